@@ -1,0 +1,134 @@
+// The state one run of Linesmith shares between its screens, where control goes after a
+// screen, and the seams through which the main menu reaches the sections.
+//
+// A run is a loop in flow (runProgram): start-up, week and date selection, then the main
+// menu, which hands control to a section and follows the `Next` the section returns. No
+// screen calls the next one; it returns where control goes.
+//
+// What flow has done before any section is called:
+//   - the console is set up; `mouseState` is -1 with a mouse, 0 without one;
+//   - `model` holds the team names (upper case), every `teamStatus` 3 (selectable unless a
+//     section changed it since), the 21 week dates, the stored week's header values, its
+//     `weekTally`, review marks and `storedWeekGames`, and the confirmed `WeekContext`:
+//     `week`, `defaultWeek` (= week), `sundayDate`, `vig`, `storedVig`, `reviewState`,
+//     `teamsThisWeek`, `gamesThisWeek`, `gamesBeforeWeek`, `includePriorSeason`,
+//     `priorSeasonGames`;
+//   - no data file is open: each section opens the files it needs from `folder` (for
+//     example `folder / "FOOTBALL.DAT"`) and closes them when it is done. Every record a
+//     section writes must reach the disk before the write returns.
+//
+// What every section must do:
+//   - on F10 anywhere (also `mouseState` == 1 after a shared prompt, or a number entry that
+//     reports F10), return Next::Quit at once; flow stops the clock and shows the exit screen;
+//   - on a file error it cannot recover from, either throw (runProgram catches any
+//     std::exception, restores the terminal and reports its what() text) or set
+//     `fatalMessage` and return Next::Abort;
+//   - otherwise return one of the values its seam documents below.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace linesmith {
+
+class Console;
+struct LeagueModel;
+
+// Where control goes after a screen or a section.
+enum class Next {
+    MainMenu,       // the main menu
+    DataSection,    // the Data Section submenu
+    DataEntry,      // the data entry intro box, then Sections::dataEntry
+    GameSelection,  // the game selection intro box, its preparation, then Sections::gameSelection
+    Rerun,          // the "Run This Weeks Games" intro box, its preparation, then Sections::rerun
+    Review,         // Sections::review (it shows its own intro box)
+    Schedules,      // the team schedules intro box, then Sections::schedules
+    Chart,          // the teams-vs-the-spread intro box, then Sections::chart
+    Quit,           // the orderly quit: clock stopped, exit screen, clean-up; exit status 0
+    Abort,          // clean-up without the exit screen; `fatalMessage` says why; status 1
+    End,            // the run ended from the plays screen: clean-up; exit status 0
+};
+
+struct Session {
+    Session(Console& console, LeagueModel& model, std::filesystem::path folder)
+        : console(console), model(model), folder(std::move(folder)) {}
+
+    Console& console;
+    LeagueModel& model;
+
+    // -1 a mouse is present, 0 none, 1 the user pressed F10 inside a shared prompt.
+    int mouseState = 0;
+
+    // The season folder: the three data files live here (the current directory in the
+    // program, a temporary folder in tests).
+    std::filesystem::path folder;
+
+    // The current drive as "C:"; the write test ran there.
+    std::string driveSpec = "C:";
+
+    // Set by data entry in weeks 18 to 22 once it has turned the team states over so that
+    // only the teams just entered can be picked; game selection then keeps `teamStatus`
+    // instead of making every team selectable again.
+    bool playoffTeamsPrepared = false;
+
+    // Whether the team picker's hotspot table is the current one. Data entry clears it when
+    // it is done and sets it again in the play-offs; the schedules receive it.
+    bool pickerHotspotsLoaded = false;
+
+    // The message of a fatal error, shown on the screen and printed on stderr after the
+    // terminal is restored (set before returning Next::Abort).
+    std::string fatalMessage;
+
+    // The printed betting summary, offered by the plays screen's print choice. main() sets
+    // it; the plays screen calls it when it is set and only acknowledges the key when it is
+    // null. Returns Next::Quit on F10, anything else to carry on.
+    std::function<Next(Session&)> printBettingSummary;
+};
+
+// The sections the main menu reaches. main() fills this table; flow does not link the
+// sections. A null seam makes its menu key sound the error tone, as a disabled item does.
+struct Sections {
+    // Called after Enter in the data entry intro box. Runs the whole of data entry:
+    // `teamsThisWeek` times the team picker (data entry form, grid first row 6) and the
+    // year-to-date entry of the picked team. Afterwards it clears `pickerHotspotsLoaded`;
+    // in weeks 18 to 22 it turns the team states over (only the teams just entered stay
+    // selectable) and sets `playoffTeamsPrepared` and `pickerHotspotsLoaded`.
+    // Returns Next::GameSelection (flow shows the game selection intro box next) or
+    // Next::Quit.
+    std::function<Next(Session&)> dataEntry;
+
+    // Called after Enter in the game selection intro box. Flow has already:
+    //   - in weeks 18 to 22 decreased `defaultWeek` by 1 (it is now the games count of both
+    //     teams of every play-off game) and set `gamesThisWeek` to `teamsThisWeek` / 2;
+    //   - set `teamStatus` of all 28 teams to 3, unless `playoffTeamsPrepared`.
+    // The section opens FOOTBALL.DAT (and, in weeks 1 to 17, SCHEDULE.91 for the game
+    // picker) itself, starts at game 1 with games selected 1 and the grid and game list's
+    // first row 4, and runs the matchup entry through the week's plays.
+    // Returns Next::End after the plays screen, or Next::Quit.
+    std::function<Next(Session&)> gameSelection;
+
+    // Called after Enter in the "Run This Weeks Games" intro box (offered only when
+    // `reviewState` is 1). Flow has already, in weeks 18 to 22, decreased `defaultWeek` by
+    // 1 and set `gamesThisWeek` to `teamsThisWeek` / 2. The section marks the run as a rerun
+    // of the stored games, starts the week's bet total at `weekTally`'s stake, sets the first
+    // row of the grid and game list to 4, opens FOOTBALL.DAT and runs game records 31 to
+    // 30 + `gamesThisWeek` through spread entry, analysis and game menu, then the week's
+    // plays. Returns Next::End after the plays screen, or Next::Quit.
+    std::function<Next(Session&)> rerun;
+
+    // Called on F4 of the main menu (when `reviewState` is 1 or 2). Shows its own intro box.
+    // Returns Next::MainMenu (also after Esc in its intro box) or Next::Quit.
+    std::function<Next(Session&)> review;
+
+    // Called after Enter in the team schedules intro box. Receives `teamStatus`,
+    // `mouseState` and `pickerHotspotsLoaded` through the session and leaves the team names
+    // in upper case. Returns Next::DataSection or Next::Quit.
+    std::function<Next(Session&)> schedules;
+
+    // Called after Enter in the teams-vs-the-spread intro box. Flow reloads the fixed team
+    // names afterwards. Returns Next::DataSection or Next::Quit.
+    std::function<Next(Session&)> chart;
+};
+
+}  // namespace linesmith
