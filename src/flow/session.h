@@ -30,10 +30,15 @@
 #include <functional>
 #include <string>
 
+#include "league/model.h"
+
 namespace linesmith {
 
+namespace console {
 class Console;
-struct LeagueModel;
+}
+using console::Console;
+using league::LeagueModel;
 
 // Where control goes after a screen or a section.
 enum class Next {
