@@ -1,0 +1,303 @@
+#include "league/league_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "league/mbf.h"
+
+namespace linesmith::league {
+namespace {
+
+constexpr int kFieldCount = 7;
+constexpr std::array<int, kFieldCount> kFieldOffset{0, 8, 12, 16, 20, 24, 28};
+constexpr std::array<int, kFieldCount> kFieldWidth{8, 4, 4, 4, 4, 4, 4};
+constexpr int kMaxScrambleKey = 44;
+
+void checkField(int field) {
+    if (field < 0 || field >= kFieldCount) {
+        throw std::out_of_range("league record field " + std::to_string(field));
+    }
+}
+
+void checkRecord(int record) {
+    if (record < 1 || record > kLeagueRecordCount) {
+        throw std::out_of_range("league record " + std::to_string(record));
+    }
+}
+
+void checkTeam(int team) {
+    if (!isTeamNumber(team)) {
+        throw std::out_of_range("team number " + std::to_string(team));
+    }
+}
+
+void checkSlot(int slot) {
+    if (slot < 1 || slot > kGameSlots) {
+        throw std::out_of_range("game slot " + std::to_string(slot));
+    }
+}
+
+int digitValue(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+// Leading decimal digits of a text (blanks before them skipped); none gives 0.
+int leadingNumber(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    int value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = std::min(value * 10 + (text[i] - '0'), 99999);
+    }
+    return value;
+}
+
+}  // namespace
+
+std::string scrambleDate(std::string_view data, std::string_view key, std::uint8_t step) {
+    std::string out(data);
+    if (key.empty() || key.size() > kMaxScrambleKey || data.empty()) {
+        return out;
+    }
+    std::string working(key);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        auto& k = working[i % working.size()];
+        k = static_cast<char>(static_cast<std::uint8_t>(k) + step);
+        out[i] =
+            static_cast<char>(static_cast<std::uint8_t>(out[i]) ^ static_cast<std::uint8_t>(k));
+    }
+    return out;
+}
+
+std::optional<SpreadRecord> parseSpreadRecord(std::string_view text) {
+    const auto first = text.find('-');
+    if (first == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const auto second = text.find('-', first + 1);
+    if (second == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return SpreadRecord{leadingNumber(text.substr(0, first)),
+                        leadingNumber(text.substr(first + 1, second - first - 1)),
+                        leadingNumber(text.substr(second + 1))};
+}
+
+std::string formatSpreadRecord(const SpreadRecord& record) {
+    return std::to_string(record.wins) + "-" + std::to_string(record.losses) + "-" +
+           static_cast<char>('0' + std::abs(record.ties) % 10);
+}
+
+std::string twoCharacterNumber(int value) {
+    const std::string text = std::to_string(value);
+    if (text.size() >= 2) {
+        return text.substr(text.size() - 2);
+    }
+    return " " + text;
+}
+
+int readTwoCharacterNumber(std::string_view text) {
+    int value = 0;
+    for (std::size_t i = 0; i < 2; ++i) {
+        value = value * 10 + (i < text.size() ? digitValue(text[i]) : 0);
+    }
+    return value;
+}
+
+std::string formatWeekTag(int vigDigit, int week, int statsView) {
+    std::string tag;
+    tag.push_back(static_cast<char>('0' + std::abs(vigDigit) % 10));
+    tag += twoCharacterNumber(week);
+    tag.push_back(static_cast<char>('0' + std::abs(statsView) % 10));
+    return tag;
+}
+
+int storedInteger(float value) {
+    if (!std::isfinite(value) || value < -32768.0f || value > 32767.0f) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(value));
+}
+
+LeagueFile::LeagueFile(std::unique_ptr<RecordDevice> device) : device_(std::move(device)) {}
+
+void LeagueFile::readRecord(int record) {
+    checkRecord(record);
+    buffer_.fill(0);
+    device_->readAt(static_cast<std::uint64_t>(record - 1) * kLeagueRecordLength, buffer_);
+}
+
+void LeagueFile::writeRecord(int record) {
+    checkRecord(record);
+    device_->writeAt(static_cast<std::uint64_t>(record - 1) * kLeagueRecordLength, buffer_);
+}
+
+float LeagueFile::readNumber(int field) const {
+    checkField(field);
+    return fromMbf(std::span<const std::uint8_t, 4>(buffer_.data() + kFieldOffset[field], 4));
+}
+
+void LeagueFile::writeNumber(int field, float value) {
+    checkField(field);
+    const MbfBytes bytes = toMbf(value);
+    std::copy(bytes.begin(), bytes.end(), buffer_.begin() + kFieldOffset[field]);
+}
+
+std::string LeagueFile::readTextField(int field) const {
+    checkField(field);
+    const auto* begin = buffer_.data() + kFieldOffset[field];
+    return std::string(begin, begin + kFieldWidth[field]);
+}
+
+void LeagueFile::writeTextField(int field, std::string_view text) {
+    checkField(field);
+    const auto width = static_cast<std::size_t>(kFieldWidth[field]);
+    for (std::size_t i = 0; i < width; ++i) {
+        buffer_[kFieldOffset[field] + i] =
+            static_cast<std::uint8_t>(i < text.size() ? text[i] : ' ');
+    }
+}
+
+bool LeagueFile::isComplete() const {
+    return device_->size() >= static_cast<std::uint64_t>(kLeagueRecordCount) * kLeagueRecordLength;
+}
+
+TeamRecord LeagueFile::readTeam(int team) {
+    checkTeam(team);
+    readRecord(team);
+    return {
+        readTextField(kTextField),
+        {readNumber(1), readNumber(2), readNumber(3), readNumber(4), readNumber(5), readNumber(6)}};
+}
+
+void LeagueFile::writeTeamTotals(int team, const TeamStats& stats) {
+    checkTeam(team);
+    readRecord(team);
+    writeNumber(1, stats.RYF);
+    writeNumber(2, stats.PYF);
+    writeNumber(3, stats.RYA);
+    writeNumber(4, stats.PYA);
+    writeNumber(5, stats.PTF);
+    writeNumber(6, stats.PTA);
+    writeRecord(team);
+}
+
+void LeagueFile::writeSpreadRecord(int team, std::string_view text) {
+    checkTeam(team);
+    readRecord(team);
+    writeTextField(kTextField, text);
+    writeRecord(team);
+}
+
+std::string LeagueFile::readDate() {
+    readRecord(kDateRecord);
+    return scrambleDate(readTextField(kTextField));
+}
+
+void LeagueFile::writeDate(std::string_view dateText) {
+    readRecord(kDateRecord);
+    std::string text(dateText.substr(0, 8));
+    text.resize(8, ' ');
+    writeTextField(kTextField, scrambleDate(text));
+    writeRecord(kDateRecord);
+}
+
+WeekHeader LeagueFile::readHeader() {
+    readRecord(kWeekHeaderRecord);
+    const std::string counters = readTextField(kTextField);
+    const std::string tag = readTextField(4);
+    WeekHeader header;
+    header.correctPicks = readTwoCharacterNumber(std::string_view(counters).substr(0, 2));
+    header.correctBets = readTwoCharacterNumber(std::string_view(counters).substr(2, 2));
+    header.decidedBets = readTwoCharacterNumber(std::string_view(counters).substr(4, 2));
+    header.decidedPicks = readTwoCharacterNumber(std::string_view(counters).substr(6, 2));
+    header.weekProfit = readNumber(1);
+    header.priorProfit = readNumber(2);
+    header.betPushes = storedInteger(readNumber(3));
+    header.vigDigit = digitValue(tag[0]);
+    header.week = readTwoCharacterNumber(std::string_view(tag).substr(1, 2));
+    header.statsView = digitValue(tag[3]);
+    header.pickPushes = storedInteger(readNumber(5));
+    header.priorCorrectBets = storedInteger(readNumber(6));
+    return header;
+}
+
+void LeagueFile::writeHeaderFields(const WeekHeader& header, std::string_view counters) {
+    readRecord(kWeekHeaderRecord);
+    writeTextField(kTextField, counters);
+    writeNumber(1, header.weekProfit);
+    writeNumber(2, header.priorProfit);
+    writeNumber(3, static_cast<float>(header.betPushes));
+    writeTextField(4, formatWeekTag(header.vigDigit, header.week, header.statsView));
+    writeNumber(5, static_cast<float>(header.pickPushes));
+    writeNumber(6, static_cast<float>(header.priorCorrectBets));
+    writeRecord(kWeekHeaderRecord);
+}
+
+void LeagueFile::writeHeader(const WeekHeader& header) {
+    writeHeaderFields(header, twoCharacterNumber(header.correctPicks) +
+                                  twoCharacterNumber(header.correctBets) +
+                                  twoCharacterNumber(header.decidedBets) +
+                                  twoCharacterNumber(header.decidedPicks));
+}
+
+void LeagueFile::writeHeaderWithFreshCounters(const WeekHeader& header) {
+    writeHeaderFields(header, kFreshCounters);
+}
+
+GameRecord LeagueFile::readGame(int slot) {
+    checkSlot(slot);
+    readRecord(kWeekHeaderRecord + slot);
+    GameRecord game;
+    game.home = storedInteger(readNumber(kTextField));
+    game.visitor = storedInteger(readNumber(1));
+    game.spread = readNumber(2);
+    game.homeAdvantage = readNumber(3);
+    game.bet = readNumber(4);
+    game.gameCode = storedInteger(readNumber(5));
+    game.reviewMark = static_cast<char>(buffer_[kFieldOffset[6]]);
+    return game;
+}
+
+void LeagueFile::writeGame(int slot, const GameRecord& game) {
+    checkSlot(slot);
+    readRecord(kWeekHeaderRecord + slot);
+    writeTextField(kTextField, "");
+    writeNumber(kTextField, static_cast<float>(game.home));
+    writeNumber(1, static_cast<float>(game.visitor));
+    writeNumber(2, game.spread);
+    writeNumber(3, game.homeAdvantage);
+    writeNumber(4, game.bet);
+    writeNumber(5, static_cast<float>(game.gameCode));
+    writeTextField(6, std::string(1, game.reviewMark));
+    writeRecord(kWeekHeaderRecord + slot);
+}
+
+void LeagueFile::writeReviewMark(int slot, char mark) {
+    checkSlot(slot);
+    readRecord(kWeekHeaderRecord + slot);
+    writeTextField(6, std::string(1, mark));
+    writeRecord(kWeekHeaderRecord + slot);
+}
+
+SeasonTotals LeagueFile::readSeasonTotals() {
+    readRecord(kSeasonTotalsRecord);
+    return {storedInteger(readNumber(1)), storedInteger(readNumber(2)),
+            storedInteger(readNumber(3)), storedInteger(readNumber(4)),
+            storedInteger(readNumber(5))};
+}
+
+void LeagueFile::writeSeasonTotals(const SeasonTotals& totals) {
+    readRecord(kSeasonTotalsRecord);
+    writeNumber(1, static_cast<float>(totals.seasonBets));
+    writeNumber(2, static_cast<float>(totals.seasonBetPushes));
+    writeNumber(3, static_cast<float>(totals.seasonPickPushes));
+    writeNumber(4, static_cast<float>(totals.seasonCorrectPicks));
+    writeNumber(5, static_cast<float>(totals.seasonPicks));
+    writeRecord(kSeasonTotalsRecord);
+}
+
+}  // namespace linesmith::league
