@@ -1,0 +1,15 @@
+# The real platform: the ncursesw terminal, terminal key and mouse decoding, the
+# speaker, the printer and the system services.
+set(CURSES_NEED_WIDE TRUE)
+find_package(Curses REQUIRED)
+find_package(Threads REQUIRED)
+
+add_library(platform_terminal STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_palette.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
+)
+target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(platform_terminal
+  PUBLIC linesmith_options
+  PRIVATE ${CURSES_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})

@@ -1,0 +1,117 @@
+#include "platform/terminal_palette.h"
+
+#include <limits>
+
+namespace linesmith::platform {
+namespace {
+
+constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
+
+int distance(Rgb a, int r, int g, int b) {
+    int dr = a.r - r;
+    int dg = a.g - g;
+    int db = a.b - b;
+    return dr * dr + dg * dg + db * db;
+}
+
+}  // namespace
+
+int nearestXterm256(Rgb colour) {
+    int best = 16;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int i = 0; i < 216; ++i) {
+        int d = distance(colour, kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]);
+        if (d < bestDistance) {
+            best = 16 + i;
+            bestDistance = d;
+        }
+    }
+    for (int i = 0; i < 24; ++i) {
+        int level = 8 + 10 * i;
+        int d = distance(colour, level, level, level);
+        if (d < bestDistance) {
+            best = 232 + i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+int ansiFromVga(int vgaColour) {
+    // VGA bit 0 is blue and bit 2 red; ANSI has them the other way round.
+    int c = vgaColour & 15;
+    return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+}
+
+ColourDepth chooseDepth(bool hasColours, int colours, int pairs) {
+    if (!hasColours || colours < 8 || pairs < 64) {
+        return ColourDepth::None;
+    }
+    if (colours >= 256 && pairs >= 128) {
+        return ColourDepth::TwoFiftySix;
+    }
+    if (colours >= 16 && pairs >= 128) {
+        return ColourDepth::Sixteen;
+    }
+    return ColourDepth::Eight;
+}
+
+int terminalColour(ColourDepth depth, int vgaColour) {
+    switch (depth) {
+        case ColourDepth::TwoFiftySix:
+            return nearestXterm256(kVgaPalette[vgaColour & 15]);
+        case ColourDepth::Sixteen:
+            return ansiFromVga(vgaColour);
+        case ColourDepth::Eight:
+            return ansiFromVga(vgaColour & 7);
+        case ColourDepth::None:
+            break;
+    }
+    return 0;
+}
+
+CellLook lookOf(ColourDepth depth, std::uint8_t attribute) {
+    int fg = attribute & 15;
+    int bg = (attribute >> 4) & 7;
+    CellLook look;
+    look.blink = (attribute & 128) != 0;
+    switch (depth) {
+        case ColourDepth::TwoFiftySix:
+        case ColourDepth::Sixteen:
+            look.pair = fg + 16 * bg;
+            break;
+        case ColourDepth::Eight:
+            look.pair = (fg & 7) + 8 * bg;
+            look.bold = fg >= 8;
+            break;
+        case ColourDepth::None:
+            // Light text on a dark background reads as normal text; anything on a
+            // light background as reverse video. Black on black stays invisible.
+            look.bold = fg >= 8;
+            look.reverse = bg != 0 && bg != 1;
+            break;
+    }
+    return look;
+}
+
+PairColours pairColours(ColourDepth depth, int pair) {
+    if (depth == ColourDepth::Eight) {
+        return {pair % 8, (pair / 8) % 8};
+    }
+    return {pair % 16, (pair / 16) % 8};
+}
+
+int pairCount(ColourDepth depth) {
+    switch (depth) {
+        case ColourDepth::TwoFiftySix:
+        case ColourDepth::Sixteen:
+            return 128;
+        case ColourDepth::Eight:
+            return 64;
+        case ColourDepth::None:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace linesmith::platform

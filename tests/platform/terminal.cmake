@@ -1,0 +1,7 @@
+# Tests of the real platform's pure parts and, in tmux, of the terminal itself.
+linesmith_add_test(platform_terminal_tests
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/cp437_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_palette_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
+  LIBS platform_terminal)

@@ -1,0 +1,62 @@
+#include "platform/terminal_palette.h"
+
+#include <gtest/gtest.h>
+
+namespace linesmith::platform {
+namespace {
+
+TEST(TerminalPalette, VgaColoursMapToTheNearestFixedXtermEntries) {
+    // Expected indices: cube entries (16 + 36r + 6g + b over levels 0,95,135,175,215,255)
+    // and the grey ramp (232 + k for 8 + 10k).
+    const int expected[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                              240, 63, 83, 87, 203, 207, 227, 231};
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(nearestXterm256(kVgaPalette[c]), expected[c]) << "colour " << c;
+    }
+}
+
+TEST(TerminalPalette, AnsiOrderSwapsBlueAndRed) {
+    const int expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    for (int c = 0; c < 16; ++c) {
+        EXPECT_EQ(ansiFromVga(c), expected[c]) << "colour " << c;
+    }
+}
+
+TEST(TerminalPalette, DepthFollowsColoursAndPairs) {
+    EXPECT_EQ(chooseDepth(true, 256, 65536), ColourDepth::TwoFiftySix);
+    EXPECT_EQ(chooseDepth(true, 256, 64), ColourDepth::Eight);
+    EXPECT_EQ(chooseDepth(true, 16, 256), ColourDepth::Sixteen);
+    EXPECT_EQ(chooseDepth(true, 8, 64), ColourDepth::Eight);
+    EXPECT_EQ(chooseDepth(true, 8, 8), ColourDepth::None);
+    EXPECT_EQ(chooseDepth(false, 0, 0), ColourDepth::None);
+}
+
+TEST(TerminalPalette, AttributesBecomePairsBoldAndBlink) {
+    // 31: bright white on blue; 240: blinking black on light grey; 71: light grey on red.
+    CellLook a = lookOf(ColourDepth::TwoFiftySix, 31);
+    EXPECT_EQ(a.pair, 15 + 16 * 1);
+    EXPECT_FALSE(a.bold);
+    EXPECT_FALSE(a.blink);
+    CellLook b = lookOf(ColourDepth::TwoFiftySix, 240);
+    EXPECT_EQ(b.pair, 0 + 16 * 7);
+    EXPECT_TRUE(b.blink);
+    CellLook c = lookOf(ColourDepth::Eight, 31);
+    EXPECT_EQ(c.pair, 7 + 8 * 1);
+    EXPECT_TRUE(c.bold);
+    EXPECT_EQ(lookOf(ColourDepth::Eight, 0).pair, 0);
+    EXPECT_TRUE(lookOf(ColourDepth::None, 112).reverse);
+    EXPECT_FALSE(lookOf(ColourDepth::None, 23).reverse);
+
+    for (ColourDepth depth : {ColourDepth::Eight, ColourDepth::TwoFiftySix}) {
+        for (int attr : {0, 7, 23, 71, 79, 112, 15}) {
+            PairColours pc =
+                pairColours(depth, lookOf(depth, static_cast<std::uint8_t>(attr)).pair);
+            int fgMask = depth == ColourDepth::Eight ? 7 : 15;
+            EXPECT_EQ(pc.foreground, attr & fgMask) << attr;
+            EXPECT_EQ(pc.background, (attr >> 4) & 7) << attr;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace linesmith::platform
