@@ -1,0 +1,160 @@
+// The Console: the one object every screen is given. It owns the screen, the
+// clock, the input state, the sounds and the services, and it runs the tick
+// handler whenever the program waits.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/clock.h"
+#include "console/hotspots.h"
+#include "console/input.h"
+#include "console/screen.h"
+#include "console/services.h"
+#include "console/sound.h"
+
+namespace linesmith::console {
+
+// The records of one table that an input loop hit-tests, and how a click turns into a key.
+struct HotspotRange {
+    HotspotTableId table = HotspotTableId::Main;
+    int first = 1;
+    int count = 0;
+    // Turns a hit code into a key text; keyForCode when empty.
+    std::function<std::string(int code)> convert;
+    // Click feedback: the hit rectangle recoloured with `highlight` for `ticks`
+    // ticks, then with `normal`. No feedback when highlight is unset.
+    std::optional<int> highlight;
+    int normal = attr::kNormal;
+    int ticks = 5;
+    // A right click that hits nothing becomes Esc after a wait of 6 ticks.
+    bool rightClickEsc = false;
+};
+
+// What an input loop read: the key text (a click already converted) and,
+// for a click, the record hit (its number in the table) and the button.
+struct KeyPress {
+    std::string key;
+    int record = 0;  // 0 for a typed key
+    int button = 0;
+    int row = 0;  // the pointer's cell of the click
+    int col = 0;
+};
+
+class Console final : public Timing {
+  public:
+    Console(Terminal& terminal, Speaker& speaker, Printer& printer, SystemServices& system);
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Screen& screen() { return screen_; }
+    const Screen& screen() const { return screen_; }
+    Input& input() { return input_; }
+    Sound& sound() { return sound_; }
+    Services& services() { return services_; }
+    Clock& clock() { return clock_; }
+    Terminal& terminal() { return terminal_; }
+
+    // --- the screen ---
+    void locate(std::optional<int> row, std::optional<int> col,
+                std::optional<int> visible = std::nullopt) {
+        screen_.locate(row, col, visible);
+    }
+    void setColor(int fg, int bg) { screen_.setColor(fg, bg); }
+    void writeText(std::string_view text) { screen_.writeText(text); }
+    void writeLine(std::string_view text) { screen_.writeLine(text); }
+    void writeNumber(double value) { screen_.writeNumber(value); }
+    void clearScreen() { screen_.clearScreen(); }
+    int cursorColumn() const { return screen_.cursorColumn(); }
+    int cursorRow() const { return screen_.cursorRow(); }
+    int readChar(int row, int col) const { return screen_.readChar(row, col); }
+    void drawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
+        screen_.drawFrame(row1, col1, row2, col2, style, attr);
+    }
+    void fillRect(int row1, int col1, int row2, int col2, int attr) {
+        screen_.fillRect(row1, col1, row2, col2, attr);
+    }
+    // Recolours with the pointer hidden meanwhile.
+    void recolorRect(int row1, int col1, int row2, int col2, int attr);
+    void fastWrite(std::string_view text, int attr) { screen_.fastWrite(text, attr); }
+    void saveRect(int row1, int col1, int row2, int col2, int offset = kPopupRegion) {
+        screen_.saveRect(row1, col1, row2, col2, offset);
+    }
+    void restoreRect(int row1, int col1, int row2, int col2, int offset = kPopupRegion) {
+        screen_.restoreRect(row1, col1, row2, col2, offset);
+    }
+    // Mode 1 starts (or restarts) the clock from the system time, 0 stops it, others nothing.
+    void showClock(int row, int col, int attr, int mode);
+
+    // --- input ---
+    // The next waiting key (events that arrived are taken in first); never waits.
+    std::string pollKey();
+    void flushKeys();
+    void stuffKeys(std::string_view text) { input_.stuffKeys(text); }
+    // Resets the mouse; state becomes -1 with a mouse, 0 without.
+    void mouseReset(int& state) { input_.mouseReset(state, terminal_.mouseAvailable()); }
+    void mouseHide() { input_.mouseHide(); }
+    void mouseShow() { input_.mouseShow(); }
+    void mouseMoveTo(int x, int y) { input_.mouseMoveTo(x, y); }
+    void mouseTextPointer(int fg, int bg) { input_.mouseTextPointer(fg, bg); }
+    void hitTest(HotspotTableId table, int first, int count, int& row, int& col, int& button,
+                 int& code);
+    void loadHotspots(HotspotTableId table, std::span<const Hotspot> records, int count) {
+        input_.loadHotspots(table, records, count);
+    }
+    void loadHotspots(HotspotTableId table, std::span<const Hotspot> records) {
+        input_.loadHotspots(table, records);
+    }
+
+    // Sleeps until input arrives or the next tick, running the tick handler:
+    // what a screen does when pollKey found nothing.
+    void idle();
+    // The input loop: waits for a key or a click on the range (hit-tested only
+    // while mouseState is non-zero), gives the click feedback and returns what
+    // came. F10 and keys the screen does not offer are the caller's to handle.
+    KeyPress waitKey(const HotspotRange& range, int mouseState);
+    // Keyboard only.
+    KeyPress waitKey() { return waitKey(HotspotRange{}, kNoMouse); }
+
+    // --- sound ---
+    void playEffect(int number) { sound_.playEffect(number); }
+    void errorBeep() { sound_.playEffect(kErrorSound); }
+    void tone(int hz, int ticks) { sound_.tone(hz, ticks); }
+    void playMusic(std::string_view text) { sound_.playMusic(text); }
+    // Returns after n changes of the tick count, running the tick handler and
+    // taking in input meanwhile; n <= 0 returns at once.
+    void waitTicks(int n) override;
+    void pauseMicros(std::uint64_t micros) override;
+
+    // --- services ---
+    bool fileExists(std::string_view name) { return services_.fileExists(name); }
+    int currentDrive() { return services_.currentDrive(); }
+    bool driveWritable(std::string_view drive) { return services_.driveWritable(drive); }
+    bool printerReady(int printerNumber = 1) { return services_.printerReady(printerNumber); }
+    DateTime now() { return services_.now(); }
+
+    // Sends the screen to the terminal (only changed cells go out).
+    void present();
+    // Runs the tick handler for the ticks that passed since the last call.
+    void serviceTicks();
+    std::uint64_t tickCount() { return terminal_.tickCount(); }
+
+  private:
+    // Takes in every event that is waiting, without waiting.
+    void drainEvents();
+
+    Terminal& terminal_;
+    Speaker& speaker_;
+    Screen screen_;
+    Clock clock_;
+    Input input_;
+    Sound sound_;
+    Services services_;
+    std::uint64_t lastTick_ = 0;
+};
+
+}  // namespace linesmith::console

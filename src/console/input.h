@@ -1,0 +1,160 @@
+// Keyboard and mouse input: key texts, the key buffer, the mouse pointer and
+// the hotspot tables with their hit test.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace linesmith::console {
+
+// Key texts: one character, or code 0 followed by the scan code of an extended key.
+inline constexpr std::string_view kBackspace{"\x08", 1};
+inline constexpr std::string_view kTab{"\x09", 1};
+inline constexpr std::string_view kEnter{"\x0D", 1};
+inline constexpr std::string_view kEsc{"\x1B", 1};
+inline constexpr std::string_view kF1{"\0\x3B", 2};    // scan code 59
+inline constexpr std::string_view kF2{"\0\x3C", 2};    // 60
+inline constexpr std::string_view kF3{"\0\x3D", 2};    // 61
+inline constexpr std::string_view kF4{"\0\x3E", 2};    // 62
+inline constexpr std::string_view kF10{"\0\x44", 2};   // 68
+inline constexpr std::string_view kUp{"\0\x48", 2};    // 72
+inline constexpr std::string_view kDown{"\0\x50", 2};  // 80
+
+// The key text of an extended key from its scan code.
+inline std::string extendedKey(int scanCode) {
+    return std::string{'\0', static_cast<char>(scanCode)};
+}
+// Whether a key text is the single character c, in either case for letters.
+bool isKey(std::string_view key, char c);
+// A readable name of a key text for messages and test output ("F10", "Enter", "'a'").
+std::string keyName(std::string_view key);
+
+// A clickable rectangle (bounds included) and the key code a click stands for.
+// Code 0 is inert; a negative code reports the record's position in the tested range.
+struct Hotspot {
+    std::int16_t row1 = 0;
+    std::int16_t col1 = 0;
+    std::int16_t row2 = 0;
+    std::int16_t col2 = 0;
+    std::int16_t code = 0;
+    constexpr bool contains(int row, int col) const {
+        return row >= row1 && row <= row2 && col >= col1 && col <= col2;
+    }
+    friend bool operator==(const Hotspot&, const Hotspot&) = default;
+};
+
+// Records numbered from 1.
+class HotspotTable {
+  public:
+    int size() const { return static_cast<int>(records_.size()); }
+    // Record n (1-based); callers keep n within 1..size().
+    Hotspot& record(int n) { return records_.at(static_cast<std::size_t>(n - 1)); }
+    const Hotspot& record(int n) const { return records_.at(static_cast<std::size_t>(n - 1)); }
+    void assign(std::span<const Hotspot> records) {
+        records_.assign(records.begin(), records.end());
+    }
+    void clear() { records_.clear(); }
+
+  private:
+    std::vector<Hotspot> records_;
+};
+
+// The program's three hotspot tables.
+enum class HotspotTableId { Main, List, Second };
+
+// Mouse buttons as the hit test reports them.
+inline constexpr int kLeftButton = 1;
+inline constexpr int kRightButton = 2;
+
+// mouseState values shared by every screen.
+inline constexpr int kMousePresent = -1;
+inline constexpr int kNoMouse = 0;
+inline constexpr int kQuitRequested = 1;
+
+// The key buffer, the mouse state and the hotspot tables. Events from the
+// terminal are fed in with `feed`; nothing here waits.
+class Input {
+  public:
+    static constexpr int kStuffLimit = 15;
+
+    // --- keyboard ---
+    // The next waiting key, removed from the buffer; empty when none waits.
+    std::string pollKey();
+    void flushKeys() { keys_.clear(); }
+    // Replaces the buffer with the keys of the text ("\0" + scan code is one key);
+    // at most 15 keys are kept; an empty text changes nothing.
+    void stuffKeys(std::string_view text);
+    bool keyWaiting() const { return !keys_.empty(); }
+
+    // --- events from the terminal ---
+    void feed(const InputEvent& event);
+
+    // --- mouse ---
+    // Resets the mouse: `state` becomes -1 when a mouse is available, else 0;
+    // the pointer is hidden (counter -1).
+    void mouseReset(int& state, bool available);
+    bool mousePresent() const { return present_; }
+    void mouseHide();
+    void mouseShow();
+    int visibilityCounter() const { return visibility_; }
+    bool pointerVisible() const { return present_ && visibility_ == 0; }
+    // Virtual coordinates: 8 units per cell.
+    void mouseMoveTo(int x, int y);
+    void mouseTextPointer(int fg, int bg);
+    int pointerRow() const { return pointerRow_; }
+    int pointerCol() const { return pointerCol_; }
+    int pointerFg() const { return pointerFg_; }
+    int pointerBg() const { return pointerBg_; }
+
+    // Button state now (a press not yet seen by a hit test still counts as down).
+    bool leftDown() const { return left_ || latchedLeft_; }
+    bool rightDown() const { return right_ || latchedRight_; }
+
+    // The hit test over `count` records of the table from record `first`.
+    // Without a mouse nothing changes. Otherwise row and col get the pointer's
+    // cell; when a button is down, button gets 1 (left, also with both) or 2
+    // and code the code of the last matching record (its position in the range
+    // when negative), or 0 when none matches.
+    void hitTest(HotspotTableId table, int first, int count, int& row, int& col, int& button,
+                 int& code);
+
+    // --- hotspot tables ---
+    // Makes the table hold the first `count` records of `records`, then shows the pointer.
+    void loadHotspots(HotspotTableId table, std::span<const Hotspot> records, int count);
+    void loadHotspots(HotspotTableId table, std::span<const Hotspot> records) {
+        loadHotspots(table, records, static_cast<int>(records.size()));
+    }
+    HotspotTable& table(HotspotTableId id);
+    const HotspotTable& table(HotspotTableId id) const;
+    // Whether the list table holds a team grid or the game list.
+    bool listLoaded() const { return listLoaded_; }
+    void setListLoaded(bool loaded) { listLoaded_ = loaded; }
+
+  private:
+    std::deque<std::string> keys_;
+    bool present_ = false;
+    int visibility_ = -1;
+    int pointerRow_ = 1;
+    int pointerCol_ = 1;
+    int pointerFg_ = -2;
+    int pointerBg_ = -2;
+    bool left_ = false;
+    bool right_ = false;
+    // A press that ended before any hit test saw it: it still counts once.
+    bool latchedLeft_ = false;
+    bool latchedRight_ = false;
+    int latchedRow_ = 1;
+    int latchedCol_ = 1;
+    HotspotTable main_;
+    HotspotTable list_;
+    HotspotTable second_;
+    bool listLoaded_ = false;
+};
+
+}  // namespace linesmith::console

@@ -1,0 +1,58 @@
+// The shared prompts and drawings: numeric entry with its keypad, the Yes/No
+// selector, the section introduction, the team grid, the matchup boxes, the
+// work-area clearing and the team-name case.
+#pragma once
+
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/number_format.h"
+
+namespace linesmith::console {
+
+// Numeric entry at (row, startCol); the caller has put the cursor there. Digits
+// (and with signAndPoint a leading "-" and one ".") are typed in light grey on
+// `bg`, after which the colours are set to fg on bg. At most maxLen - 1
+// characters: one more beeps and starts an empty entry. Returns the text at
+// Enter; at F10 maxLen becomes -1 and the text typed so far is returned.
+// With mouseState non-zero and the keypad shown, clicks on it count as keys.
+std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg, int bg,
+                        bool signAndPoint, int mouseState);
+
+// The keypad area a caller saves (into kKeypadRegion) before showKeypad.
+inline constexpr int kKeypadTop = 11;
+inline constexpr int kKeypadLeft = 67;
+inline constexpr int kKeypadBottom = 21;
+inline constexpr int kKeypadRight = 79;
+// Draws the on-screen keypad in bright white on red at rows 11-21, columns
+// 67-79 and loads KeypadHotspots into the main table.
+void showKeypad(Console& con);
+
+// The Yes/No selector: 'Y' or 'N'; after F10 mouseState is 1 (and 'Y' is returned).
+char yesNo(Console& con, int& mouseState);
+
+// The section introduction window: returns kEnter or kEsc; after F10 mouseState
+// is 1 and kF10 is returned. The title is 32 characters, the lines 44.
+std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
+                         const std::array<std::string_view, 3>& lines);
+
+// The 28-team letter grid from `row`, each team's blank in its colour on black
+// (colors[0] and names[0] are team 1). `row` ends at the last grid row (start + 12).
+// Teams beyond the shorter of the two spans are not drawn.
+void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+                  std::span<const std::string_view> names);
+void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+                  std::span<const std::string> names);
+
+// The two name fields of a matchup with "- AT -" between them.
+void drawMatchupBoxes(Console& con);
+// Blanks the analysis work area.
+void clearWorkArea(Console& con);
+
+// A team name with its first character kept and the rest in lower case.
+void titleCase(std::string& name);
+
+}  // namespace linesmith::console
