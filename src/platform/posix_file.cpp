@@ -1,0 +1,139 @@
+#include "platform/posix_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace linesmith::platform {
+namespace {
+
+[[noreturn]] void fail(const std::string& what, const std::filesystem::path& path, int error) {
+    throw league::LeagueFileError(what + " \"" + path.filename().string() + "\" (" + path.string() +
+                                  "): " + std::strerror(error));
+}
+
+}  // namespace
+
+PosixRecordFile::PosixRecordFile(int fd, std::filesystem::path path)
+    : fd_(fd), path_(std::move(path)) {}
+
+PosixRecordFile::~PosixRecordFile() {
+    ::close(fd_);
+}
+
+std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::path& path,
+                                                       FileAccess access) {
+    // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared once the file is known
+    // to be a regular file.
+    const int flags =
+        (access == FileAccess::readOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    const int fd = ::open(path.c_str(), flags);
+    if (fd < 0) {
+        fail(errno == ENOENT ? "File not found:" : "Cannot open", path, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        const int error = errno;
+        ::close(fd);
+        fail("Cannot open", path, error);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        ::close(fd);
+        fail("Not a regular file:", path, EINVAL);
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return std::unique_ptr<PosixRecordFile>(new PosixRecordFile(fd, path));
+}
+
+std::unique_ptr<PosixRecordFile> PosixRecordFile::create(const std::filesystem::path& path,
+                                                         bool overwrite) {
+    const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) {
+        fail(errno == EEXIST ? "Already exists:" : "Cannot create", path, errno);
+    }
+    // The new name must reach the disk too: flush the folder that holds it.
+    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
+    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        const int error = errno;
+        if (dirFd >= 0) {
+            ::close(dirFd);
+        }
+        ::close(fd);
+        fail("Cannot create", path, error);
+    }
+    ::close(dirFd);
+    return std::unique_ptr<PosixRecordFile>(new PosixRecordFile(fd, path));
+}
+
+std::size_t PosixRecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t got =
+            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("Cannot read", path_, errno);
+        }
+        if (got == 0) {
+            break;  // end of file
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
+                                     static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail("Cannot write", path_, errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    while (::fdatasync(fd_) != 0) {
+        if (errno != EINTR) {
+            fail("Cannot write", path_, errno);
+        }
+    }
+}
+
+std::uint64_t PosixRecordFile::size() const {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) {
+        fail("Cannot read", path_, errno);
+    }
+    return static_cast<std::uint64_t>(info.st_size);
+}
+
+std::string PosixRecordFile::name() const {
+    return path_.filename().string();
+}
+
+league::LeagueFile openLeagueFile(const std::filesystem::path& dir) {
+    return league::LeagueFile(
+        PosixRecordFile::open(dir / league::kLeagueFileName, FileAccess::readWrite));
+}
+
+league::ScheduleFile openScheduleFile(const std::filesystem::path& dir) {
+    return league::ScheduleFile(
+        PosixRecordFile::open(dir / league::kScheduleFileName, FileAccess::readOnly));
+}
+
+league::PriorSeasonFile openPriorSeasonFile(const std::filesystem::path& dir) {
+    return league::PriorSeasonFile(
+        PosixRecordFile::open(dir / league::kPriorSeasonFileName, FileAccess::readOnly));
+}
+
+}  // namespace linesmith::platform

@@ -1,0 +1,129 @@
+#include "review/settlement.h"
+
+#include <array>
+#include <string_view>
+
+#include "league/league_file.h"
+
+namespace linesmith::review {
+namespace {
+
+constexpr int kCodes = 9;
+constexpr std::string_view kTie = "   Tie   ";
+
+// The one-line result of each code when the home team covers and when the visitor covers.
+// The four "I Won"/"I Lost" texts differ only in where their blanks stand.
+constexpr std::array<std::array<std::string_view, 2>, kCodes + 1> kMessages{{
+    {"No Action", "No Action"},  // unused: codes outside 1..9 settle as code 1
+    {"No Action", "No Action"},
+    {" You Won ", " You Lost"},
+    {" You Lost", " You Won "},
+    {"  I Won  ", "  I Lost "},
+    {" We Won !", " We Lost "},
+    {"  I Won  ", " You Won "},
+    {" I Lost  ", " I Won   "},
+    {" You Won ", " You Lost"},
+    {" We Lost ", " We Won !"},
+}};
+
+int validCode(int gameCode) {
+    return gameCode >= 1 && gameCode <= kCodes ? gameCode : 1;
+}
+
+}  // namespace
+
+DecodedGameCode decodeGameCode(int gameCode) {
+    const int code = validCode(gameCode);
+    return {static_cast<Side>((code - 1) % 3), static_cast<Side>((code - 1) / 3)};
+}
+
+SettlementResult settleGame(float homeScore, float visitorScore, float storedSpread, int gameCode,
+                            float bet, float vig) {
+    const int code = validCode(gameCode);
+    const DecodedGameCode sides = decodeGameCode(code);
+    const bool hasBet = sides.bet != Side::none;
+    const bool hasPlay = sides.play != Side::none;
+    // Codes 7 and up store the visitor's spread; the home spread is its negation.
+    const float homeSpread = code >= 7 ? -storedSpread : storedSpread;
+    const float adjustedHome = homeScore + homeSpread;
+
+    SettlementResult result;
+    if (adjustedHome == visitorScore) {
+        result.coverResult = kPush;
+        result.message = std::string(kTie);
+        result.reviewMark = hasBet ? league::kMarkBetPushed : league::kMarkReviewed;
+        result.betPush = hasBet;
+        result.pickPush = hasPlay;
+        return result;
+    }
+
+    result.coverResult = adjustedHome > visitorScore ? kHomeCovers : kVisitorCovers;
+    const Side covering = result.coverResult == kHomeCovers ? Side::home : Side::visitor;
+    result.message = std::string(kMessages[code][covering == Side::home ? 0 : 1]);
+    result.decidedBet = hasBet;
+    result.decidedPick = hasPlay;
+    result.correctPick = hasPlay && sides.play == covering;
+    if (!hasBet) {
+        result.reviewMark = league::kMarkReviewed;
+    } else if (sides.bet == covering) {
+        result.correctBet = true;
+        result.profitChange = bet;
+        result.reviewMark = league::kMarkBetWon;
+    } else {
+        result.profitChange = -(bet * (1.0f + vig));
+        result.reviewMark = league::kMarkBetLost;
+    }
+    return result;
+}
+
+std::string bumpRecordText(std::string_view text, RecordBump which) {
+    league::SpreadRecord record = league::parseSpreadRecord(text).value_or(league::SpreadRecord{});
+    switch (which) {
+        case RecordBump::win:
+            ++record.wins;
+            break;
+        case RecordBump::loss:
+            ++record.losses;
+            break;
+        case RecordBump::tie:
+            ++record.ties;  // only the last digit is kept: 9 pushes and one more show 0
+            break;
+    }
+    std::string out = league::formatSpreadRecord(record);
+    out.resize(league::kTeamNameWidth, ' ');
+    return out;
+}
+
+namespace {
+
+void applyToTeam(league::LeagueFile& file, int team, RecordBump bump, int ownScore,
+                 int opponentScore) {
+    if (!league::isTeamNumber(team)) {
+        return;
+    }
+    file.readRecord(team);
+    file.writeTextField(league::kTextField,
+                        bumpRecordText(file.readTextField(league::kTextField), bump));
+    file.writeNumber(5, file.readNumber(5) + static_cast<float>(ownScore));
+    file.writeNumber(6, file.readNumber(6) + static_cast<float>(opponentScore));
+    file.writeRecord(team);
+}
+
+}  // namespace
+
+void updateSpreadRecords(league::LeagueFile& file, int homeTeam, int visitorTeam, int homeScore,
+                         int visitorScore, int coverResult) {
+    RecordBump visitorBump = RecordBump::tie;
+    RecordBump homeBump = RecordBump::tie;
+    if (coverResult > 0) {
+        homeBump = RecordBump::win;
+        visitorBump = RecordBump::loss;
+    } else if (coverResult < 0) {
+        homeBump = RecordBump::loss;
+        visitorBump = RecordBump::win;
+    }
+    applyToTeam(file, visitorTeam, visitorBump, visitorScore, homeScore);
+    applyToTeam(file, homeTeam, homeBump, homeScore, visitorScore);
+}
+
+}  // namespace linesmith::review
