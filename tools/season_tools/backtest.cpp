@@ -1,0 +1,212 @@
+#include "backtest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <string>
+
+#include "handicap/pick.h"
+#include "review/settlement.h"
+
+namespace linesmith::tools {
+
+namespace {
+
+struct SeasonLogs {
+    SeasonToDate previous;  // the previous season's whole regular season
+    bool hasPrevious = false;
+};
+
+// The program's game code for a play, with the bet placed on the side played.
+int codeOfPlay(handicap::PlayCode play) {
+    return play == handicap::PlayCode::home ? 5 : 9;
+}
+
+std::string percentText(double percent) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f%%", percent);
+    return text;
+}
+
+std::string recordText(const PlayRecord& r) {
+    return std::to_string(r.wins) + "-" + std::to_string(r.losses) + "-" + std::to_string(r.pushes);
+}
+
+}  // namespace
+
+double PlayRecord::percent() const {
+    int decided = wins + losses;
+    return decided == 0 ? 0.0 : 100.0 * wins / decided;
+}
+
+void PlayRecord::add(const PlayRecord& other) {
+    wins += other.wins;
+    losses += other.losses;
+    pushes += other.pushes;
+    units += other.units;
+}
+
+void BacktestLine::add(const BacktestLine& other) {
+    games += other.games;
+    all.add(other.all);
+    onHome.add(other.onHome);
+    onVisitor.add(other.onVisitor);
+    totalsRight += other.totalsRight;
+    totalsDecided += other.totalsDecided;
+    skippedGames += other.skippedGames;
+}
+
+double breakEvenPercent(float vig) {
+    return 100.0 * (1.0 + vig) / (2.0 + vig);
+}
+
+BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vector<TeamGame>& logs,
+                           const BacktestOptions& options) {
+    std::set<int> wanted(options.seasons.begin(), options.seasons.end());
+    std::set<int> loggedSeasons;
+    for (const auto& log : logs) {
+        loggedSeasons.insert(log.season);
+    }
+
+    BacktestReport report;
+    std::map<int, SeasonLogs> previousBySeason;
+    // Totals before each (season, week), computed once per week.
+    std::map<std::pair<int, int>, SeasonToDate> toDateCache;
+
+    for (const auto& game : games) {
+        if ((!wanted.empty() && !wanted.count(game.season)) ||
+            (game.playoff && !options.playoffs)) {
+            continue;
+        }
+        BacktestLine& line = report.seasons[game.season];
+        auto& prev = previousBySeason[game.season];
+        if (options.priorSeason && !prev.hasPrevious) {
+            if (loggedSeasons.count(game.season - 1)) {
+                prev.previous = seasonToDate(logs, game.season - 1, 1000, false);
+                prev.hasPrevious = true;
+            }
+        }
+        if (options.priorSeason && !prev.hasPrevious) {
+            ++line.skippedGames;
+            continue;
+        }
+        auto key = std::make_pair(game.season, game.week);
+        auto cached = toDateCache.find(key);
+        if (cached == toDateCache.end()) {
+            cached =
+                toDateCache.emplace(key, seasonToDate(logs, game.season, game.week, true)).first;
+        }
+        const SeasonToDate& toDate = cached->second;
+
+        handicap::Matchup matchup;
+        auto side = [&](handicap::MatchupTeam& team, int number) {
+            team.number = number;
+            team.stats = toDate.totals[number];
+            if (options.priorSeason) {
+                team.stats = team.stats + prev.previous.totals[number];
+            }
+            team.gamesPlayed = toDate.games[number] + 1;
+        };
+        side(matchup.visitor, game.visitor);
+        side(matchup.home, game.home);
+        matchup.visitorSpread = -game.homeSpread;
+        matchup.homeFieldAdvantage = game.neutral ? 0.0f : options.homeFieldAdvantage;
+        matchup.priorSeasonGames = options.priorSeason ? 30 : 0;
+
+        auto figures = handicap::computePick(matchup);
+        ++line.games;
+
+        if (figures.playCode != handicap::PlayCode::noPlay) {
+            // Stored as a game record would hold it: the visitor's spread for a visitor play.
+            float storedSpread = figures.playCode == handicap::PlayCode::visitor
+                                     ? matchup.visitorSpread
+                                     : game.homeSpread;
+            auto result = review::settleGame(static_cast<float>(game.homeScore),
+                                             static_cast<float>(game.visitorScore), storedSpread,
+                                             codeOfPlay(figures.playCode), 1.0f, options.vig);
+            PlayRecord one;
+            if (result.pickPush) {
+                one.pushes = 1;
+            } else if (result.correctPick) {
+                one.wins = 1;
+            } else {
+                one.losses = 1;
+            }
+            one.units = result.profitChange;
+            line.all.add(one);
+            (figures.playCode == handicap::PlayCode::home ? line.onHome : line.onVisitor).add(one);
+        }
+
+        if (game.hasTotalLine && figures.computable) {
+            float actual = static_cast<float>(game.homeScore + game.visitorScore);
+            float projected = figures.underOver;
+            if (projected != game.totalLine && actual != game.totalLine) {
+                ++line.totalsDecided;
+                if ((projected > game.totalLine) == (actual > game.totalLine)) {
+                    ++line.totalsRight;
+                }
+            }
+        }
+    }
+    for (const auto& [season, line] : report.seasons) {
+        report.overall.add(line);
+    }
+    return report;
+}
+
+void printBacktestTable(const BacktestReport& report, const BacktestOptions& options,
+                        std::ostream& out) {
+    char row[256];
+    std::snprintf(row, sizeof row,
+                  "Plays against the spread at one unit a play, %.0f%% vig (break-even %s)\n",
+                  options.vig * 100.0, percentText(breakEvenPercent(options.vig)).c_str());
+    out << row;
+    std::snprintf(row, sizeof row, "%-8s %5s %5s %-10s %8s %8s  %-10s %8s  %-10s %8s  %-9s %8s\n",
+                  "season", "games", "plays", "W-L-P", "pct", "units", "home", "pct", "visitor",
+                  "pct", "totals", "pct");
+    out << row;
+    auto print = [&](const std::string& title, const BacktestLine& l) {
+        std::string totals = std::to_string(l.totalsRight) + "/" + std::to_string(l.totalsDecided);
+        double totalsPct = l.totalsDecided == 0 ? 0.0 : 100.0 * l.totalsRight / l.totalsDecided;
+        std::snprintf(row, sizeof row,
+                      "%-8s %5d %5d %-10s %8s %+8.2f  %-10s %8s  %-10s %8s  %-9s %8s\n",
+                      title.c_str(), l.games, l.all.plays(), recordText(l.all).c_str(),
+                      percentText(l.all.percent()).c_str(), l.all.units,
+                      recordText(l.onHome).c_str(), percentText(l.onHome.percent()).c_str(),
+                      recordText(l.onVisitor).c_str(), percentText(l.onVisitor.percent()).c_str(),
+                      totals.c_str(), percentText(totalsPct).c_str());
+        out << row;
+        if (l.skippedGames > 0) {
+            out << "         (" << l.skippedGames
+                << " games not handicapped: no previous season in the game logs)\n";
+        }
+    };
+    for (const auto& [season, line] : report.seasons) {
+        print(std::to_string(season), line);
+    }
+    print("overall", report.overall);
+}
+
+void printBacktestCsv(const BacktestReport& report, std::ostream& out) {
+    out << "season,games,plays,wins,losses,pushes,percent,units,home_wins,home_losses,"
+           "home_pushes,home_percent,home_units,visitor_wins,visitor_losses,visitor_pushes,"
+           "visitor_percent,visitor_units,totals_right,totals_decided,skipped_games\n";
+    auto print = [&](const std::string& title, const BacktestLine& l) {
+        char text[512];
+        std::snprintf(
+            text, sizeof text,
+            "%s,%d,%d,%d,%d,%d,%.2f,%.2f,%d,%d,%d,%.2f,%.2f,%d,%d,%d,%.2f,%.2f,%d,%d,%d\n",
+            title.c_str(), l.games, l.all.plays(), l.all.wins, l.all.losses, l.all.pushes,
+            l.all.percent(), l.all.units, l.onHome.wins, l.onHome.losses, l.onHome.pushes,
+            l.onHome.percent(), l.onHome.units, l.onVisitor.wins, l.onVisitor.losses,
+            l.onVisitor.pushes, l.onVisitor.percent(), l.onVisitor.units, l.totalsRight,
+            l.totalsDecided, l.skippedGames);
+        out << text;
+    };
+    for (const auto& [season, line] : report.seasons) {
+        print(std::to_string(season), line);
+    }
+    print("overall", report.overall);
+}
+
+}  // namespace linesmith::tools

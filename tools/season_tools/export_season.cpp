@@ -1,0 +1,157 @@
+#include "export_season.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "league/league_file.h"
+#include "league/teams.h"
+#include "platform/posix_file.h"
+
+namespace linesmith::tools {
+
+namespace {
+
+std::string trimmedName(int team) {
+    std::string name(league::fixedTeamName(team));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
+}
+
+// Shortest text that reads back as the same single.
+std::string number(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+struct TeamRow {
+    int team;
+    std::string name;
+    league::SpreadRecord ats;
+    league::TeamStats stats;
+};
+
+// The week and season figures as ordered name/value pairs (values already as text).
+using Figures = std::vector<std::pair<std::string, std::string>>;
+
+Figures weekFigures(const league::WeekHeader& h, const std::string& lastDate) {
+    return {
+        {"last_date", jsonString(lastDate)},
+        {"stored_week", std::to_string(h.week)},
+        {"vig", number(h.vigFraction())},
+        {"stats_view", std::to_string(h.statsView)},
+        {"correct_picks", std::to_string(h.correctPicks)},
+        {"decided_picks", std::to_string(h.decidedPicks)},
+        {"pick_pushes", std::to_string(h.pickPushes)},
+        {"correct_bets", std::to_string(h.correctBets)},
+        {"decided_bets", std::to_string(h.decidedBets)},
+        {"bet_pushes", std::to_string(h.betPushes)},
+        {"week_profit", number(h.weekProfit)},
+        {"prior_profit", number(h.priorProfit)},
+        {"prior_correct_bets", std::to_string(h.priorCorrectBets)},
+    };
+}
+
+Figures seasonFigures(const league::SeasonTotals& s) {
+    return {
+        {"season_bets", std::to_string(s.seasonBets)},
+        {"season_bet_pushes", std::to_string(s.seasonBetPushes)},
+        {"season_picks", std::to_string(s.seasonPicks)},
+        {"season_correct_picks", std::to_string(s.seasonCorrectPicks)},
+        {"season_pick_pushes", std::to_string(s.seasonPickPushes)},
+    };
+}
+
+std::string csvValue(const std::string& jsonValue) {
+    // Texts are the only quoted values; CSV shows them bare (a date has no comma).
+    if (jsonValue.size() >= 2 && jsonValue.front() == '"') {
+        return jsonValue.substr(1, jsonValue.size() - 2);
+    }
+    return jsonValue;
+}
+
+}  // namespace
+
+void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::ostream& out) {
+    league::LeagueFile file = platform::openLeagueFile(dir);
+    std::vector<TeamRow> teams;
+    for (int team = 1; team <= league::kTeamCount; ++team) {
+        auto record = file.readTeam(team);
+        teams.push_back(
+            TeamRow{team, trimmedName(team),
+                    league::parseSpreadRecord(record.spreadRecord).value_or(league::SpreadRecord{}),
+                    record.stats});
+    }
+    std::string lastDate = file.readDate();
+    Figures week = weekFigures(file.readHeader(), lastDate);
+    Figures season = seasonFigures(file.readSeasonTotals());
+
+    if (format == ExportFormat::csv) {
+        out << "team_no,team,ats_wins,ats_losses,ats_ties,RYF,PYF,RYA,PYA,PTF,PTA\n";
+        for (const auto& t : teams) {
+            out << t.team << ',' << t.name << ',' << t.ats.wins << ',' << t.ats.losses << ','
+                << t.ats.ties << ',' << number(t.stats.RYF) << ',' << number(t.stats.PYF) << ','
+                << number(t.stats.RYA) << ',' << number(t.stats.PYA) << ',' << number(t.stats.PTF)
+                << ',' << number(t.stats.PTA) << '\n';
+        }
+        out << "\nfigure,value\n";
+        for (const auto* figures : {&week, &season}) {
+            for (const auto& [name, value] : *figures) {
+                out << name << ',' << csvValue(value) << '\n';
+            }
+        }
+        return;
+    }
+
+    out << "{\n  \"teams\": [\n";
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        const auto& t = teams[i];
+        out << "    {\"team_no\": " << t.team << ", \"team\": " << jsonString(t.name)
+            << ", \"ats\": {\"wins\": " << t.ats.wins << ", \"losses\": " << t.ats.losses
+            << ", \"ties\": " << t.ats.ties << "}, \"RYF\": " << number(t.stats.RYF)
+            << ", \"PYF\": " << number(t.stats.PYF) << ", \"RYA\": " << number(t.stats.RYA)
+            << ", \"PYA\": " << number(t.stats.PYA) << ", \"PTF\": " << number(t.stats.PTF)
+            << ", \"PTA\": " << number(t.stats.PTA) << "}" << (i + 1 < teams.size() ? "," : "")
+            << "\n";
+    }
+    out << "  ],\n";
+    auto object = [&out](const char* title, const Figures& figures, bool last) {
+        out << "  \"" << title << "\": {";
+        for (std::size_t i = 0; i < figures.size(); ++i) {
+            out << (i == 0 ? "" : ", ") << "\"" << figures[i].first << "\": " << figures[i].second;
+        }
+        out << "}" << (last ? "" : ",") << "\n";
+    };
+    object("week", week, false);
+    object("season", season, true);
+    out << "}\n";
+}
+
+}  // namespace linesmith::tools
