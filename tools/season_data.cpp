@@ -1,0 +1,618 @@
+#include "tools/season_data.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <set>
+#include <sstream>
+
+#include "league/dates.h"
+#include "league/mbf.h"
+#include "league/teams.h"
+#include "platform/posix_file.h"
+#include "review/settlement.h"
+
+namespace linesmith::tools {
+namespace {
+
+using league::kTeamCount;
+
+constexpr std::string_view kScheduleHeader = "week,date,visitor,home,visitor_no,home_no,monday";
+constexpr std::string_view kStatsHeader =
+    "team_no,team,rush_yds_for,pass_yds_for,rush_yds_against,pass_yds_against,points_for,"
+    "points_against";
+constexpr std::string_view kScheduleCsv = "schedule1991.csv";
+constexpr std::string_view kStatsCsv = "stats1990.csv";
+constexpr std::string_view kFreshSpreadRecord = "0-0-0";
+
+[[noreturn]] void failAt(const std::string& source, int line, const std::string& what) {
+    throw SeasonDataError(source + ":" + std::to_string(line) + ": " + what);
+}
+
+// Reads one line without its line end (LF or CR LF); false at the end of the input.
+bool readLine(std::istream& in, std::string& line) {
+    if (!std::getline(in, line)) {
+        return false;
+    }
+    if (!line.empty() && line.back() == '\r') {
+        line.pop_back();
+    }
+    return true;
+}
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = line.find(',', start);
+        fields.push_back(
+            line.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+std::optional<int> parseInt(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> parseTotal(std::string_view text) {
+    float value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
+        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::tooLarge) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::chrono::sys_days toDays(std::int32_t yymmdd) {
+    const int yy = yymmdd / 10000;
+    const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
+    return std::chrono::year_month_day{
+        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(yymmdd / 100 % 100)},
+        std::chrono::day{static_cast<unsigned>(yymmdd % 100)}};
+}
+
+std::int32_t fromDays(std::chrono::sys_days days) {
+    const std::chrono::year_month_day ymd{days};
+    return (static_cast<int>(ymd.year()) % 100) * 10000 +
+           static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
+           static_cast<int>(static_cast<unsigned>(ymd.day()));
+}
+
+// "1991-09-01" -> 910901; empty when not a real date.
+std::optional<std::int32_t> parseIsoDate(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    const auto year = parseInt(text.substr(0, 4));
+    const auto month = parseInt(text.substr(5, 2));
+    const auto day = parseInt(text.substr(8, 2));
+    if (!year || !month || !day) {
+        return std::nullopt;
+    }
+    const std::chrono::year_month_day ymd{std::chrono::year{*year},
+                                          std::chrono::month{static_cast<unsigned>(*month)},
+                                          std::chrono::day{static_cast<unsigned>(*day)}};
+    if (!ymd.ok()) {
+        return std::nullopt;
+    }
+    return fromDays(ymd);
+}
+
+std::string trimmed(std::string_view text) {
+    const auto end = text.find_last_not_of(' ');
+    return std::string(end == std::string_view::npos ? std::string_view{}
+                                                     : text.substr(0, end + 1));
+}
+
+std::string number(float value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.7g", static_cast<double>(value));
+    return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) {
+        text.resize(width, ' ');
+    }
+    return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+}
+
+// A stored text shown as it is when printable, else as hex bytes.
+std::string shownText(const std::string& text) {
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7E) {
+            std::ostringstream hex;
+            hex << "unreadable bytes";
+            for (char b : text) {
+                char byte[4];
+                std::snprintf(byte, sizeof byte, " %02X", static_cast<unsigned char>(b));
+                hex << byte;
+            }
+            return hex.str();
+        }
+    }
+    return "\"" + text + "\"";
+}
+
+std::string teamLabel(int team) {
+    if (team == 0) {
+        return "-";
+    }
+    if (!league::isTeamNumber(team)) {
+        return "team " + std::to_string(team) + "?";
+    }
+    return trimmed(league::fixedTeamName(team));
+}
+
+std::string sideLabel(review::Side side) {
+    switch (side) {
+        case review::Side::home:
+            return "home";
+        case review::Side::visitor:
+            return "visitor";
+        case review::Side::none:
+            break;
+    }
+    return "none";
+}
+
+std::string markLabel(char mark) {
+    switch (mark) {
+        case league::kMarkNotReviewed:
+            return "N not reviewed";
+        case league::kMarkBetWon:
+            return "W bet won";
+        case league::kMarkBetLost:
+            return "L bet lost";
+        case league::kMarkBetPushed:
+            return "T bet pushed";
+        case league::kMarkReviewed:
+            return "Y reviewed";
+        default:
+            break;
+    }
+    return "? unknown mark";
+}
+
+void checkSize(const std::filesystem::path& path, std::uintmax_t expected) {
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        throw SeasonDataError("File \"" + path.filename().string() + "\" is not found in " +
+                              path.parent_path().string());
+    }
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) {
+        throw SeasonDataError("Cannot read \"" + path.string() + "\": " + error.message());
+    }
+    if (size != expected) {
+        throw SeasonDataError("\"" + path.string() + "\" is malformed: " + std::to_string(size) +
+                              " bytes, expected " + std::to_string(expected));
+    }
+}
+
+std::ifstream openCsv(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw SeasonDataError("Cannot read \"" + path.string() + "\"");
+    }
+    return in;
+}
+
+void writeWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
+                bool force) {
+    auto file = platform::PosixRecordFile::create(path, force);
+    file->writeAt(0, bytes);
+}
+
+}  // namespace
+
+std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& source) {
+    std::string line;
+    if (!readLine(in, line) || line != kScheduleHeader) {
+        failAt(source, 1, "expected the header \"" + std::string(kScheduleHeader) + "\"");
+    }
+    std::vector<ScheduleRow> rows;
+    int lineNumber = 1;
+    while (readLine(in, line)) {
+        ++lineNumber;
+        if (line.empty()) {
+            continue;
+        }
+        const auto fields = splitFields(line);
+        if (fields.size() != 7) {
+            failAt(source, lineNumber, "expected 7 fields, found " + std::to_string(fields.size()));
+        }
+        ScheduleRow row;
+        const auto week = parseInt(fields[0]);
+        const auto date = parseIsoDate(fields[1]);
+        const auto visitor = parseInt(fields[4]);
+        const auto home = parseInt(fields[5]);
+        const auto monday = parseInt(fields[6]);
+        if (!week || *week < 1 || *week > league::kRegularWeeks) {
+            failAt(source, lineNumber, "week must be 1 to 17");
+        }
+        if (!date) {
+            failAt(source, lineNumber, "date must be YYYY-MM-DD");
+        }
+        if (!visitor || !league::isTeamNumber(*visitor) || !home || !league::isTeamNumber(*home) ||
+            *visitor == *home) {
+            failAt(source, lineNumber, "team numbers must be two different numbers 1 to 28");
+        }
+        if (trimmed(fields[2]) != trimmed(league::fixedTeamName(*visitor)) ||
+            trimmed(fields[3]) != trimmed(league::fixedTeamName(*home))) {
+            failAt(source, lineNumber, "team names do not match the team numbers");
+        }
+        if (!monday || (*monday != 0 && *monday != 1)) {
+            failAt(source, lineNumber, "monday must be 0 or 1");
+        }
+        if (!rows.empty() && *week < rows.back().week) {
+            failAt(source, lineNumber, "weeks must come in order");
+        }
+        if (!rows.empty() && rows.back().monday && rows.back().week == *week) {
+            failAt(source, lineNumber, "the Monday game must be the last game of its week");
+        }
+        row = {*week, *date, *visitor, *home, *monday == 1};
+        rows.push_back(row);
+    }
+    // Each week: its number of games, every team at most once, one Monday game.
+    std::size_t first = 0;
+    for (int week = 1; week <= league::kRegularWeeks; ++week) {
+        std::set<int> teams;
+        std::size_t count = 0;
+        for (std::size_t i = first; i < rows.size() && rows[i].week == week; ++i, ++count) {
+            if (!teams.insert(rows[i].visitor).second || !teams.insert(rows[i].home).second) {
+                throw SeasonDataError(source + ": a team plays twice in week " +
+                                      std::to_string(week));
+            }
+        }
+        if (static_cast<int>(count) != league::gamesInWeek(week)) {
+            throw SeasonDataError(source + ": week " + std::to_string(week) + " has " +
+                                  std::to_string(count) + " games, expected " +
+                                  std::to_string(league::gamesInWeek(week)));
+        }
+        if (!rows[first + count - 1].monday) {
+            throw SeasonDataError(source + ": week " + std::to_string(week) +
+                                  " does not end with its Monday game");
+        }
+        first += count;
+    }
+    return rows;
+}
+
+std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(std::istream& in,
+                                                           const std::string& source) {
+    std::string line;
+    if (!readLine(in, line) || line != kStatsHeader) {
+        failAt(source, 1, "expected the header \"" + std::string(kStatsHeader) + "\"");
+    }
+    std::array<league::TeamStats, kTeamCount + 1> stats{};
+    std::array<bool, kTeamCount + 1> seen{};
+    int lineNumber = 1;
+    while (readLine(in, line)) {
+        ++lineNumber;
+        if (line.empty()) {
+            continue;
+        }
+        const auto fields = splitFields(line);
+        if (fields.size() != 8) {
+            failAt(source, lineNumber, "expected 8 fields, found " + std::to_string(fields.size()));
+        }
+        const auto team = parseInt(fields[0]);
+        if (!team || !league::isTeamNumber(*team) || seen[*team]) {
+            failAt(source, lineNumber, "team number must be 1 to 28, each once");
+        }
+        if (trimmed(fields[1]) != trimmed(league::fixedTeamName(*team))) {
+            failAt(source, lineNumber, "team name does not match the team number");
+        }
+        std::array<float, 6> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const auto value = parseTotal(fields[2 + i]);
+            if (!value || *value < 0) {
+                failAt(source, lineNumber, "totals must be numbers of 0 or more");
+            }
+            values[i] = *value;
+        }
+        stats[*team] = {values[0], values[1], values[2], values[3], values[4], values[5]};
+        seen[*team] = true;
+    }
+    for (int team = 1; team <= kTeamCount; ++team) {
+        if (!seen[team]) {
+            throw SeasonDataError(source + ": no totals for team " + std::to_string(team));
+        }
+    }
+    return stats;
+}
+
+std::int32_t seasonSunday(int week) {
+    constexpr std::array<std::int32_t, 4> kPlayoffSundays{911229, 920105, 920112, 920126};
+    if (week >= 1 && week <= league::kRegularWeeks) {
+        return fromDays(toDays(910901) + std::chrono::days{7 * (week - 1)});
+    }
+    if (week > league::kRegularWeeks && week <= league::kSeasonWeeks) {
+        return kPlayoffSundays[static_cast<std::size_t>(week - league::kRegularWeeks - 1)];
+    }
+    throw std::out_of_range("season week " + std::to_string(week));
+}
+
+std::vector<std::uint8_t> freshLeagueBytes() {
+    auto device =
+        std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName));
+    auto* bytes = device.get();
+    league::LeagueFile file(std::move(device));
+    for (int team = 1; team <= kTeamCount; ++team) {
+        file.writeTeamTotals(team, {});
+        file.writeSpreadRecord(team, kFreshSpreadRecord);
+    }
+    file.writeDate("        ");
+    file.writeHeaderWithFreshCounters(league::WeekHeader{});
+    for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+        league::GameRecord game;
+        game.gameCode = 1;
+        game.reviewMark = league::kMarkReviewed;
+        file.writeGame(slot, game);
+    }
+    file.readRecord(league::kSeasonTotalsRecord);
+    file.writeTextField(league::kTextField, "");
+    file.writeRecord(league::kSeasonTotalsRecord);
+    file.writeSeasonTotals({});
+    return bytes->bytes();
+}
+
+std::vector<std::uint8_t> scheduleBytes(const std::vector<ScheduleRow>& games) {
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(league::kScheduleWeekRecords + games.size()) *
+            league::kScheduleRecordLength,
+        0);
+    for (int week = 1; week <= league::kSeasonWeeks; ++week) {
+        const league::MbfBytes date = league::toMbf(static_cast<float>(seasonSunday(week)));
+        std::copy(date.begin(), date.end(),
+                  bytes.begin() + (week - 1) * league::kScheduleRecordLength);
+    }
+    std::array<int, kTeamCount + 1> played{};
+    auto put16 = [&bytes](std::size_t at, int value) {
+        bytes[at] = static_cast<std::uint8_t>(value & 0xFF);
+        bytes[at + 1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
+    };
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        const std::size_t at = (league::kScheduleWeekRecords + g) * league::kScheduleRecordLength;
+        const ScheduleRow& game = games[g];
+        put16(at, game.visitor);
+        put16(at + 2, game.home);
+        put16(at + 4, played[game.visitor]++);
+        put16(at + 6, played[game.home]++);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> priorSeasonBytes(
+    const std::array<league::TeamStats, kTeamCount + 1>& stats) {
+    std::vector<std::uint8_t> bytes(
+        static_cast<std::size_t>(kTeamCount) * league::kPriorSeasonRecordLength, 0);
+    for (int team = 1; team <= kTeamCount; ++team) {
+        const league::TeamStats& s = stats[team];
+        const std::array<float, 6> values{s.RYF, s.PYF, s.RYA, s.PYA, s.PTF, s.PTA};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const league::MbfBytes mbf = league::toMbf(values[i]);
+            std::copy(mbf.begin(), mbf.end(),
+                      bytes.begin() + (team - 1) * league::kPriorSeasonRecordLength + 4 * i);
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& dir,
+                                                   const std::filesystem::path& dataDir,
+                                                   bool force) {
+    // Read and check all the data before anything is written.
+    auto scheduleIn = openCsv(dataDir / kScheduleCsv);
+    const auto games = readScheduleCsv(scheduleIn, (dataDir / kScheduleCsv).string());
+    auto statsIn = openCsv(dataDir / kStatsCsv);
+    const auto stats = readStatsCsv(statsIn, (dataDir / kStatsCsv).string());
+
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (error || !std::filesystem::is_directory(dir)) {
+        throw SeasonDataError("Cannot create the folder \"" + dir.string() + "\"" +
+                              (error ? ": " + error.message() : std::string{}));
+    }
+    const std::vector<std::filesystem::path> paths{dir / league::kLeagueFileName,
+                                                   dir / league::kScheduleFileName,
+                                                   dir / league::kPriorSeasonFileName};
+    if (!force) {
+        for (const auto& path : paths) {
+            if (std::filesystem::symlink_status(path).type() !=
+                std::filesystem::file_type::not_found) {
+                throw SeasonDataError("\"" + path.string() +
+                                      "\" already exists (use --force to overwrite it)");
+            }
+        }
+    }
+    writeWhole(paths[0], freshLeagueBytes(), force);
+    writeWhole(paths[1], scheduleBytes(games), force);
+    writeWhole(paths[2], priorSeasonBytes(stats), force);
+    return paths;
+}
+
+void dumpLeague(league::LeagueFile& file, std::ostream& out) {
+    if (!file.isComplete()) {
+        throw SeasonDataError("\"" + file.name() +
+                              "\" is malformed: it holds fewer than 45 records");
+    }
+    out << file.name() << ": " << league::kLeagueRecordCount << " records of "
+        << league::kLeagueRecordLength << " bytes\n\n";
+    out << "Teams: record against the spread and season totals\n";
+    out << " no  team      record         RYF       PYF       RYA       PYA       PTF       PTA\n";
+    for (int team = 1; team <= kTeamCount; ++team) {
+        const league::TeamRecord record = file.readTeam(team);
+        const league::TeamStats& s = record.stats;
+        out << rightAligned(std::to_string(team), 3) << "  "
+            << padded(std::string(league::fixedTeamName(team)), 10)
+            << padded(shownText(record.spreadRecord), 11);
+        for (float v : {s.RYF, s.PYF, s.RYA, s.PYA, s.PTF, s.PTA}) {
+            out << rightAligned(number(v), 10);
+        }
+        out << "\n";
+    }
+
+    const std::string date = file.readDate();
+    out << "\nLast confirmed Sunday: "
+        << (date == std::string(8, ' ') ? std::string("none") : shownText(date)) << "\n";
+
+    file.readRecord(league::kWeekHeaderRecord);
+    const std::string counters = file.readTextField(league::kTextField);
+    const std::string tag = file.readTextField(4);
+    const league::WeekHeader header = file.readHeader();
+    out << "\nWeek header: stored week " << header.week << ", vig " << header.vigDigit * 10
+        << " per cent, statistics view " << header.statsView
+        << (header.statsView == 1 ? " (percentages)" : " (dollars)") << ", settings "
+        << shownText(tag) << "\n";
+    out << "  counters " << shownText(counters) << ": correct picks " << header.correctPicks
+        << ", correct bets " << header.correctBets << ", decided bets " << header.decidedBets
+        << ", decided picks " << header.decidedPicks << "\n";
+    out << "  week profit " << number(header.weekProfit) << ", prior profit "
+        << number(header.priorProfit) << ", bet pushes " << header.betPushes << ", pick pushes "
+        << header.pickPushes << ", prior correct bets " << header.priorCorrectBets << "\n";
+
+    out << "\nStored games of week " << header.week << "\n";
+    out << " slot  visitor    home         spread   HFA       bet  code  bet on   play on  "
+           "mark\n";
+    for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+        const league::GameRecord game = file.readGame(slot);
+        const review::DecodedGameCode sides = review::decodeGameCode(game.gameCode);
+        const bool validCode = game.gameCode >= 1 && game.gameCode <= 9;
+        out << rightAligned(std::to_string(slot), 5) << "  " << padded(teamLabel(game.visitor), 11)
+            << padded(teamLabel(game.home), 11) << rightAligned(number(game.spread), 8)
+            << rightAligned(number(game.homeAdvantage), 6) << rightAligned(number(game.bet), 10)
+            << rightAligned(std::to_string(game.gameCode), 6) << "  "
+            << padded(validCode ? sideLabel(sides.bet) : "?", 9)
+            << padded(validCode ? sideLabel(sides.play) : "?", 9) << markLabel(game.reviewMark)
+            << "\n";
+    }
+
+    const league::SeasonTotals totals = file.readSeasonTotals();
+    out << "\nSeason totals: bets " << totals.seasonBets << ", bet pushes "
+        << totals.seasonBetPushes << ", pick pushes " << totals.seasonPickPushes
+        << ", correct picks " << totals.seasonCorrectPicks << ", picks " << totals.seasonPicks
+        << "\n";
+}
+
+void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
+    if (!file.isComplete()) {
+        throw SeasonDataError("\"" + file.name() +
+                              "\" is malformed: it holds fewer than 245 records");
+    }
+    out << file.name() << ": " << league::kScheduleWeekRecords << " week dates and "
+        << league::kScheduleGames << " games (m: the Monday game)\n";
+    std::array<int, kTeamCount + 1> gamesOfTeam{};
+    std::array<std::vector<int>, kTeamCount + 1> byes{};
+    std::string perWeek;
+    int total = 0;
+    for (int week = 1; week <= league::kSeasonWeeks; ++week) {
+        const std::int32_t date = file.weekDate(week);
+        out << "\nWeek " << rightAligned(std::to_string(week), 2) << "  Sunday "
+            << league::dateText(date);
+        if (week > league::kRegularWeeks) {
+            out << "  play-offs: games entered by the user\n";
+            continue;
+        }
+        const int games = league::gamesInWeek(week);
+        out << "  " << games << " games\n";
+        std::array<bool, kTeamCount + 1> plays{};
+        for (int g = 1; g <= games; ++g) {
+            const league::ScheduleGame game = file.scheduleGame(week, g);
+            if (!game.hasValidTeams()) {
+                throw SeasonDataError(
+                    "\"" + file.name() + "\" is malformed: game " + std::to_string(g) +
+                    " of week " + std::to_string(week) + " (record " +
+                    std::to_string(league::scheduleRecordOfGame(week, g)) + ") names teams " +
+                    std::to_string(game.visitor) + " and " + std::to_string(game.home));
+            }
+            out << "  " << rightAligned(std::to_string(g), 2) << (g == games ? " m  " : "    ")
+                << padded(std::string(league::fixedTeamName(game.visitor)), 9) << "at "
+                << padded(std::string(league::fixedTeamName(game.home)), 9)
+                << "  games before: " << game.visitorGamesBefore << " and " << game.homeGamesBefore
+                << "\n";
+            plays[game.visitor] = plays[game.home] = true;
+            ++gamesOfTeam[game.visitor];
+            ++gamesOfTeam[game.home];
+        }
+        for (int team = 1; team <= kTeamCount; ++team) {
+            if (!plays[team]) {
+                byes[team].push_back(week);
+            }
+        }
+        perWeek += (perWeek.empty() ? "" : " ") + std::to_string(games);
+        total += games;
+    }
+    out << "\nGames per week (weeks 1 to 17): " << perWeek << "\n";
+    out << "Games in all: " << total << "\n";
+    out << "\nTeams: games and open weeks\n";
+    for (int team = 1; team <= kTeamCount; ++team) {
+        out << "  " << padded(std::string(league::fixedTeamName(team)), 9)
+            << rightAligned(std::to_string(gamesOfTeam[team]), 2) << " games, " << byes[team].size()
+            << (byes[team].size() == 1 ? " bye" : " byes");
+        for (std::size_t i = 0; i < byes[team].size(); ++i) {
+            out << (i == 0 ? ": week " : ", ") << byes[team][i];
+        }
+        out << "\n";
+    }
+}
+
+void dumpPriorSeason(league::PriorSeasonFile& file, std::ostream& out) {
+    if (!file.isComplete()) {
+        throw SeasonDataError("\"" + file.name() +
+                              "\" is malformed: it holds fewer than 28 records");
+    }
+    out << file.name() << ": the previous season's totals\n";
+    out << " no  team            RYF       PYF       RYA       PYA       PTF       PTA\n";
+    for (int team = 1; team <= kTeamCount; ++team) {
+        const league::TeamStats s = file.readTeam(team);
+        out << rightAligned(std::to_string(team), 3) << "  "
+            << padded(std::string(league::fixedTeamName(team)), 10);
+        for (float v : {s.RYF, s.PYF, s.RYA, s.PYA, s.PTF, s.PTA}) {
+            out << rightAligned(number(v), 10);
+        }
+        out << "\n";
+    }
+}
+
+void dumpSeason(const std::filesystem::path& dir, std::ostream& out) {
+    checkSize(
+        dir / league::kLeagueFileName,
+        static_cast<std::uintmax_t>(league::kLeagueRecordCount) * league::kLeagueRecordLength);
+    checkSize(
+        dir / league::kScheduleFileName,
+        static_cast<std::uintmax_t>(league::kScheduleRecordCount) * league::kScheduleRecordLength);
+    checkSize(dir / league::kPriorSeasonFileName,
+              static_cast<std::uintmax_t>(kTeamCount) * league::kPriorSeasonRecordLength);
+    // Read only: the listing never changes the league file.
+    league::LeagueFile league(platform::PosixRecordFile::open(dir / league::kLeagueFileName,
+                                                              platform::FileAccess::readOnly));
+    dumpLeague(league, out);
+    out << "\n";
+    auto schedule = platform::openScheduleFile(dir);
+    dumpSchedule(schedule, out);
+    out << "\n";
+    auto prior = platform::openPriorSeasonFile(dir);
+    dumpPriorSeason(prior, out);
+}
+
+}  // namespace linesmith::tools
