@@ -4,4 +4,7 @@ linesmith_add_test(platform_terminal_tests
     ${CMAKE_CURRENT_LIST_DIR}/cp437_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_palette_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/printer_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/system_services_terminal_test.cpp
   LIBS platform_terminal)
