@@ -148,7 +148,6 @@ class Console final : public Timing {
     void drainEvents();
 
     Terminal& terminal_;
-    Speaker& speaker_;
     Screen screen_;
     Clock clock_;
     Input input_;

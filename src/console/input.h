@@ -86,11 +86,17 @@ class Input {
     // --- keyboard ---
     // The next waiting key, removed from the buffer; empty when none waits.
     std::string pollKey();
-    void flushKeys() { keys_.clear(); }
+    // Discards the waiting keys and any click no hit test has seen yet.
+    void flushKeys() {
+        keys_.clear();
+        latchedLeft_ = latchedRight_ = false;
+    }
     // Replaces the buffer with the keys of the text ("\0" + scan code is one key);
     // at most 15 keys are kept; an empty text changes nothing.
     void stuffKeys(std::string_view text);
     bool keyWaiting() const { return !keys_.empty(); }
+    // Puts a key back in front of the waiting ones.
+    void unread(std::string key) { keys_.push_front(std::move(key)); }
 
     // --- events from the terminal ---
     void feed(const InputEvent& event);
@@ -123,6 +129,10 @@ class Input {
     // when negative), or 0 when none matches.
     void hitTest(HotspotTableId table, int first, int count, int& row, int& col, int& button,
                  int& code);
+
+    // The record the hit test would pick at (row, col): the last of the range
+    // that contains the cell, 0 when none does.
+    int hitRecord(HotspotTableId table, int first, int count, int row, int col) const;
 
     // --- hotspot tables ---
     // Makes the table hold the first `count` records of `records`, then shows the pointer.

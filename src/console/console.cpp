@@ -1,0 +1,142 @@
+#include "console/console.h"
+
+namespace linesmith::console {
+
+Console::Console(Terminal& terminal, Speaker& speaker, Printer& printer, SystemServices& system)
+    : terminal_(terminal),
+      sound_(speaker, *this),
+      services_(system, printer),
+      lastTick_(terminal.tickCount()) {}
+
+void Console::recolorRect(int row1, int col1, int row2, int col2, int attr) {
+    input_.mouseHide();
+    screen_.recolorRect(row1, col1, row2, col2, attr);
+    input_.mouseShow();
+}
+
+void Console::showClock(int row, int col, int attr, int mode) {
+    serviceTicks();  // the ticks before a start do not count for it
+    if (mode == 1) {
+        const DateTime t = services_.now();
+        clock_.start(row, col, attr, TimeOfDay{t.hour, t.minute, t.second}, screen_);
+    } else if (mode == 0) {
+        clock_.stop();
+    }
+}
+
+void Console::serviceTicks() {
+    const std::uint64_t now = terminal_.tickCount();
+    if (now > lastTick_) {
+        clock_.advance(now - lastTick_, screen_);
+        lastTick_ = now;
+    }
+}
+
+void Console::present() {
+    Frame& f = screen_.frame();
+    f.pointerVisible = input_.pointerVisible();
+    f.pointerRow = input_.pointerRow();
+    f.pointerCol = input_.pointerCol();
+    f.pointerFg = input_.pointerFg();
+    f.pointerBg = input_.pointerBg();
+    terminal_.present(f);
+}
+
+void Console::drainEvents() {
+    while (auto event = terminal_.waitInput(0, WaitKind::Timer)) {
+        input_.feed(*event);
+    }
+}
+
+std::string Console::pollKey() {
+    serviceTicks();
+    drainEvents();
+    return input_.pollKey();
+}
+
+void Console::flushKeys() {
+    drainEvents();
+    input_.flushKeys();
+}
+
+void Console::hitTest(HotspotTableId table, int first, int count, int& row, int& col, int& button,
+                      int& code) {
+    drainEvents();  // the button state as it is now
+    input_.hitTest(table, first, count, row, col, button, code);
+}
+
+void Console::idle() {
+    serviceTicks();
+    if (input_.keyWaiting()) {
+        return;
+    }
+    present();
+    if (auto event = terminal_.waitInput(terminal_.tickCount() + 1, WaitKind::Input)) {
+        input_.feed(*event);
+        drainEvents();
+    }
+    serviceTicks();
+}
+
+KeyPress Console::waitKey(const HotspotRange& range, int mouseState) {
+    for (;;) {
+        KeyPress press;
+        press.key = pollKey();
+        if (mouseState != kNoMouse && input_.mousePresent()) {
+            int row = 0;
+            int col = 0;
+            int button = 0;
+            int code = 0;
+            hitTest(range.table, range.first, range.count, row, col, button, code);
+            if (code != 0) {
+                if (!press.key.empty()) {
+                    input_.unread(std::move(press.key));  // the typed key comes next
+                }
+                press.key = range.convert ? range.convert(code) : keyForCode(code);
+                press.record = input_.hitRecord(range.table, range.first, range.count, row, col);
+                press.button = button;
+                press.row = row;
+                press.col = col;
+                if (range.highlight && press.record != 0) {
+                    const Hotspot h = input_.table(range.table).record(press.record);
+                    recolorRect(h.row1, h.col1, h.row2, h.col2, *range.highlight);
+                    waitTicks(range.ticks);
+                    recolorRect(h.row1, h.col1, h.row2, h.col2, range.normal);
+                }
+            } else if (button == kRightButton && range.rightClickEsc && press.key.empty()) {
+                press.key = std::string(kEsc);
+                press.button = button;
+                press.row = row;
+                press.col = col;
+                waitTicks(6);
+            }
+        }
+        if (!press.key.empty()) {
+            return press;
+        }
+        idle();
+    }
+}
+
+void Console::waitTicks(int n) {
+    if (n <= 0) {
+        return;
+    }
+    serviceTicks();
+    const std::uint64_t target = terminal_.tickCount() + static_cast<std::uint64_t>(n);
+    while (terminal_.tickCount() < target) {
+        present();
+        if (auto event = terminal_.waitInput(target, WaitKind::Timer)) {
+            input_.feed(*event);
+        }
+        serviceTicks();
+    }
+}
+
+void Console::pauseMicros(std::uint64_t micros) {
+    present();
+    terminal_.sleepMicros(micros);
+    serviceTicks();
+}
+
+}  // namespace linesmith::console

@@ -1,0 +1,200 @@
+#include "console/input.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace linesmith::console {
+
+bool isKey(std::string_view key, char c) {
+    if (key.size() != 1) {
+        return false;
+    }
+    const auto lower = [](char x) {
+        return (x >= 'A' && x <= 'Z') ? static_cast<char>(x + 32) : x;
+    };
+    return lower(key[0]) == lower(c);
+}
+
+std::string keyName(std::string_view key) {
+    struct Named {
+        std::string_view key;
+        const char* name;
+    };
+    static constexpr Named kNames[] = {{kBackspace, "Backspace"},
+                                       {kTab, "Tab"},
+                                       {kEnter, "Enter"},
+                                       {kEsc, "Esc"},
+                                       {kF1, "F1"},
+                                       {kF2, "F2"},
+                                       {kF3, "F3"},
+                                       {kF4, "F4"},
+                                       {kF10, "F10"},
+                                       {kUp, "Up"},
+                                       {kDown, "Down"}};
+    for (const Named& n : kNames) {
+        if (key == n.key) {
+            return n.name;
+        }
+    }
+    if (key.empty()) {
+        return "(none)";
+    }
+    char text[24];
+    if (key.size() == 2 && key[0] == '\0') {
+        std::snprintf(text, sizeof text, "scan %d", static_cast<unsigned char>(key[1]));
+    } else if (key.size() == 1 && key[0] > 32 && key[0] < 127) {
+        std::snprintf(text, sizeof text, "'%c'", key[0]);
+    } else {
+        std::snprintf(text, sizeof text, "code %d", static_cast<unsigned char>(key[0]));
+    }
+    return text;
+}
+
+std::string Input::pollKey() {
+    if (keys_.empty()) {
+        return {};
+    }
+    std::string k = std::move(keys_.front());
+    keys_.pop_front();
+    return k;
+}
+
+void Input::stuffKeys(std::string_view text) {
+    if (text.empty()) {
+        return;
+    }
+    keys_.clear();
+    for (std::size_t i = 0; i < text.size() && static_cast<int>(keys_.size()) < kStuffLimit;) {
+        if (text[i] == '\0' && i + 1 < text.size()) {
+            keys_.emplace_back(text.substr(i, 2));
+            i += 2;
+        } else {
+            keys_.emplace_back(text.substr(i, 1));
+            i += 1;
+        }
+    }
+}
+
+void Input::feed(const InputEvent& event) {
+    if (event.kind == InputEvent::Kind::Key) {
+        if (!event.key.empty()) {
+            keys_.push_back(event.key);
+        }
+        return;
+    }
+    const MouseReport& m = event.mouse;
+    pointerRow_ = std::clamp(m.row, 1, kRows);
+    pointerCol_ = std::clamp(m.col, 1, kCols);
+    // A press is latched until a hit test has seen it, so a click whose
+    // release arrives before the next test still counts, and counts once.
+    if (m.left && !left_) {
+        latchedLeft_ = true;
+    }
+    if (m.right && !right_) {
+        latchedRight_ = true;
+    }
+    if (latchedLeft_ || latchedRight_) {
+        if ((m.left && !left_) || (m.right && !right_)) {
+            latchedRow_ = pointerRow_;
+            latchedCol_ = pointerCol_;
+        }
+    }
+    left_ = m.left;
+    right_ = m.right;
+}
+
+void Input::mouseReset(int& state, bool available) {
+    present_ = available;
+    state = available ? kMousePresent : kNoMouse;
+    visibility_ = -1;
+    left_ = right_ = latchedLeft_ = latchedRight_ = false;
+}
+
+void Input::mouseHide() {
+    if (present_) {
+        --visibility_;
+    }
+}
+
+void Input::mouseShow() {
+    if (present_ && visibility_ < 0) {
+        ++visibility_;
+    }
+}
+
+void Input::mouseMoveTo(int x, int y) {
+    if (!present_) {
+        return;
+    }
+    pointerCol_ = std::clamp(x / 8 + 1, 1, kCols);
+    pointerRow_ = std::clamp(y / 8 + 1, 1, kRows);
+}
+
+void Input::mouseTextPointer(int fg, int bg) {
+    if (!present_) {
+        return;
+    }
+    pointerFg_ = fg;
+    pointerBg_ = bg;
+}
+
+void Input::hitTest(HotspotTableId id, int first, int count, int& row, int& col, int& button,
+                    int& code) {
+    if (!present_) {
+        return;
+    }
+    const bool latched = latchedLeft_ || latchedRight_;
+    const bool left = left_ || latchedLeft_;
+    const bool right = right_ || latchedRight_;
+    // A latched press is reported where it happened.
+    row = latched && !(left_ || right_) ? latchedRow_ : pointerRow_;
+    col = latched && !(left_ || right_) ? latchedCol_ : pointerCol_;
+    latchedLeft_ = latchedRight_ = false;
+    if (!left && !right) {
+        return;
+    }
+    button = left ? kLeftButton : kRightButton;
+    const int n = hitRecord(id, first, count, row, col);
+    if (n == 0) {
+        code = 0;
+        return;
+    }
+    const Hotspot& h = table(id).record(n);
+    code = h.code < 0 ? n - first + 1 : h.code;
+}
+
+int Input::hitRecord(HotspotTableId id, int first, int count, int row, int col) const {
+    const HotspotTable& t = table(id);
+    const int lo = std::max(first, 1);
+    const int hi = std::min(first + std::max(count, 0) - 1, t.size());
+    for (int n = hi; n >= lo; --n) {
+        if (t.record(n).contains(row, col)) {
+            return n;
+        }
+    }
+    return 0;
+}
+
+void Input::loadHotspots(HotspotTableId id, std::span<const Hotspot> records, int count) {
+    const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(records.size())));
+    table(id).assign(records.first(n));
+    mouseShow();
+}
+
+HotspotTable& Input::table(HotspotTableId id) {
+    switch (id) {
+        case HotspotTableId::List:
+            return list_;
+        case HotspotTableId::Second:
+            return second_;
+        case HotspotTableId::Main:
+            break;
+    }
+    return main_;
+}
+
+const HotspotTable& Input::table(HotspotTableId id) const {
+    return const_cast<Input*>(this)->table(id);
+}
+
+}  // namespace linesmith::console

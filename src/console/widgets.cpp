@@ -1,0 +1,344 @@
+#include "console/widgets.h"
+
+#include <algorithm>
+
+#include "console/services.h"
+
+namespace linesmith::console {
+namespace {
+
+// CP437 characters the widgets draw.
+constexpr char kLeftTriangle = 17;
+constexpr char kArrowUp = 24;
+constexpr char kArrowDown = 25;
+constexpr char kHorizontal = static_cast<char>(196);
+constexpr char kCornerBottomRight = static_cast<char>(217);
+// The Enter arrow: a triangle, a line and a corner.
+constexpr char kEnterArrow[] = {kLeftTriangle, kHorizontal, kCornerBottomRight, '\0'};
+
+std::string chars(std::initializer_list<int> codes) {
+    std::string s;
+    for (int c : codes) {
+        s += static_cast<char>(c);
+    }
+    return s;
+}
+
+std::string repeat(int code, int n) {
+    return std::string(static_cast<std::size_t>(n), static_cast<char>(code));
+}
+
+// Whether the main table holds the keypad's records (the caller showed it).
+bool keypadLoaded(const Console& con) {
+    const HotspotTable& t = const_cast<Console&>(con).input().table(HotspotTableId::Main);
+    if (t.size() < static_cast<int>(KeypadHotspots.size())) {
+        return false;
+    }
+    for (int n = 1; n <= static_cast<int>(KeypadHotspots.size()); ++n) {
+        if (!(t.record(n) == KeypadHotspots[static_cast<std::size_t>(n - 1)])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool isDigit(std::string_view key) {
+    return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+}
+
+}  // namespace
+
+std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg, int bg,
+                        bool signAndPoint, int mouseState) {
+    const std::string clearing(static_cast<std::size_t>(std::max(maxLen - 1, 0)), ' ');
+    HotspotRange keypad;
+    keypad.table = HotspotTableId::Main;
+    keypad.count = keypadLoaded(con) ? static_cast<int>(KeypadHotspots.size()) : 0;
+    keypad.highlight = attr::kNameStrip;
+    keypad.normal = attr::kBrightPanel;
+    keypad.ticks = 5;
+
+    std::string text;
+    int point = 0;  // the point's position in the text (1-based), 0 when none was typed
+    for (;;) {
+        const std::string key = con.waitKey(keypad, mouseState).key;
+        const int count = static_cast<int>(text.size());
+        if (key == kF10) {
+            maxLen = -1;
+            return text;
+        }
+        if (key == kEnter) {
+            return text;
+        }
+        if (key == kBackspace) {
+            if (count == 0) {
+                con.errorBeep();
+                continue;
+            }
+            if (count == point) {
+                point = 0;  // the character being removed is the point
+            }
+            text.pop_back();
+            con.locate(row, startCol + count - 1);
+            con.fastWrite(" ", attr::kKeep);
+            continue;
+        }
+        bool accept = false;
+        if (signAndPoint && key == "-" && count == 0) {
+            accept = true;
+        } else if (signAndPoint && key == "." && point == 0) {
+            accept = true;
+            point = count + 1;
+        } else if (isDigit(key)) {
+            if (count == 0) {
+                con.fastWrite(clearing, attr::kKeep);  // wipe what the field showed
+            }
+            accept = true;
+        }
+        if (!accept) {
+            con.errorBeep();
+            continue;
+        }
+        if (count + 1 >= maxLen) {
+            // One character too many: the entry starts over on an empty field.
+            con.errorBeep();
+            con.locate(row, startCol);
+            con.fastWrite(clearing, attr::kKeep);
+            point = 0;
+            text.clear();
+            continue;
+        }
+        text += key;
+        con.setColor(color::kLightGrey, bg);
+        con.writeText(key);
+        con.setColor(fg, bg);
+    }
+}
+
+void showKeypad(Console& con) {
+    const std::string divider = chars({199}) + repeat(196, 3) + chars({197}) + repeat(196, 3) +
+                                chars({197}) + repeat(196, 3) + chars({182});
+    const auto keys = [](const char* a, const char* b, const char* c) {
+        return chars({186}) + a + chars({179}) + b + chars({179}) + c + chars({186});
+    };
+    const std::string lines[11] = {
+        chars({201}) + repeat(205, 3) + chars({209}) + repeat(205, 3) + chars({209}) +
+            repeat(205, 3) + chars({187}),
+        keys(" 1 ", " 2 ", " 3 "),
+        divider,
+        keys(" 4 ", " 5 ", " 6 "),
+        divider,
+        keys(" 7 ", " 8 ", " 9 "),
+        divider,
+        keys(" - ", " 0 ", " . "),
+        chars({199}) + repeat(196, 3) + chars({197}) + repeat(196, 3) + chars({193}) +
+            repeat(196, 3) + chars({182}),
+        chars({186, 17, 196, 32, 179, 32, 32, 17, 196, 217, 32, 32, 186}),
+        chars({200}) + repeat(205, 3) + chars({207}) + repeat(205, 7) + chars({188}),
+    };
+    con.setColor(color::kBrightWhite, color::kRed);
+    for (int i = 0; i < 11; ++i) {
+        con.locate(kKeypadTop + i, kKeypadLeft);
+        con.writeText(lines[i]);
+    }
+    con.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    con.setColor(color::kLightGrey, color::kBlack);
+}
+
+namespace {
+
+constexpr int kYesRow = 19;
+constexpr int kNoRow = 21;
+constexpr int kChoiceCol = 37;
+constexpr std::string_view kYesText = "  YES ";
+constexpr std::string_view kNoText = "  NO  ";
+
+void showChoice(Console& con, bool yes) {
+    con.locate(kYesRow, kChoiceCol);
+    con.setColor(yes ? color::kBlack : color::kLightGrey, yes ? color::kLightGrey : color::kBlack);
+    con.writeText(kYesText);
+    con.locate(kNoRow, kChoiceCol);
+    con.setColor(yes ? color::kLightGrey : color::kBlack, yes ? color::kBlack : color::kLightGrey);
+    con.writeText(kNoText);
+    con.setColor(color::kLightGrey, color::kBlack);
+}
+
+}  // namespace
+
+char yesNo(Console& con, int& mouseState) {
+    if (mouseState != kNoMouse) {
+        con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
+        con.mouseHide();
+    }
+    con.drawFrame(18, 36, 22, 43, frame::kDouble, color::kMagenta);
+    con.locate(20, 36);
+    con.setColor(color::kMagenta, color::kBlack);
+    con.writeText(chars({204}) + repeat(205, 6) + chars({185}));
+    con.locate(24, 24);
+    con.setColor(color::kGreen, color::kBlack);
+    con.writeText(std::string("Use (") + kArrowUp + " " + kArrowDown + ") To Change  Yes / No");
+    con.locate(25, 24);
+    con.writeText(std::string("      ( ") + kEnterArrow + " ) To Select");
+
+    char answer = 'Y';
+    showChoice(con, true);
+    con.mouseShow();
+    HotspotRange range;
+    range.table = HotspotTableId::Second;
+    range.count = static_cast<int>(YesNoHotspots.size());
+    for (;;) {
+        const KeyPress press = con.waitKey(range, mouseState);
+        std::string key = press.key;
+        if (press.record != 0) {
+            // A click answers at once: the YES field goes back to normal and
+            // the clicked one flashes.
+            answer = press.record == 1 ? 'Y' : 'N';
+            key = std::string(kEnter);
+            const Hotspot& yes = YesNoHotspots[0];
+            con.recolorRect(yes.row1, yes.col1, yes.row2, yes.col2, attr::kNormal);
+            const Hotspot& hit = YesNoHotspots[static_cast<std::size_t>(press.record - 1)];
+            con.recolorRect(hit.row1, hit.col1, hit.row2, hit.col2, attr::kNameStrip);
+        }
+        if (key == kF10) {
+            mouseState = kQuitRequested;
+            return answer;
+        }
+        if (key == kUp || key == kDown) {
+            if (answer == 'N') {
+                answer = 'Y';
+                showChoice(con, true);
+                con.mouseShow();
+            } else {
+                answer = 'N';
+                showChoice(con, false);
+            }
+            continue;
+        }
+        if (key == kEnter) {
+            return answer;
+        }
+        con.errorBeep();
+    }
+}
+
+std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
+                         const std::array<std::string_view, 3>& lines) {
+    if (mouseState == kMousePresent) {
+        con.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
+    }
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.clearScreen();
+
+    con.fillRect(5, 17, 16, 60, attr::kPanel);
+    con.drawFrame(6, 22, 8, 55, frame::kDouble, attr::kMenuKeyFrame);
+    con.locate(7, 23);
+    con.writeText(title);
+    con.setColor(color::kLightGrey, color::kRed);
+    con.fillRect(7, 56, 8, 57, attr::kShadow);
+    con.fillRect(9, 24, 9, 57, attr::kShadow);
+
+    con.drawFrame(4, 16, 17, 61, frame::kSingle, attr::kPanel);
+    for (int i = 0; i < 3; ++i) {
+        con.locate(11 + 2 * i, 17);
+        con.writeText(lines[static_cast<std::size_t>(i)]);
+    }
+    con.fillRect(5, 62, 17, 63, attr::kShadow);
+    con.fillRect(18, 18, 18, 63, attr::kShadow);
+
+    const Hotspot& pressField = SectionIntroHotspots[0];
+    con.drawFrame(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+                  frame::kSingle, attr::kPanel);
+    con.locate(21, 49);
+    con.writeText(std::string(" Press  ") + kEnterArrow + " ");
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.fillRect(21, 62, 22, 63, attr::kShadow);
+    con.fillRect(23, 50, 23, 63, attr::kShadow);
+    con.mouseShow();
+
+    HotspotRange range;
+    range.table = HotspotTableId::Second;
+    range.count = 1;
+    range.rightClickEsc = true;
+    for (;;) {
+        const std::string key = con.waitKey(range, mouseState).key;
+        if (key == kF10) {
+            mouseState = kQuitRequested;
+            return key;
+        }
+        if (key == kEsc) {
+            return key;
+        }
+        if (key == kEnter) {
+            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+                            attr::kNameStrip);
+            con.waitTicks(5);
+            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+                            attr::kPanel);
+            return key;
+        }
+        con.errorBeep();
+    }
+}
+
+namespace {
+
+template <typename Name>
+void drawGrid(Console& con, int& row, std::span<const int> colors, std::span<const Name> names) {
+    con.mouseHide();
+    const int teams =
+        static_cast<int>(std::min({colors.size(), names.size(), std::size_t{kGridTeams}}));
+    for (int team = 1; team <= teams; ++team) {
+        con.locate(row + 2 * ((team - 1) / 4), 6 + 18 * ((team - 1) % 4));
+        con.setColor(color::kBlack, color::kLightGrey);
+        con.writeText(std::string{' ', teamLetter(team), ' '});
+        con.setColor(colors[static_cast<std::size_t>(team - 1)], color::kBlack);
+        con.writeText(" ");
+        con.writeLine(names[static_cast<std::size_t>(team - 1)]);
+    }
+    con.mouseShow();
+    row += 12;
+}
+
+}  // namespace
+
+void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+                  std::span<const std::string_view> names) {
+    drawGrid(con, row, colors, names);
+}
+
+void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+                  std::span<const std::string> names) {
+    drawGrid(con, row, colors, names);
+}
+
+void drawMatchupBoxes(Console& con) {
+    con.mouseHide();
+    con.drawFrame(21, 18, 23, 31, frame::kSingle, color::kBrown);
+    con.drawFrame(21, 48, 23, 61, frame::kSingle, color::kBrown);
+    con.fillRect(22, 20, 22, 29, attr::kNameStrip);
+    con.fillRect(22, 50, 22, 59, attr::kNameStrip);
+    con.locate(23, 37);
+    con.setColor(color::kCyan, color::kBlack);
+    con.writeLine("- AT -");
+    con.mouseShow();
+}
+
+void clearWorkArea(Console& con) {
+    con.mouseHide();
+    con.fillRect(4, 3, 20, 70, attr::kShadow);
+    con.fillRect(21, 36, 22, 43, attr::kShadow);
+    con.fillRect(24, 24, 25, 52, attr::kShadow);
+    con.mouseShow();
+}
+
+void titleCase(std::string& name) {
+    if (name.empty()) {
+        return;
+    }
+    const char first = name[0];
+    toLower(name);
+    name[0] = first;
+}
+
+}  // namespace linesmith::console
