@@ -1,0 +1,68 @@
+// Program flow: start-up and its checks, the two ways out, week and date selection, the
+// main menu with the Data Section, and the title and exit screens. One run of the program
+// is runProgram: it returns to main with an exit status once the run has ended.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "flow/session.h"
+#include "league/league_file.h"
+
+namespace linesmith::flow {
+
+struct RunOptions {
+    // The words after the program name joined by blanks; "/S" or "/s" as its last two
+    // characters silences the title fanfare.
+    std::string commandLine;
+};
+
+struct RunResult {
+    // 0 after the quit path or the normal end of a run; 1 after a fatal error.
+    int status = 0;
+    // Why the program stopped, one plain line, empty after a normal end.
+    std::string message;
+};
+
+// The exit statuses.
+inline constexpr int kExitNormal = 0;
+inline constexpr int kExitFatal = 1;
+
+// One run: start-up, week and date selection, the menus and sections, then one of the two
+// exits. A data file that cannot be read or written ends the run like a fatal start-up
+// error, with the file's error as the message.
+RunResult runProgram(Session& session, const Sections& sections, const RunOptions& options);
+
+// What start-up hands to week and date selection: the league file, still open, and the
+// last confirmed Sunday as "MM/DD/YY".
+struct StartUpState {
+    std::optional<league::LeagueFile> leagueFile;
+    std::string lastConfirmedDate;
+};
+
+// The start-up checks and the reading of the stored week. Returns false after a fatal
+// error, which is drawn over the title screen and named in session.fatalMessage.
+bool startUp(Session& session, bool silenceFanfare, StartUpState& state);
+
+// The date screen, the week entry and its confirmation, the vig and the previous-season
+// question. Returns Next::MainMenu, Next::Quit (F10) or Next::Abort (a week already run,
+// or the previous season's file missing).
+Next selectWeek(Session& session, StartUpState& state);
+
+// The hub: Next::DataSection, GameSelection, Rerun, Review or Quit.
+Next mainMenu(Session& session, const Sections& sections);
+// The Data Section submenu: Next::DataEntry, Chart, Schedules, MainMenu (Esc) or Quit.
+Next dataSection(Session& session, const Sections& sections);
+
+// The orderly quit: the clock stopped, the exit screen, then the clean-up.
+void quitProgram(Session& session);
+// The last steps of every run: pointer hidden, cursor to row 24, column 1.
+void finalCleanUp(Session& session);
+
+// The title screen with its fanfare (unless silenced) and pauses; it ends with
+// "Loading Data..." and an empty key buffer.
+void titleScreen(console::Console& console, bool silenceFanfare);
+// The exit screen; returns once the user pressed Enter or clicked its button.
+void exitScreen(console::Console& console, int mouseState);
+
+}  // namespace linesmith::flow

@@ -1,0 +1,168 @@
+// The main menu, the Data Section and the section introductions.
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+#include "console/widgets.h"
+#include "flow/flow.h"
+#include "flow/menu_texts.h"
+#include "flow/week_rules.h"
+
+namespace linesmith::flow {
+
+namespace {
+
+using console::Console;
+namespace attr = console::attr;
+namespace color = console::color;
+
+inline constexpr std::array<std::string_view, 4> kMainLabels = {
+    "      Data Section       ", " Game Selection Section  ", "   Run This Weeks Games  ",
+    "   The Week In Review    "};
+inline constexpr std::array<std::string_view, 3> kDataLabels = {
+    "       Data Entry        ", "  Teams vs. The Spread   ", "     Team Schedules      "};
+inline constexpr std::string_view kDataTitle = "    Data   Section    ";
+
+inline constexpr int kMenuFlashTicks = 5;
+
+// A dimmed part of a label row.
+struct Dim {
+    int row;
+    int col1;
+    int col2;
+};
+
+// The red panel of a menu from `top` to row 22 with its shadow.
+void drawPanel(Console& con, int top) {
+    con.drawFrame(top, 16, 22, 61, console::frame::kSingle, attr::kPanel);
+    con.fillRect(top + 1, 17, 21, 60, attr::kPanel);
+    con.fillRect(top + 1, 62, 22, 63, attr::kShadow);
+    con.fillRect(23, 18, 23, 63, attr::kShadow);
+}
+
+// Item `number` with its first row: the key frame " F1  " and the label frame, each with
+// its shadow.
+void drawItem(Console& con, int row, int number, std::string_view label) {
+    con.drawFrame(row, 19, row + 2, 25, console::frame::kDouble, attr::kMenuKeyFrame);
+    con.drawFrame(row, 30, row + 2, 56, console::frame::kDouble, attr::kMenuKeyFrame);
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.locate(row + 1, 20);
+    con.writeText(" F" + std::to_string(number) + "  ");
+    con.locate(row + 1, 31);
+    con.writeText(label);
+    con.fillRect(row + 1, 26, row + 3, 27, attr::kShadow);
+    con.fillRect(row + 1, 57, row + 3, 58, attr::kShadow);
+    con.fillRect(row + 3, 21, row + 3, 27, attr::kShadow);
+    con.fillRect(row + 3, 32, row + 3, 58, attr::kShadow);
+}
+
+console::HotspotRange menuRange(int count) {
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Main;
+    range.count = count;
+    range.convert = [](int code) { return console::functionMenuKeyForCode(code); };
+    range.highlight = attr::kNameStrip;
+    range.normal = attr::kMenuKeyFrame;
+    range.ticks = kMenuFlashTicks;
+    return range;
+}
+
+}  // namespace
+
+Next mainMenu(Session& s, const Sections& sections) {
+    Console& con = s.console;
+    const league::WeekContext& ctx = s.model.context;
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.clearScreen();
+    drawPanel(con, 2);
+    for (int i = 0; i < 4; ++i) {
+        drawItem(con, 3 + 5 * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
+    }
+    const bool afterLastWeek = ctx.week == kAfterLastWeek;
+    std::vector<Dim> dims;
+    if (ctx.reviewState == league::kWeekFullyReviewed) {
+        dims.push_back({14, 34, 53});
+    }
+    if (ctx.reviewState == league::kNothingToReview) {
+        dims.push_back({19, 34, 51});
+        dims.push_back({14, 34, 53});
+    }
+    if (afterLastWeek) {
+        dims.push_back({4, 34, 51});
+        dims.push_back({9, 32, 53});
+        dims.push_back({14, 34, 53});
+    }
+    for (const Dim& d : dims) {
+        con.recolorRect(d.row, d.col1, d.row, d.col2, attr::kDisabledItem);
+    }
+    if (s.mouseState != console::kNoMouse) {
+        con.loadHotspots(console::HotspotTableId::Main, console::MainMenuHotspots);
+    }
+    const console::HotspotRange range = menuRange(4);
+    while (true) {
+        const std::string key = con.waitKey(range, s.mouseState).key;
+        if (key == console::kF10) {
+            return Next::Quit;
+        }
+        if (key == console::kF1 && !afterLastWeek) {
+            return Next::DataSection;
+        }
+        if (key == console::kF2 && !afterLastWeek && sections.gameSelection) {
+            return Next::GameSelection;
+        }
+        if (key == console::kF3 && !afterLastWeek && ctx.reviewState == league::kUnreviewedGames &&
+            sections.rerun) {
+            return Next::Rerun;
+        }
+        if (key == console::kF4 && ctx.reviewState != league::kNothingToReview && sections.review) {
+            return Next::Review;
+        }
+        con.errorBeep();
+    }
+}
+
+Next dataSection(Session& s, const Sections& sections) {
+    Console& con = s.console;
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.clearScreen();
+    drawPanel(con, 7);
+    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, console::attribute(0, 3));
+    con.setColor(color::kBlack, color::kCyan);
+    con.locate(3, 28);
+    con.writeText(kDataTitle);
+    con.fillRect(3, 51, 4, 52, attr::kShadow);
+    con.fillRect(5, 29, 5, 52, attr::kShadow);
+    for (int i = 0; i < 3; ++i) {
+        drawItem(con, 8 + 5 * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
+    }
+    if (s.mouseState != console::kNoMouse) {
+        con.loadHotspots(console::HotspotTableId::Main, console::DataMenuHotspots);
+    }
+    console::HotspotRange range = menuRange(3);
+    range.rightClickEsc = true;
+    while (true) {
+        const std::string key = con.waitKey(range, s.mouseState).key;
+        if (key == console::kF10) {
+            return Next::Quit;
+        }
+        if (key == console::kEsc) {
+            return Next::MainMenu;
+        }
+        if (key == console::kF1 && sections.dataEntry) {
+            return Next::DataEntry;
+        }
+        if (key == console::kF2 && sections.chart) {
+            return Next::Chart;
+        }
+        if (key == console::kF3 && sections.schedules) {
+            return Next::Schedules;
+        }
+        con.errorBeep();
+    }
+}
+
+}  // namespace linesmith::flow

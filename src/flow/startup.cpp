@@ -1,0 +1,146 @@
+// Start-up with its checks, in their fixed order, and the two ways out of a run.
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "flow/flow.h"
+#include "flow/week_rules.h"
+#include "league/schedule_file.h"
+#include "platform/posix_file.h"
+
+namespace linesmith::flow {
+
+namespace {
+
+using console::Console;
+namespace color = console::color;
+
+// The errors start-up draws over the title screen.
+inline constexpr std::string_view kErrorLabel = "ERROR:";
+inline constexpr std::string_view kWriteProtected = "   Disk Is Write Protected.";
+inline constexpr std::string_view kPleaseCorrect = "Please Correct... ";
+inline constexpr std::string_view kNotFound = " Is Not Found";
+inline constexpr std::string_view kCorrectDos = "  Please Correct DOS";
+inline constexpr std::string_view kSystemDate = "System Date";
+
+// Where the pointer starts: row 11, column 70.
+inline constexpr int kPointerStartX = 552;
+inline constexpr int kPointerStartY = 80;
+
+void showWriteProtected(Session& s) {
+    Console& con = s.console;
+    con.locate(20, 45);
+    con.setColor(color::kErrorLabel, color::kBlue);
+    con.writeText(" ");
+    con.writeText(kErrorLabel);
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.writeLine(kWriteProtected);
+    con.locate(22, 55);
+    con.writeText(kPleaseCorrect);
+    con.setColor(color::kLightGrey, color::kBlack);
+    s.fatalMessage = "ERROR: Disk Is Write Protected. Please Correct...";
+}
+
+void showMissingFile(Session& s, std::string_view name) {
+    Console& con = s.console;
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    con.locate(20, 45);
+    con.setColor(color::kErrorLabel, color::kBlue);
+    con.writeText(kErrorLabel);
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.writeLine(" File " + quoted);
+    con.locate(22, 51);
+    con.writeLine(kNotFound);
+    s.fatalMessage = "ERROR: File " + quoted + std::string(kNotFound);
+}
+
+void showSystemDate(Session& s) {
+    Console& con = s.console;
+    con.locate(20, 45);
+    con.setColor(color::kErrorLabel, color::kBlue);
+    con.writeText(kErrorLabel);
+    con.setColor(color::kLightGrey, color::kBlue);
+    con.writeLine(kCorrectDos);
+    con.locate(22, 53);
+    con.writeLine(kSystemDate);
+    con.setColor(color::kLightGrey, color::kBlack);
+    s.fatalMessage = "ERROR: Please Correct DOS System Date";
+}
+
+}  // namespace
+
+bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
+    Console& con = s.console;
+    league::LeagueModel& model = s.model;
+
+    s.driveSpec = std::string(1, static_cast<char>(con.currentDrive())) + ":";
+    const bool writable = con.driveWritable(s.driveSpec);
+    titleScreen(con, silenceFanfare);
+    if (!writable) {
+        showWriteProtected(s);
+        return false;
+    }
+    for (std::string_view name : {league::kLeagueFileName, league::kScheduleFileName}) {
+        if (!con.fileExists(name)) {
+            showMissingFile(s, name);
+            return false;
+        }
+    }
+
+    // The in-memory model with its opening values.
+    model = league::LeagueModel{};
+    s.playoffTeamsPrepared = false;
+    s.pickerHotspotsLoaded = false;
+
+    con.mouseReset(s.mouseState);
+    if (s.mouseState != console::kNoMouse) {
+        con.mouseTextPointer(-2, -2);
+        con.mouseMoveTo(kPointerStartX, kPointerStartY);
+    }
+    model.names.loadTeamNames();
+    model.resetTeamStatus();
+
+    const console::DateTime now = con.now();
+    model.context.todayNumber = todayNumberOf(now.year, now.month, now.day);
+    if (model.context.todayNumber < kEarliestToday) {
+        showSystemDate(s);
+        return false;
+    }
+
+    {
+        league::ScheduleFile schedule = platform::openScheduleFile(s.folder);
+        for (int w = 1; w <= league::kSeasonWeeks; ++w) {
+            model.weekDates[static_cast<size_t>(w)] = schedule.weekDate(w);
+        }
+    }
+
+    state.leagueFile.emplace(platform::openLeagueFile(s.folder));
+    league::LeagueFile& file = *state.leagueFile;
+    league::WeekContext& ctx = model.context;
+    const league::WeekHeader header = file.readHeader();
+    ctx.storedVig = header.vigFraction();
+    ctx.storedWeek = header.week;
+    ctx.statsView = header.statsView;
+    ctx.storedWeekGames = storedWeekGamesOf(ctx.storedWeek);
+    for (int k = 1; k <= ctx.storedWeekGames; ++k) {
+        const league::GameRecord game = file.readGame(k);
+        tallyStoredGame(ctx.weekTally, ctx.reviewState, game.gameCode, game.bet, game.reviewMark);
+        model.reviewMarks[static_cast<size_t>(k)] = game.reviewMark;
+    }
+    state.lastConfirmedDate = file.readDate();
+    return true;
+}
+
+void quitProgram(Session& s) {
+    s.console.showClock(23, 68, color::kBrightWhite, 0);
+    exitScreen(s.console, s.mouseState);
+    finalCleanUp(s);
+}
+
+void finalCleanUp(Session& s) {
+    s.console.mouseHide();
+    s.console.locate(24, 1);
+    s.console.present();
+}
+
+}  // namespace linesmith::flow

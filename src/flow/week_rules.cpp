@@ -1,0 +1,119 @@
+#include "flow/week_rules.h"
+
+#include <algorithm>
+
+#include "league/dates.h"
+#include "league/league_file.h"
+#include "league/schedule_file.h"
+
+namespace linesmith::flow {
+
+std::int32_t todayNumberOf(int year, int month, int day) {
+    return (year % 100) * 10000 + month * 100 + day;
+}
+
+std::int32_t dateTextValue(std::string_view text) {
+    std::string digits;
+    auto take = [&](size_t from) {
+        for (size_t i = from; i < from + 2 && i < text.size(); ++i) {
+            digits += text[i];
+        }
+    };
+    take(6);
+    take(0);
+    take(3);
+    std::int32_t value = 0;
+    for (char c : digits) {
+        if (c == ' ') {
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            break;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+Proposal proposeDate(std::int32_t today, const WeekDates& weekDates,
+                     std::string_view lastConfirmed) {
+    int found = 0;
+    for (int w = 1; w <= league::kSeasonWeeks; ++w) {
+        if (weekDates[static_cast<size_t>(w)] >= today) {
+            found = w;
+            break;
+        }
+    }
+    if (found == 0) {
+        return {"MM/DD/YY", kAfterLastWeek};
+    }
+    const std::int32_t sunday = weekDates[static_cast<size_t>(found)];
+    const std::int32_t confirmed = dateTextValue(lastConfirmed);
+    std::string confirmedText(lastConfirmed.substr(0, 8));
+    confirmedText.resize(8, ' ');
+    if (sunday == confirmed) {
+        return {confirmedText, found};
+    }
+    if (confirmed + 1 == today) {
+        return {confirmedText, found - 1};
+    }
+    return {league::dateText(sunday), found};
+}
+
+int firstTableWeek(int defaultWeek) {
+    return std::clamp(defaultWeek, 2, 19) - 1;
+}
+
+int teamsInWeek(int week) {
+    if (week <= league::kRegularWeeks) {
+        return 28;
+    }
+    switch (week) {
+        case 18:
+        case 19:
+            return 8;
+        case 20:
+            return 4;
+        case 21:
+            return 2;
+        default:
+            return 0;
+    }
+}
+
+int storedWeekGamesOf(int storedWeek) {
+    if (storedWeek >= 18 && storedWeek <= 21) {
+        return teamsInWeek(storedWeek) / 2;
+    }
+    return league::gamesInWeek(storedWeek);
+}
+
+void tallyStoredGame(league::WeekTally& tally, int& reviewState, int gameCode, float bet,
+                     char reviewMark) {
+    if (gameCode != 1) {
+        if (gameCode >= 4) {
+            ++tally.picks;
+        }
+        if (gameCode != 4 && gameCode != 7) {
+            ++tally.bets;
+            tally.stake += bet;
+        }
+    }
+    if (reviewMark == league::kMarkNotReviewed) {
+        reviewState = league::kUnreviewedGames;
+    } else {
+        ++tally.reviewed;
+    }
+}
+
+int confirmedReviewState(int reviewState, int week, int storedWeek) {
+    if (week == storedWeek && reviewState == league::kNothingToReview) {
+        reviewState = league::kWeekFullyReviewed;
+    }
+    if (week == 1 && storedWeek != 1) {
+        reviewState = league::kNothingToReview;
+    }
+    return reviewState;
+}
+
+}  // namespace linesmith::flow

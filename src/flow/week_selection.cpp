@@ -1,0 +1,457 @@
+// Week and date selection: the date screen with its week table, the week entry and its
+// confirmation, the vig and the previous-season question.
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/number_format.h"
+#include "console/widgets.h"
+#include "flow/flow.h"
+#include "flow/glyphs.h"
+#include "flow/week_rules.h"
+#include "league/dates.h"
+#include "league/schedule_file.h"
+
+namespace linesmith::flow {
+
+namespace {
+
+using console::Console;
+namespace attr = console::attr;
+namespace color = console::color;
+
+inline constexpr std::string_view kDatePrompt = "Please Enter This Sunday's Date ";
+inline constexpr std::string_view kTableTop =
+    "\xC9\xCD\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xBB";
+inline constexpr std::string_view kTableHead = "\xBA WK#\xB3   Date   \xBA";
+inline constexpr std::string_view kTableRule =
+    "\xC7\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4"
+    "\xC4\xC4\xC4\xC4\xB6";
+inline constexpr std::string_view kTableBottom =
+    "\xC8\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xBC";
+inline constexpr std::string_view kWeekLabel = "Week #    ";
+inline constexpr std::string_view kImportant = "The Correct Date & Week Are VERY Important";
+inline constexpr std::string_view kVigPrompt = " Enter Vig % :     0";
+inline constexpr std::string_view kVigChange = "Use (Esc) To Change  0% / 10%";
+inline constexpr std::string_view kAlreadyRun = " You Have Already Run Week #";
+inline constexpr std::string_view kPriorSeasonMissing = " File \"1990FOOT.DAT\" Is Not Found";
+
+// The date field: row 9, columns 36 to 43; characters 2 and 5 are the slashes.
+inline constexpr int kDateRow = 9;
+inline constexpr int kDateCol = 36;
+inline constexpr int kDateLength = 8;
+// The week table's first data line and the distance between data lines.
+inline constexpr int kTableCol = 63;
+inline constexpr int kTableFirstDataRow = 9;
+inline constexpr int kTableWeeks = 4;
+
+inline constexpr int kWeekListFlashTicks = 4;
+inline constexpr int kVigFlashTicks = 5;
+// Where the pointer goes for the previous-season question: row 18, column 40.
+inline constexpr int kPriorPointerX = 312;
+inline constexpr int kPriorPointerY = 136;
+
+const std::string kRight = console::extendedKey(77);
+const std::string kLeft = console::extendedKey(75);
+
+bool isDigitKey(const std::string& key) {
+    return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
+}
+
+class WeekSelection {
+  public:
+    WeekSelection(Session& s, StartUpState& state)
+        : s_(s), con_(s.console), ctx_(s.model.context), state_(state) {}
+
+    Next run() {
+        proposal_ = proposeDate(ctx_.todayNumber, s_.model.weekDates, state_.lastConfirmedDate);
+        ctx_.defaultWeek = proposal_.defaultWeek;
+        firstWeek_ = firstTableWeek(ctx_.defaultWeek);
+        drawDateScreen();
+        while (true) {
+            drawDateField();
+            if (!enterDate()) {
+                return Next::Quit;
+            }
+            if (!enterWeek()) {
+                return Next::Quit;
+            }
+            const char answer = confirm();
+            if (s_.mouseState == console::kQuitRequested) {
+                return Next::Quit;
+            }
+            if (answer == 'Y') {
+                break;
+            }
+            // Back to the date field with the first proposal; the table stays.
+            con_.mouseHide();
+            con_.fillRect(8, 19, 25, 60, attr::kShadow);
+            pickedWeek_ = 0;
+        }
+        if (!storeConfirmedWeek()) {
+            return Next::Abort;
+        }
+        if (!chooseVig()) {
+            return Next::Quit;
+        }
+        if (ctx_.week > league::kRegularWeeks) {
+            return Next::MainMenu;
+        }
+        return askPriorSeason();
+    }
+
+  private:
+    void drawDateScreen() {
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.clearScreen();
+        con_.locate(6, 24);
+        con_.writeText(kDatePrompt);
+        con_.setColor(color::kLightGrey, color::kRed);
+        con_.locate(6, kTableCol);
+        con_.writeText(kTableTop);
+        con_.locate(7, kTableCol);
+        con_.writeText(kTableHead);
+        for (int i = 0; i < kTableWeeks; ++i) {
+            const int w = firstWeek_ + i;
+            con_.locate(8 + 2 * i, kTableCol);
+            con_.writeText(kTableRule);
+            con_.locate(kTableFirstDataRow + 2 * i, kTableCol);
+            con_.writeText(w >= 10 ? "\xBA" : "\xBA ");
+            con_.writeNumber(w);
+            con_.writeText("\xB3 ");
+            con_.writeText(weekDateText(w));
+            con_.writeText(" \xBA");
+        }
+        con_.locate(16, kTableCol);
+        con_.writeText(kTableBottom);
+        con_.setColor(color::kLightGrey, color::kBlack);
+    }
+
+    std::string weekDateText(int week) const {
+        return league::dateText(s_.model.weekDates[static_cast<size_t>(week)]);
+    }
+
+    // The frame, the proposal in the field and the block cursor on its first character.
+    void drawDateField() {
+        con_.drawFrame(8, 32, 10, 47, console::frame::kSingle, attr::kNormal);
+        con_.locate(kDateRow, kDateCol);
+        con_.fastWrite(proposal_.dateText, attr::kNormal);
+        position_ = 0;
+        con_.locate(kDateRow, kDateCol, 1);
+        if (s_.mouseState != console::kNoMouse) {
+            con_.loadHotspots(console::HotspotTableId::Main, console::WeekListHotspots);
+        }
+    }
+
+    void placeCursor() { con_.locate(kDateRow, kDateCol + position_); }
+
+    // Date entry, key by key. False on F10.
+    bool enterDate() {
+        console::HotspotRange range;
+        range.table = console::HotspotTableId::Main;
+        range.count = kTableWeeks;
+        range.convert = [](int code) { return std::string(1, static_cast<char>(code)); };
+        range.highlight = attr::kNameStrip;
+        range.normal = attr::kPanel;
+        range.ticks = kWeekListFlashTicks;
+        while (true) {
+            const console::KeyPress press = con_.waitKey(range, s_.mouseState);
+            const std::string& key = press.key;
+            if (press.record >= 1 && press.record <= kTableWeeks) {
+                pickedWeek_ = firstWeek_ + press.record - 1;
+                con_.locate(kDateRow, kDateCol);
+                con_.fastWrite(weekDateText(pickedWeek_), attr::kNormal);
+                takeDateText();
+                return true;
+            }
+            if (key == console::kF10) {
+                return false;
+            }
+            if (key == console::kEnter) {
+                takeDateText();
+                return true;
+            }
+            if (isDigitKey(key)) {
+                typeDigit(key[0]);
+            } else if (key == kRight) {
+                moveRight();
+            } else if (key == kLeft) {
+                moveLeft(false);
+            } else if (key == console::kBackspace) {
+                moveLeft(true);
+            } else {
+                con_.errorBeep();
+            }
+        }
+    }
+
+    void typeDigit(char digit) {
+        ++position_;
+        if (position_ == kDateLength + 1) {
+            con_.errorBeep();
+            position_ = kDateLength;
+            con_.locate(kDateRow, kDateCol + kDateLength - 1);
+            return;
+        }
+        con_.writeText(std::string(1, digit));
+        if (position_ == 2 || position_ == 5) {
+            ++position_;
+        }
+        if (position_ == kDateLength) {
+            con_.locate(kDateRow, kDateCol + kDateLength - 1);
+        } else {
+            placeCursor();
+        }
+    }
+
+    void moveRight() {
+        ++position_;
+        if (position_ >= kDateLength) {
+            con_.errorBeep();
+            position_ = kDateLength - 1;
+            return;
+        }
+        if (position_ == 2 || position_ == 5) {
+            ++position_;
+        }
+        placeCursor();
+    }
+
+    void moveLeft(bool restoreProposal) {
+        if (position_ == 0) {
+            con_.errorBeep();
+            return;
+        }
+        if (position_ == 3 || position_ == 6) {
+            --position_;
+        }
+        --position_;
+        placeCursor();
+        if (restoreProposal) {
+            con_.fastWrite(proposal_.dateText.substr(static_cast<size_t>(position_), 1),
+                           attr::kKeep);
+        }
+    }
+
+    void takeDateText() {
+        dateText_.clear();
+        for (int c = kDateCol; c < kDateCol + kDateLength; ++c) {
+            dateText_ += static_cast<char>(con_.readChar(kDateRow, c));
+        }
+    }
+
+    // Week entry. False on F10.
+    bool enterWeek() {
+        while (true) {
+            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.locate(12, 32);
+            con_.writeText(kWeekLabel);
+            con_.writeNumber(ctx_.defaultWeek);
+            con_.drawFrame(11, 40, 13, 47, console::frame::kSingle, attr::kNormal);
+            if (pickedWeek_ != 0) {
+                week_ = pickedWeek_;
+                con_.locate(12, 42);
+                con_.writeNumber(week_);
+                return true;
+            }
+            con_.locate(12, 43);
+            int maxLen = 3;
+            const std::string typed = console::numberEntry(con_, 12, 43, maxLen, color::kBlack,
+                                                           color::kBlack, false, console::kNoMouse);
+            if (maxLen == -1) {
+                return false;
+            }
+            week_ = typed.empty() ? 0 : std::stoi(typed);
+            if (week_ < kAfterLastWeek) {
+                return true;
+            }
+            con_.errorBeep();
+        }
+    }
+
+    char confirm() {
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.locate(15, 19, 0);
+        con_.writeText(kImportant);
+        con_.locate(16, 23);
+        con_.writeText("Are ");
+        con_.writeText(dateText_);
+        con_.writeText(" & Week #");
+        con_.writeNumber(week_ != 0 ? week_ : ctx_.defaultWeek);
+        con_.writeText(" Correct ?");
+        return console::yesNo(con_, s_.mouseState);
+    }
+
+    // Stores the confirmed date and settles the week's values. False after the
+    // already-run error.
+    bool storeConfirmedWeek() {
+        state_.leagueFile->writeDate(dateText_);
+        state_.leagueFile.reset();
+        ctx_.sundayDate = dateText_;
+        if (week_ != 0) {
+            ctx_.defaultWeek = week_;
+        } else {
+            week_ = ctx_.defaultWeek;
+        }
+        ctx_.week = week_;
+        ctx_.reviewState = confirmedReviewState(ctx_.reviewState, ctx_.week, ctx_.storedWeek);
+        ctx_.teamsThisWeek = teamsInWeek(ctx_.week);
+        if (ctx_.week < ctx_.storedWeek) {
+            con_.fillRect(15, 19, 25, 60, attr::kShadow);
+            con_.locate(16, 20);
+            con_.setColor(color::kErrorLabel, color::kBlack);
+            con_.writeText("ERROR:");
+            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.writeText(kAlreadyRun);
+            con_.writeNumber(ctx_.storedWeek);
+            con_.writeText("!");
+            s_.fatalMessage =
+                "ERROR:" + std::string(kAlreadyRun) + console::screenNumber(ctx_.storedWeek) + "!";
+            return false;
+        }
+        ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
+        ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
+        return true;
+    }
+
+    void showVig(int vig) {
+        con_.locate(10, 43);
+        con_.writeText(vig == 0 ? " 0" : "10");
+    }
+
+    // The vig screen. False on F10.
+    bool chooseVig() {
+        con_.mouseHide();
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.clearScreen();
+        con_.locate(10, 25, 0);
+        con_.writeText(kVigPrompt);
+        con_.drawFrame(9, 40, 11, 47, console::frame::kSingle, attr::kNormal);
+        con_.setColor(color::kGreen, color::kBlack);
+        con_.locate(24, 24);
+        con_.writeText(kVigChange);
+        con_.locate(25, 24);
+        con_.writeText("      ( ");
+        con_.writeText(glyph::kEnterKey);
+        con_.writeText(" ) To Select");
+        con_.setColor(color::kLightGrey, color::kBlack);
+
+        int vig = 0;
+        if (ctx_.storedVig == 0.1f) {
+            // Last week's 10 per cent: an Esc turns the value to 10 at once.
+            con_.stuffKeys(console::kEsc);
+        }
+        const bool mouse = s_.mouseState != console::kNoMouse;
+        if (mouse) {
+            con_.loadHotspots(console::HotspotTableId::Main, console::VigHotspots);
+        }
+        while (true) {
+            std::string key = con_.pollKey();
+            if (mouse) {
+                int row = 0;
+                int col = 0;
+                int button = 0;
+                int code = 0;
+                con_.hitTest(console::HotspotTableId::Main, 1,
+                             static_cast<int>(console::VigHotspots.size()), row, col, button, code);
+                if (button != 0) {
+                    if (code >= 1 && code <= 3) {
+                        const console::Hotspot& h =
+                            console::VigHotspots[static_cast<size_t>(code - 1)];
+                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNameStrip);
+                        con_.waitTicks(kVigFlashTicks);
+                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNormal);
+                    }
+                    if (code == 1 || code == 2) {
+                        vig = code == 1 ? 0 : 10;
+                        showVig(vig);
+                        key = std::string(console::kEnter);
+                    } else if (code == 3) {
+                        key = std::string(console::kEsc);
+                    } else {
+                        key = std::string(console::kEnter);
+                    }
+                }
+            }
+            if (key.empty()) {
+                con_.idle();
+                continue;
+            }
+            if (key == console::kF10) {
+                return false;
+            }
+            if (key == console::kEsc) {
+                vig = std::abs(vig - 10);
+                showVig(vig);
+            } else if (key == console::kEnter) {
+                break;
+            } else {
+                con_.errorBeep();
+            }
+        }
+        ctx_.vig = vig == 10 ? 0.1f : 0.0f;
+        if (ctx_.week == 1 && vig != 0) {
+            ctx_.storedVig = 0.1f;
+        }
+        return true;
+    }
+
+    Next askPriorSeason() {
+        con_.fillRect(9, 25, 11, 80, attr::kShadow);
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.locate(8, 36);
+        con_.writeText("Include");
+        con_.locate(11, 32);
+        con_.writeText("Previous Year's");
+        con_.locate(14, 37);
+        con_.writeText("Data ?");
+        if (s_.mouseState != console::kNoMouse) {
+            con_.mouseMoveTo(kPriorPointerX, kPriorPointerY);
+        }
+        const char answer = console::yesNo(con_, s_.mouseState);
+        if (s_.mouseState == console::kQuitRequested) {
+            return Next::Quit;
+        }
+        if (answer != 'Y') {
+            ctx_.includePriorSeason = false;
+            ctx_.priorSeasonGames = 0;
+            return Next::MainMenu;
+        }
+        ctx_.includePriorSeason = true;
+        ctx_.priorSeasonGames = 30;
+        if (con_.fileExists(league::kPriorSeasonFileName)) {
+            return Next::MainMenu;
+        }
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.clearScreen();
+        con_.locate(16, 20);
+        con_.setColor(color::kErrorLabel, color::kBlack);
+        con_.writeText("ERROR:");
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.writeText(kPriorSeasonMissing);
+        s_.fatalMessage = "ERROR:" + std::string(kPriorSeasonMissing);
+        return Next::Abort;
+    }
+
+    Session& s_;
+    Console& con_;
+    league::WeekContext& ctx_;
+    StartUpState& state_;
+    Proposal proposal_;
+    int firstWeek_ = 1;
+    int position_ = 0;    // entry position 0..8 in the date field
+    int pickedWeek_ = 0;  // the week of a clicked table line, 0 when typed
+    int week_ = 0;        // the week typed or picked; 0 takes the default week
+    std::string dateText_;
+};
+
+}  // namespace
+
+Next selectWeek(Session& session, StartUpState& state) {
+    return WeekSelection(session, state).run();
+}
+
+}  // namespace linesmith::flow
