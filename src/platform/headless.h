@@ -113,6 +113,8 @@ class HeadlessTerminal : public console::Terminal {
     std::deque<console::InputEvent> delivering_;  // the rest of the step being delivered
     std::uint64_t pauseUntil_ = 0;                // tick at which a running pause step ends
     bool pausing_ = false;
+    bool scriptLeft_ = false;  // the buttons as the script left them
+    bool scriptRight_ = false;
     bool mouse_ = true;
     std::uint64_t budget_ = 1'000'000;
     console::Frame frame_;
