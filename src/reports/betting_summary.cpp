@@ -1,0 +1,244 @@
+#include "reports/betting_summary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/number_format.h"
+#include "flow/session.h"
+#include "league/dates.h"
+#include "league/model.h"
+#include "reports/plain_print.h"
+#include "reports/printer_prompt.h"
+
+namespace linesmith::reports {
+
+namespace {
+
+constexpr std::string_view kTitle = "Betting Summary";
+constexpr std::string_view kTitleRule = "---------------";
+constexpr std::string_view kTableHeading =
+    "GAME #     BET       TEAM      SPREAD      VS.      W/L/T      $ +/-";
+constexpr std::string_view kTableRule =
+    "------     ---       ----      ------      ---      -----      -----";
+constexpr std::string_view kNoBet = "No Bet";
+constexpr std::string_view kPickEm = "Pick 'em";
+
+constexpr int kMessageRow = 22;
+constexpr int kMessageCol = 47;
+
+// One line of the sheet, built left to right; columns count from 1 as sent.
+class SheetLine {
+  public:
+    // Blanks up to column `col`; a line already there or past it is left as it is.
+    SheetLine& tab(int col) {
+        const auto target = static_cast<std::size_t>(col - 1);
+        if (text_.size() < target) {
+            text_.append(target - text_.size(), ' ');
+        }
+        return *this;
+    }
+    SheetLine& blanks(int count) {
+        text_.append(static_cast<std::size_t>(std::max(count, 0)), ' ');
+        return *this;
+    }
+    SheetLine& add(std::string_view s) {
+        text_.append(s);
+        return *this;
+    }
+    const std::string& text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+bool isBlank(std::string_view s) {
+    return std::all_of(s.begin(), s.end(), [](char c) { return c == ' ' || c == '\0'; });
+}
+
+// A team name as its 8 characters: cut or blank-padded.
+std::string nameField(std::string_view name) {
+    std::string field(name.substr(0, 8));
+    field.resize(8, ' ');
+    return field;
+}
+
+// A count written as a number: a blank, the digits, a blank.
+std::string countText(int n) {
+    return console::screenNumber(n);
+}
+
+int digitCount(int n) {
+    return static_cast<int>(std::to_string(std::abs(n)).size());
+}
+
+void addLine(std::string& sheet, std::string_view line) {
+    sheet.append(line);
+    sheet.push_back('\n');
+}
+
+void addEmptyLines(std::string& sheet, int count) {
+    sheet.append(static_cast<std::size_t>(count), '\n');
+}
+
+std::string gameLine(int number, const SummaryGame& game) {
+    SheetLine line;
+    // The digits of the game number end in column 8.
+    line.tab(number < 10 ? 7 : 6).add(countText(number));
+    if (isBlank(game.betTeam)) {
+        line.tab(13).add(kNoBet);
+        return line.text();
+    }
+    line.tab(11).add(console::formatPicture(console::kDollarsPicture, game.bet));
+    line.tab(24).add(nameField(game.betTeam));
+    if (game.spread == 0) {
+        line.tab(35).add(kPickEm);
+    } else {
+        const float spread = betTeamSpread(game.spread, game.gameCode);
+        line.blanks(4).add(spread > 0 ? "+" : "-").add(console::screenNumber(std::fabs(spread)));
+    }
+    line.tab(46).add(nameField(game.betOpponent));
+    return line.text();
+}
+
+}  // namespace
+
+std::string sheetTimeOfDay(int hour, int minute) {
+    int shown = hour;
+    if (hour >= 13) {
+        shown = hour - 12;
+    } else if (hour == 0) {
+        shown = 12;
+    }
+    std::string text = " " + std::to_string(shown) + ":";
+    if (minute < 10) {
+        text += '0';
+    }
+    text += std::to_string(minute);
+    text += hour < 12 ? " am" : " pm";
+    return text;
+}
+
+float betTeamSpread(float storedSpread, int gameCode) {
+    switch (gameCode) {
+        case 3:
+        case 6:
+        case 7:
+        case 8:
+            return -storedSpread;
+        default:
+            return storedSpread;
+    }
+}
+
+std::string bettingSummarySheet(const SummaryInput& input, const console::DateTime& now) {
+    std::string sheet;
+    addEmptyLines(sheet, 1);
+    addEmptyLines(sheet, 3);
+    addLine(sheet, SheetLine().tab(13).add(kTitle).text());
+    addLine(sheet, SheetLine().tab(13).add(kTitleRule).text());
+    addEmptyLines(sheet, 3);
+
+    const std::int32_t today = (now.year % 100) * 10000 + now.month * 100 + now.day;
+    addLine(sheet, SheetLine()
+                       .tab(7)
+                       .add("Week #:")
+                       .add(countText(input.week))
+                       .tab(55)
+                       .add("Run On: ")
+                       .add(league::dateText(today))
+                       .text());
+    addEmptyLines(sheet, 1);
+    addLine(sheet, SheetLine()
+                       .tab(7)
+                       .add("Games On: Sunday ")
+                       .add(input.gamesDate)
+                       .tab(55)
+                       .add("Time:")
+                       .add(sheetTimeOfDay(now.hour, now.minute))
+                       .text());
+    addEmptyLines(sheet, 1);
+
+    const int bets =
+        static_cast<int>(std::count_if(input.games.begin(), input.games.end(),
+                                       [](const SummaryGame& g) { return !isBlank(g.betTeam); }));
+    // "Stake: " always begins in column 55.
+    addLine(sheet, SheetLine()
+                       .blanks(6)
+                       .add("# Bets Made:")
+                       .add(countText(bets))
+                       .blanks(35 - (1 + digitCount(bets)))
+                       .add("Stake: ")
+                       .add(console::formatPicture(console::kDollarsPicture, input.stake))
+                       .text());
+    addEmptyLines(sheet, 1);
+
+    // "Exposure:" always begins in column 55: a vig of 0 is one digit shorter than 10.
+    const int vigPercent = static_cast<int>(input.vig * 100.0f);
+    SheetLine vigLine;
+    vigLine.blanks(6).add("Vig:").add(countText(vigPercent)).add("%");
+    if (input.vig == 0) {
+        vigLine.blanks(1);
+    }
+    const float exposure = (1.0f + input.vig) * input.stake;
+    vigLine.blanks(39)
+        .add("Exposure:")
+        .add(console::formatPicture(console::kDollarsCentsPicture, exposure));
+    addLine(sheet, vigLine.text());
+    addEmptyLines(sheet, 2);
+
+    addLine(sheet, SheetLine().tab(5).add(kTableHeading).text());
+    addLine(sheet, SheetLine().tab(5).add(kTableRule).text());
+    for (std::size_t g = 0; g < input.games.size(); ++g) {
+        addLine(sheet, gameLine(static_cast<int>(g + 1), input.games[g]));
+        addEmptyLines(sheet, 1);
+    }
+    sheet.push_back(kFormFeed);
+    sheet.push_back('\n');
+    return sheet;
+}
+
+SummaryInput summaryOfWeek(const league::LeagueModel& model) {
+    SummaryInput input;
+    const int games = std::clamp(model.context.gamesThisWeek, 0, league::kGameSlots);
+    for (int g = 1; g <= games; ++g) {
+        const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
+        input.games.push_back(
+            SummaryGame{slot.bet, slot.betTeam, slot.spread, slot.betOpponent, slot.gameCode});
+        input.stake += slot.bet;
+    }
+    input.vig = model.context.vig;
+    input.week = model.context.week;
+    input.gamesDate = model.context.sundayDate;
+    return input;
+}
+
+bool printBettingSummary(console::Console& con, const SummaryInput& input) {
+    con.locate(kMessageRow, kMessageCol);
+    con.setColor(console::color::kBrightWhite, console::color::kBlack);
+    con.writeText(kPrintingBetsText);
+    con.setColor(console::color::kLightGrey, console::color::kBlack);
+    con.present();
+
+    if (con.services().print(bettingSummarySheet(input, con.now()))) {
+        return true;
+    }
+    reportPrintFailure(con, kMessageRow, kMessageCol);
+    return false;
+}
+
+Next printWeekBets(Session& session) {
+    switch (printerPrompt(session.console, 0)) {
+        case PrintAnswer::Quit:
+            return Next::Quit;
+        case PrintAnswer::Cancelled:
+            return Next::End;
+        case PrintAnswer::Print:
+            break;
+    }
+    printBettingSummary(session.console, summaryOfWeek(session.model));
+    return Next::End;
+}
+
+}  // namespace linesmith::reports

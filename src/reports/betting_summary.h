@@ -1,0 +1,73 @@
+// The betting summary: a one-page printed sheet of the week's paper bets, with the header
+// (week, dates, number of bets, stake, vig, exposure) and one line per game of the week.
+// The W/L/T and $ +/- columns are headings only, left for the user to fill in by hand.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+
+namespace linesmith::console {
+class Console;
+}
+namespace linesmith::league {
+struct LeagueModel;
+}
+
+namespace linesmith {
+enum class Next;
+struct Session;
+}  // namespace linesmith
+
+namespace linesmith::reports {
+
+// One game of the sheet, from its game slot.
+struct SummaryGame {
+    float bet = 0;        // dollars
+    std::string betTeam;  // the team bet on; empty (or blank) when there is no bet
+    float spread = 0;     // the stored spread: the visitor's for codes 7-9, else the home team's
+    std::string betOpponent;  // the other team of the bet
+    int gameCode = 0;         // play code + bet side
+};
+
+struct SummaryInput {
+    std::vector<SummaryGame> games;  // games 1..n of the week
+    float vig = 0;                   // 0.0 or 0.1
+    int week = 0;
+    std::string gamesDate;  // the Sunday of the week's games, "MM/DD/YY"
+    float stake = 0;        // the week's total of bets
+};
+
+// The sheet ends its page with a form feed. The target printers (the system's print service
+// or a file) take plain text, so the title is printed as it is, without the double-width
+// control character.
+inline constexpr char kFormFeed = '\x0C';
+inline constexpr std::string_view kPrintingBetsText = "   Printing Bets...     ";
+inline constexpr std::string_view kPrintFailedText = "   Print Failed...      ";
+
+// The time of day as the sheet shows it: 9:05 is " 9:05 am", 12:30 " 12:30 pm",
+// 0:15 " 12:15 am".
+std::string sheetTimeOfDay(int hour, int minute);
+
+// The spread of the team bet on: the stored spread negated for codes 3, 6, 7 and 8 (where the
+// stored spread belongs to the other team), else the stored spread.
+float betTeamSpread(float storedSpread, int gameCode);
+
+// The whole sheet as the bytes sent to the printer, lines ending in "\n".
+std::string bettingSummarySheet(const SummaryInput& input, const console::DateTime& now);
+
+// The week just run, from the game slots 1..gamesThisWeek; the stake is the sum of their bets.
+SummaryInput summaryOfWeek(const league::LeagueModel& model);
+
+// Writes "   Printing Bets...     " at row 22, column 47 in 15 on 0 (the colours are then
+// 7 on 0) and sends the sheet. A printer that refuses the job is reported on the same row
+// with the error sound; returns whether the sheet was handed over.
+bool printBettingSummary(console::Console& con, const SummaryInput& input);
+
+// The plays screen's print choice: the printer step, then the sheet of the week just run.
+// Returns Next::Quit after F10 in the printer step, Next::End otherwise.
+Next printWeekBets(Session& session);
+
+}  // namespace linesmith::reports

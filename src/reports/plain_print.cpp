@@ -1,0 +1,66 @@
+#include "reports/plain_print.h"
+
+#include "console/console.h"
+#include "reports/betting_summary.h"
+
+namespace linesmith::reports {
+
+namespace {
+constexpr int kFailureRow = 24;
+constexpr int kFailureCol = 47;
+constexpr int kFailureTicks = 18;
+}  // namespace
+
+std::vector<std::string> screenLines(const console::Screen& screen, int row1, int col1, int row2,
+                                     int col2) {
+    std::vector<std::string> lines;
+    for (int row = row1; row <= row2; ++row) {
+        std::string line;
+        for (int col = col1; col <= col2; ++col) {
+            const int ch = screen.readChar(row, col);
+            line.push_back(ch >= 32 && ch < 127 ? static_cast<char>(ch) : ' ');
+        }
+        line.erase(line.find_last_not_of(' ') + 1);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+std::string plainPage(const std::vector<std::string>& lines) {
+    std::string page;
+    for (const std::string& line : lines) {
+        page += line;
+        page += '\n';
+    }
+    page += kFormFeed;
+    page += '\n';
+    return page;
+}
+
+void reportPrintFailure(console::Console& con, int row, int col) {
+    const int lastCol = col + static_cast<int>(kPrintFailedText.size()) - 1;
+    con.mouseHide();
+    con.saveRect(row, col, row, lastCol);
+    con.locate(row, col);
+    const int fg = con.screen().foreground();
+    const int bg = con.screen().background();
+    con.setColor(console::color::kErrorLabel, console::color::kBlack);
+    con.writeText(kPrintFailedText);
+    con.setColor(fg, bg);
+    con.mouseShow();
+    con.errorBeep();
+    con.waitTicks(kFailureTicks);
+    con.mouseHide();
+    con.restoreRect(row, col, row, lastCol);
+    con.mouseShow();
+}
+
+PrintAnswer printPage(console::Console& con, std::string_view page) {
+    const PrintAnswer answer = printerPrompt(con, 0);
+    if (answer == PrintAnswer::Print && !con.services().print(page)) {
+        reportPrintFailure(con, kFailureRow, kFailureCol);
+    }
+    return answer;
+}
+
+}  // namespace linesmith::reports

@@ -1,0 +1,34 @@
+// Printing what a screen shows as plain text: the rows of a rectangle read back from the
+// screen, sent after the printer step as one page ending in a form feed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reports/printer_prompt.h"
+
+namespace linesmith::console {
+class Console;
+class Screen;
+}  // namespace linesmith::console
+
+namespace linesmith::reports {
+
+// The rows row1..row2, columns col1..col2 as text: printable ASCII as it is, every other
+// character code (line drawing, glyphs, NUL) as a blank, trailing blanks removed.
+std::vector<std::string> screenLines(const console::Screen& screen, int row1, int col1, int row2,
+                                     int col2);
+
+// The lines, each ending in "\n", then a form feed and a line end.
+std::string plainPage(const std::vector<std::string>& lines);
+
+// Shows "   Print Failed...      " at (row, col) in blinking bright white on black with the
+// error sound for a second, then puts back what was there.
+void reportPrintFailure(console::Console& con, int row, int col);
+
+// The printer step with base 0, then the page. A job the printer refuses is reported at
+// row 24, column 47. Returns the printer step's answer (Quit after F10).
+PrintAnswer printPage(console::Console& con, std::string_view page);
+
+}  // namespace linesmith::reports

@@ -1,0 +1,157 @@
+#include "reports/printer_prompt.h"
+
+#include <array>
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace linesmith::reports {
+
+namespace {
+
+using console::Console;
+
+constexpr int kWindowAttr = 79;  // bright white on red
+constexpr int kShadowAttr = 8;   // dark grey on black
+constexpr int kLeftCol = 43;
+constexpr int kRightCol = 76;
+constexpr int kTextCol = 47;
+constexpr int kChoiceCol = 46;
+constexpr int kChoiceCancelledCol = 45;
+constexpr int kCancelledTicks = 10;
+
+// The window opens from its centre in four steps: the filled part of the middle row and
+// the frame around it.
+struct OpeningStep {
+    int fillLeft;
+    int fillRight;
+    int frameLeft;
+    int frameRight;
+};
+constexpr std::array<OpeningStep, 4> kOpening{{
+    {57, 59, 56, 60},
+    {53, 63, 52, 64},
+    {49, 68, 48, 69},
+    {44, 73, 43, 74},
+}};
+
+enum class Waited { Ready, Cancelled, TimedOut, Quit };
+
+void restoreArea(Console& con, int base) {
+    con.mouseHide();
+    con.restoreRect(base + 21, kLeftCol, base + 24, kRightCol);
+    con.mouseShow();
+}
+
+void openWindow(Console& con, int base) {
+    const int top = base + 21;
+    const int middle = base + 22;
+    const int bottom = base + 23;
+    con.setColor(console::color::kBrightWhite, console::color::kRed);
+    con.mouseHide();
+    for (const OpeningStep& step : kOpening) {
+        con.fillRect(middle, step.fillLeft, middle, step.fillRight, kWindowAttr);
+        con.drawFrame(top, step.frameLeft, bottom, step.frameRight, console::frame::kDouble,
+                      kWindowAttr);
+        con.waitTicks(1);
+    }
+    con.playMusic(kBuzzMusic);
+    con.drawFrame(top, kOpening.back().frameLeft, bottom, kOpening.back().frameRight,
+                  console::frame::kDouble, kWindowAttr);
+    con.mouseShow();
+
+    // The shadow right of and below the window.
+    con.recolorRect(middle, 75, bottom, 76, kShadowAttr);
+    con.recolorRect(base + 24, 45, base + 24, 76, kShadowAttr);
+
+    con.locate(middle, kTextCol, 0);
+    con.setColor(console::color::kBrightWhite + console::color::kBlink, console::color::kRed);
+    con.writeText(kNotReadyText);
+}
+
+void showMessage(Console& con, int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.setColor(console::color::kBrightWhite, console::color::kRed);
+    con.writeText(text);
+}
+
+// Polls the keyboard and tests the printer once a tick until it is ready, Esc is pressed
+// or the time runs out. The wait between polls sleeps until the next tick.
+Waited waitForPrinter(Console& con, int base) {
+    const std::uint64_t start = con.tickCount();
+    for (;;) {
+        const std::string key = con.pollKey();
+        if (key == console::kEsc) {
+            showMessage(con, base + 22, kTextCol, kCancelledText);
+            con.waitTicks(kCancelledTicks);
+            return Waited::Cancelled;
+        }
+        if (key == console::kF10) {
+            return Waited::Quit;
+        }
+        if (con.tickCount() - start >= kReadyWaitTicks) {
+            return Waited::TimedOut;
+        }
+        if (con.printerReady(1)) {
+            return Waited::Ready;
+        }
+        con.waitTicks(1);
+    }
+}
+
+}  // namespace
+
+PrintAnswer printerPrompt(Console& con, int base) {
+    con.mouseHide();
+    con.saveRect(base + 21, kLeftCol, base + 24, kRightCol);
+
+    PrintAnswer answer = PrintAnswer::Print;
+    for (;;) {
+        con.mouseShow();
+        if (con.printerReady(1)) {
+            // Ready at once: nothing was drawn (or the area was restored before the retry).
+            con.setColor(console::color::kLightGrey, base);
+            return PrintAnswer::Print;
+        }
+        openWindow(con, base);
+
+        const Waited waited = waitForPrinter(con, base);
+        if (waited == Waited::Ready) {
+            answer = PrintAnswer::Print;
+            break;
+        }
+        if (waited == Waited::Cancelled) {
+            answer = PrintAnswer::Cancelled;
+            break;
+        }
+        if (waited == Waited::Quit) {
+            answer = PrintAnswer::Quit;
+            break;
+        }
+
+        // Eight seconds passed: Enter tries again, Esc gives up; other keys do nothing.
+        showMessage(con, base + 22, kChoiceCol, kChoiceText);
+        std::string key;
+        do {
+            key = con.waitKey().key;
+        } while (key != console::kEnter && key != console::kEsc && key != console::kF10);
+        if (key == console::kF10) {
+            answer = PrintAnswer::Quit;
+            break;
+        }
+        if (key == console::kEsc) {
+            showMessage(con, base + 22, kChoiceCancelledCol, kChoiceCancelledText);
+            con.waitTicks(kCancelledTicks);
+            answer = PrintAnswer::Cancelled;
+            break;
+        }
+        con.mouseHide();
+        con.restoreRect(base + 21, kLeftCol, base + 24, kRightCol);
+    }
+
+    restoreArea(con, base);
+    con.setColor(console::color::kLightGrey, base);
+    return answer;
+}
+
+}  // namespace linesmith::reports

@@ -1,0 +1,276 @@
+#include "reports/team_schedules.h"
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/widgets.h"
+#include "flow/session.h"
+#include "league/dates.h"
+#include "league/model.h"
+#include "league/schedule_file.h"
+#include "platform/posix_file.h"
+#include "reports/plain_print.h"
+#include "reports/printer_prompt.h"
+
+namespace linesmith::reports {
+
+namespace {
+
+using console::Console;
+namespace color = console::color;
+
+constexpr char kBar = '\xB3';  // the single vertical line, over the frame's top line
+constexpr int kGridRow = 6;
+constexpr int kFirstWeekRow = 5;
+constexpr int kBarRow = 25;
+constexpr int kGridHighlight = 23;
+constexpr int kMenuFlash = console::attr::kMenuFlash;
+
+// Menu bar keys: first and last column of each.
+struct BarKey {
+    int col;
+    std::string_view key;
+    std::string_view label;
+};
+constexpr BarKey kNextKey{10, " N ", " Next Team Schedule "};
+constexpr BarKey kPrintKey{34, " P ", " Print Schedule "};
+constexpr BarKey kContinueKey{54, " C ", " Continue LSM "};
+constexpr BarKey kQuitKey{72, "F10", " Quit"};
+
+enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
+
+void flashKey(Console& con, const BarKey& key, int ticks) {
+    con.recolorRect(kBarRow, key.col, kBarRow, key.col + 2, kMenuFlash);
+    con.waitTicks(ticks);
+}
+
+void leaveSection(Session& session) {
+    session.pickerHotspotsLoaded = false;
+    session.console.input().setListLoaded(false);
+}
+
+std::vector<std::string> teamNames(const league::LeagueModel& model) {
+    std::vector<std::string> names;
+    for (int team = 1; team <= league::kTeamCount; ++team) {
+        names.push_back(model.names.teamName(team));
+    }
+    return names;
+}
+
+// The team choice screen; on a choice `team` is 1-28.
+Step chooseTeam(Session& session, int& team) {
+    Console& con = session.console;
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.clearScreen();
+    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, color::kBrown);
+    con.locate(2, 19);
+    con.setColor(color::kBlack, color::kLightGrey);
+    con.writeText(kSchedulesTitle);
+
+    int row = kGridRow;
+    const std::vector<std::string> names = teamNames(session.model);
+    console::drawTeamGrid(con, row, std::span<const int>(session.model.teamStatus).subspan(1),
+                          names);
+    con.locate(20, 6);
+    con.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con.writeText("F10");
+    con.setColor(color::kCyan, color::kBlack);
+    con.writeText(" Exit LSM");
+
+    con.locate(23, 17);
+    con.setColor(color::kBrightWhite, color::kBlack);
+    con.writeText(kChooseTeamText);
+    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, color::kBrightWhite);
+    con.mouseShow();
+
+    if (session.mouseState != 0 && !session.pickerHotspotsLoaded) {
+        con.loadHotspots(console::HotspotTableId::List, console::ScheduleGridHotspots,
+                         console::kGridRecords);
+        session.pickerHotspotsLoaded = true;
+        con.input().setListLoaded(true);
+    }
+
+    console::HotspotRange grid;
+    grid.table = console::HotspotTableId::List;
+    grid.count = console::kGridRecords;
+    grid.convert = console::gridKeyForCode;
+    // The clicked label keeps the highlight until the screen is drawn again.
+    grid.highlight = kGridHighlight;
+    grid.normal = kGridHighlight;
+    grid.ticks = 4;
+    grid.rightClickEsc = true;
+
+    for (;;) {
+        const std::string key = con.waitKey(grid, session.mouseState).key;
+        if (key == console::kF10) {
+            return Step::Quit;
+        }
+        if (key == console::kEsc) {
+            return Step::Leave;
+        }
+        // Every team can be chosen, whatever its colour in the grid.
+        if (const int chosen = console::teamForKey(key); chosen != 0) {
+            team = chosen;
+            return Step::ShowSchedule;
+        }
+        con.errorBeep();
+    }
+}
+
+void drawBar(Console& con) {
+    con.locate(kBarRow, kNextKey.col);
+    con.setColor(color::kBlack + color::kBlink, color::kBrightWhite);
+    con.writeText(kNextKey.key);
+    con.setColor(color::kBrightWhite, color::kBlack);
+    con.writeText(kNextKey.label);
+    for (const BarKey& key : {kPrintKey, kContinueKey, kQuitKey}) {
+        con.locate(kBarRow, key.col);
+        con.setColor(color::kBlack, color::kBrightWhite);
+        con.writeText(key.key);
+        con.setColor(color::kBrightWhite, color::kBlack);
+        con.writeText(key.label);
+    }
+    con.setColor(color::kLightGrey, color::kBlack);
+}
+
+void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
+    con.locate(row, col);
+    con.setColor(fg, color::kBlue);
+    con.writeText(text);
+}
+
+// One week's line: the team's game of the week, or its open week.
+void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFile& schedule,
+              int team, int week) {
+    const int row = kFirstWeekRow + week - 1;
+    const std::int32_t sunday = model.weekDates[static_cast<std::size_t>(week)];
+    const int games = league::gamesInWeek(week);
+    for (int g = 1; g <= games; ++g) {
+        const league::ScheduleGame game = schedule.scheduleGame(week, g);
+        if (game.visitor != team && game.home != team) {
+            continue;
+        }
+        // The week's last game is the Monday game: the day after the Sunday, marked "m".
+        const bool monday = g == games;
+        writeAt(con, row, 24, league::dateText(monday ? sunday + 1 : sunday), color::kLightGrey);
+        if (monday) {
+            writeAt(con, row, 32, "m", color::kBrightWhite);
+        }
+        const auto nameColor = [team](int t) {
+            return t == team ? color::kBrightWhite : color::kLightGrey;
+        };
+        writeAt(con, row, 34, league::titleCase(model.names.teamName(game.visitor)),
+                nameColor(game.visitor));
+        writeAt(con, row, 44, "vs.", color::kLightGrey);
+        writeAt(con, row, 49, model.names.teamName(game.home), nameColor(game.home));
+        return;
+    }
+    writeAt(con, row, 24, league::dateText(sunday), color::kLightGrey);
+    writeAt(con, row, 37, kOpenWeekText, color::kLightGrey);
+}
+
+void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
+    Console& con = session.console;
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.clearScreen();
+    con.drawFrame(1, 21, 22, 59, console::frame::kDouble, 31);
+    con.fillRect(2, 22, 21, 58, console::attr::kMenuBackground);
+
+    std::string title;
+    title += kBar;
+    title += ' ';
+    title += session.model.names.teamName(team);
+    title += kScheduleTitleSuffix;
+    title += kBar;
+    writeAt(con, 1, 25, title, color::kBrightWhite);
+    writeAt(con, 3, 26, kScheduleHeading, color::kLightGrey);
+    writeAt(con, 4, 26, kScheduleRule, color::kLightGrey);
+    con.locate(kFirstWeekRow, 1);
+
+    for (int week = 1; week <= league::kRegularWeeks; ++week) {
+        drawWeek(con, session.model, schedule, team, week);
+    }
+
+    if (session.mouseState != 0) {
+        con.loadHotspots(console::HotspotTableId::Main, console::ScheduleMenuHotspots, 4);
+    }
+    con.mouseShow();
+    drawBar(con);
+}
+
+// The schedule on screen as a plain-text page: the title, then the heading and the weeks.
+std::string schedulePage(const Console& con) {
+    std::vector<std::string> lines = screenLines(con.screen(), 1, 27, 1, 54);
+    lines.emplace_back();
+    for (std::string& line : screenLines(con.screen(), 3, 24, 21, 58)) {
+        lines.push_back(std::move(line));
+    }
+    return plainPage(lines);
+}
+
+Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
+    Console& con = session.console;
+    drawSchedule(session, schedule, team);
+
+    console::HotspotRange bar;
+    bar.table = console::HotspotTableId::Main;
+    bar.count = 4;
+    bar.convert = console::menuBarKeyForCode;
+
+    for (;;) {
+        const std::string key = con.waitKey(bar, session.mouseState).key;
+        if (key == console::kF10) {
+            flashKey(con, kQuitKey, 1);
+            return Step::Quit;
+        }
+        if (key == console::kEsc) {
+            return Step::Leave;
+        }
+        if (console::isKey(key, 'C')) {
+            flashKey(con, kContinueKey, 1);
+            return Step::Leave;
+        }
+        if (console::isKey(key, 'P')) {
+            flashKey(con, kPrintKey, 4);
+            const std::string page = schedulePage(con);
+            if (printPage(con, page) == PrintAnswer::Quit) {
+                return Step::Quit;
+            }
+            drawBar(con);
+            continue;
+        }
+        if (console::isKey(key, 'N') || key == console::kEnter) {
+            flashKey(con, kNextKey, 1);
+            return Step::ChooseTeam;
+        }
+        con.errorBeep();
+    }
+}
+
+}  // namespace
+
+Next runTeamSchedules(Session& session) {
+    league::ScheduleFile schedule = platform::openScheduleFile(session.folder);
+    int team = 1;
+    Step step = Step::ChooseTeam;
+    for (;;) {
+        switch (step) {
+            case Step::ChooseTeam:
+                step = chooseTeam(session, team);
+                break;
+            case Step::ShowSchedule:
+                step = showSchedule(session, schedule, team);
+                break;
+            case Step::Leave:
+                leaveSection(session);
+                return Next::DataSection;
+            case Step::Quit:
+                return Next::Quit;
+        }
+    }
+}
+
+}  // namespace linesmith::reports
