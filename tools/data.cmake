@@ -4,7 +4,7 @@ target_include_directories(season_data PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(season_data PUBLIC league platform_files review_rules linesmith_options)
 
 add_executable(linesmith-data linesmith_data.cpp)
-target_link_libraries(linesmith-data PRIVATE season_data linesmith_options)
+target_link_libraries(linesmith-data PRIVATE season_data season_tools linesmith_options)
 target_compile_definitions(linesmith-data
                            PRIVATE LINESMITH_DEFAULT_DATA_DIR="${PROJECT_SOURCE_DIR}/data")
 set_target_properties(linesmith-data PROPERTIES RUNTIME_OUTPUT_DIRECTORY

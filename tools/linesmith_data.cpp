@@ -8,6 +8,7 @@
 
 #include "league/record_device.h"
 #include "tools/season_data.h"
+#include "tools/season_tools/season_commands.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ constexpr std::string_view kUsage =
     "      confirmed date, the week header, the stored games, the season totals, the\n"
     "      schedule by week and the previous season's totals.\n"
     "  --help\n"
-    "      Show this text.\n";
+    "      Show this text.\n"
+    "\n"
+    "Season tools (each with its own --help):\n";
 
 int usageError(const std::string& message) {
     std::cerr << "linesmith-data: " << message << "\n\n" << kUsage;
@@ -38,7 +41,7 @@ int run(const std::vector<std::string>& args) {
     }
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
-        std::cout << kUsage;
+        std::cout << kUsage << linesmith::tools::kSeasonCommandsUsage;
         return 0;
     }
     if (command == "new") {
@@ -76,6 +79,11 @@ int run(const std::vector<std::string>& args) {
         }
         linesmith::tools::dumpSeason(args[1], std::cout);
         return 0;
+    }
+    if (auto status = linesmith::tools::runSeasonCommand(
+            command, std::vector<std::string>(args.begin() + 1, args.end()), std::cout,
+            std::cerr)) {
+        return *status;
     }
     return usageError("unknown command " + command);
 }

@@ -161,7 +161,7 @@ void printBacktestTable(const BacktestReport& report, const BacktestOptions& opt
                   "Plays against the spread at one unit a play, %.0f%% vig (break-even %s)\n",
                   options.vig * 100.0, percentText(breakEvenPercent(options.vig)).c_str());
     out << row;
-    std::snprintf(row, sizeof row, "%-8s %5s %5s %-10s %8s %8s  %-10s %8s  %-10s %8s  %-9s %8s\n",
+    std::snprintf(row, sizeof row, "%-8s %5s %5s %-11s %8s %8s  %-11s %8s  %-11s %8s  %-9s %8s\n",
                   "season", "games", "plays", "W-L-P", "pct", "units", "home", "pct", "visitor",
                   "pct", "totals", "pct");
     out << row;
@@ -169,7 +169,7 @@ void printBacktestTable(const BacktestReport& report, const BacktestOptions& opt
         std::string totals = std::to_string(l.totalsRight) + "/" + std::to_string(l.totalsDecided);
         double totalsPct = l.totalsDecided == 0 ? 0.0 : 100.0 * l.totalsRight / l.totalsDecided;
         std::snprintf(row, sizeof row,
-                      "%-8s %5d %5d %-10s %8s %+8.2f  %-10s %8s  %-10s %8s  %-9s %8s\n",
+                      "%-8s %5d %5d %-11s %8s %+8.2f  %-11s %8s  %-11s %8s  %-9s %8s\n",
                       title.c_str(), l.games, l.all.plays(), recordText(l.all).c_str(),
                       percentText(l.all.percent()).c_str(), l.all.units,
                       recordText(l.onHome).c_str(), percentText(l.onHome.percent()).c_str(),
