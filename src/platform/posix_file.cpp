@@ -121,6 +121,67 @@ std::string PosixRecordFile::name() const {
     return path_.filename().string();
 }
 
+void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+    mode_t mode = 0644;
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            fail("Not a regular file:", path, EINVAL);
+        }
+        mode = info.st_mode & 07777;
+    } else if (errno != ENOENT) {
+        fail("Cannot write", path, errno);
+    }
+    std::filesystem::path temp = path;
+    temp += ".new";
+    const int fd =
+        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0) {
+        fail("Cannot write", path, errno);
+    }
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        fail("Cannot write", path, error);
+    };
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            abandon(errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+        abandon(errno);
+    }
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        fail("Cannot write", path, error);
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        fail("Cannot write", path, error);
+    }
+    // The rename itself reaches the disk only with the folder.
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        fail("Cannot write", path, errno);
+    }
+    const int synced = ::fsync(dirFd);
+    const int error = errno;
+    ::close(dirFd);
+    if (synced != 0) {
+        fail("Cannot write", path, error);
+    }
+}
+
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir) {
     return league::LeagueFile(
         PosixRecordFile::open(dir / league::kLeagueFileName, FileAccess::readWrite));

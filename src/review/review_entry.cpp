@@ -1,0 +1,107 @@
+#include "review/review_entry.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/number_format.h"
+#include "console/widgets.h"
+#include "review/week_review.h"
+
+namespace linesmith::review {
+namespace {
+
+namespace color = console::color;
+
+constexpr std::string_view kIntroTitle = "       The Week In Review       ";
+constexpr std::array<std::string_view, 3> kIntroLines{
+    "   In This Section, Review Bets and Scores  ",
+    "   Of Last Weeks Games.  Points Scored      ",
+    "   Will Be Added To Each Teams YTD Data.    ",
+};
+
+constexpr int kWarningSoundHigh = 3;
+constexpr int kWarningSoundLow = 1;
+
+// The stored week fits when it is this week or the one before.
+bool storedWeekFits(const league::WeekContext& context) {
+    return context.week == context.storedWeek || context.week == context.storedWeek + 1;
+}
+
+enum class Warning { goOn, mainMenu, quit };
+
+Warning showWeekWarning(Session& session) {
+    console::Console& con = session.console;
+    const league::WeekContext& context = session.model.context;
+
+    con.fillRect(8, 19, 14, 57, console::attr::kMenuBackground);
+    con.recolorRect(9, 58, 14, 59, color::kDarkGrey);
+    con.recolorRect(15, 21, 15, 59, color::kDarkGrey);
+    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, 31);
+
+    con.locate(9, 21, 0);
+    con.setColor(color::kBrightWhite + color::kBlink, color::kBlue);
+    con.writeText("WARNING:");
+    con.setColor(color::kBrightWhite, color::kBlue);
+    con.writeText(" You Will Review Week #" + console::numberText(context.storedWeek) + ".");
+    con.locate(11, 30);
+    con.writeText("This Is Week #" + console::numberText(context.week) + ".");
+    con.locate(13, 23);
+    con.writeText(std::string{'\x11', '\xC4', '\xD9'} + " = Continue   Esc = Main Menu ");
+    con.setColor(color::kLightGrey, color::kBlue);
+
+    con.playEffect(kWarningSoundHigh);
+    con.playEffect(kWarningSoundLow);
+
+    // No hotspots here: a right click stands for Esc.
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Main;
+    range.first = 1;
+    range.count = 0;
+    range.rightClickEsc = true;
+    for (;;) {
+        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        if (press.key == console::kEnter) {
+            return Warning::goOn;
+        }
+        if (press.key == console::kEsc) {
+            return Warning::mainMenu;
+        }
+        if (press.key == console::kF10) {
+            return Warning::quit;
+        }
+        con.errorBeep();
+    }
+}
+
+}  // namespace
+
+Next reviewEntry(Session& session, LeagueStore& store) {
+    const std::string key =
+        console::sectionIntro(session.console, session.mouseState, kIntroTitle, kIntroLines);
+    if (session.mouseState == console::kQuitRequested) {
+        return Next::Quit;
+    }
+    if (key == console::kEsc) {
+        return Next::MainMenu;
+    }
+    if (!storedWeekFits(session.model.context)) {
+        switch (showWeekWarning(session)) {
+            case Warning::quit:
+                return Next::Quit;
+            case Warning::mainMenu:
+                return Next::MainMenu;
+            case Warning::goOn:
+                break;
+        }
+    }
+    return weekReview(session, store) == ReviewOutcome::quit ? Next::Quit : Next::MainMenu;
+}
+
+Next runReview(Session& session) {
+    FolderLeagueStore store(session.folder);
+    return reviewEntry(session, store);
+}
+
+}  // namespace linesmith::review

@@ -1,0 +1,508 @@
+#include "review/week_review.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "console/console.h"
+#include "console/hotspots.h"
+#include "console/widgets.h"
+#include "league/league_file.h"
+#include "league/record_device.h"
+#include "review/review_stats.h"
+#include "review/settlement.h"
+
+namespace linesmith::review {
+namespace {
+
+namespace color = console::color;
+using console::Console;
+using console::isKey;
+using console::KeyPress;
+
+constexpr int kSingle = console::frame::kSingle;
+constexpr int kDouble = console::frame::kDouble;
+constexpr int kFrameAttr = console::attr::kMenuKeyFrame;  // 23, white on blue
+constexpr int kPanelAttr = console::attr::kPanel;         // 71, white on red
+constexpr int kDarkened = 8;                              // dark grey on black
+constexpr int kRowClearAttr = 21;                         // row 10 between games
+constexpr int kKeyFlash = console::attr::kMenuFlash;      // 31
+constexpr int kKeyNormal = console::attr::kNameStrip;     // 112
+
+constexpr int kMediumShade = 177;
+const std::string kEmptyResult(9, static_cast<char>(kMediumShade));
+
+constexpr int kMaxScoreLength = 3;  // at most two digits
+
+// The game area.
+constexpr int kNameRow = 7;
+constexpr int kHomeNameCol = 12;
+constexpr int kVisitorNameCol = 51;
+constexpr int kHomeScoreCol = 28;
+constexpr int kVisitorScoreCol = 67;
+constexpr int kLinesRow = 10;
+constexpr int kBetCol = 11;
+constexpr int kPlayCol = 47;
+constexpr int kResultRow = 13;
+constexpr int kResultCol = 36;
+constexpr int kGameNumberRow = 2;
+constexpr int kGameNumberCol = 70;
+constexpr int kReviewedRow = 15;
+constexpr int kReviewedCol = 75;
+
+// The confirmation window, saved into the pop-up region.
+constexpr int kConfirmTop = 13;
+constexpr int kConfirmLeft = 22;
+constexpr int kConfirmBottom = 16;
+constexpr int kConfirmRight = 60;
+
+// The menus.
+constexpr int kMenuBarRow = 25;
+constexpr int kPromptRow = 23;
+constexpr int kGamePromptCol = 26;
+constexpr int kFinalPromptCol = 16;
+constexpr int kGameKeyEchoCol = 52;
+constexpr int kFinalKeyEchoCol = 42;
+constexpr int kPrintEchoTicks = 4;
+constexpr int kMenuHotspot = 3;  // the "N" / "M" record of ReviewMenuHotspots
+
+struct Sides {
+    std::string homeName;     // capitals
+    std::string visitorName;  // title case
+    float homeSpread = 0;
+};
+
+void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
+    con.locate(row, col);
+    con.setColor(fg, bg);
+    con.writeText(text);
+}
+
+class WeekReview {
+  public:
+    WeekReview(Session& session, LeagueStore& store)
+        : session_(session),
+          con_(session.console),
+          context_(session.model.context),
+          store_(store),
+          stats_(session.console.screen(), session.model.context) {}
+
+    ReviewOutcome run();
+
+  private:
+    enum class Confirm { yes, again, skip, quit };
+    enum class Step { nextGame, finalMenu, quit };
+
+    void drawGameArea();
+    void showGame(int slot, const league::GameRecord& game, const Sides& sides);
+    void showBetAndPlay(const league::GameRecord& game, const Sides& sides);
+    // The two scores; empty after F10.
+    std::optional<std::pair<int, int>> enterScores();
+    std::optional<int> enterScore(int col);
+    Confirm confirmScores();
+    void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
+    Step gameMenu();
+    ReviewOutcome finalMenu();
+    void drawFinalMenu(bool showMainMenu);
+    void drawKeyBar();
+    bool mouse() const { return session_.mouseState != console::kNoMouse; }
+
+    Session& session_;
+    Console& con_;
+    league::WeekContext& context_;
+    LeagueStore& store_;
+    StatsArea stats_;
+    league::MemoryRecordDevice* image_ = nullptr;  // owned by file_
+    std::unique_ptr<league::LeagueFile> file_;
+};
+
+ReviewOutcome WeekReview::run() {
+    auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
+                                                               store_.load());
+    image_ = device.get();
+    file_ = std::make_unique<league::LeagueFile>(std::move(device));
+    stats_.loadReviewTally(*file_);
+
+    con_.mouseHide();
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.clearScreen();
+    drawGameArea();
+    stats_.drawStatsArea();
+
+    const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
+    for (int slot = 1; slot <= games; ++slot) {
+        const league::GameRecord game = file_->readGame(slot);
+        if (game.reviewMark != league::kMarkNotReviewed) {
+            continue;
+        }
+        const league::TeamNames& names = session_.model.names;
+        const Sides sides{league::upperCase(names.teamName(game.home)),
+                          league::titleCase(league::upperCase(names.teamName(game.visitor))),
+                          game.gameCode >= 7 ? -game.spread : game.spread};
+        showGame(slot, game, sides);
+
+        std::optional<std::pair<int, int>> scores;
+        Confirm answer = Confirm::again;
+        while (answer == Confirm::again) {
+            scores = enterScores();
+            if (!scores) {
+                return ReviewOutcome::quit;
+            }
+            answer = confirmScores();
+        }
+        if (answer == Confirm::quit) {
+            return ReviewOutcome::quit;
+        }
+        if (answer == Confirm::skip) {
+            continue;
+        }
+        settle(slot, game, scores->first, scores->second);
+        if (slot == games) {
+            break;
+        }
+        if (gameMenu() == Step::quit) {
+            return ReviewOutcome::quit;
+        }
+        con_.fillRect(23, 26, 25, 74, kFrameAttr);
+        write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+    }
+    return finalMenu();
+}
+
+void WeekReview::drawGameArea() {
+    con_.drawFrame(2, 27, 4, 54, kSingle, kPanelAttr);
+    con_.fillRect(3, 55, 4, 56, console::attr::kShadow);
+    con_.fillRect(5, 29, 5, 56, console::attr::kShadow);
+    write(con_, 3, 28, color::kLightGrey, color::kRed,
+          std::string(" ") + std::string(kSectionLabel));
+
+    write(con_, 2, 6, color::kLightGrey, color::kBlue, "Week #");
+    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeNumber(context_.storedWeek);
+    write(con_, 2, 64, color::kLightGrey, color::kBlue, "Game #");
+
+    for (const int left : {9, 25, 48, 64}) {
+        const int right = left == 9 ? 22 : left == 25 ? 32 : left == 48 ? 61 : 71;
+        con_.drawFrame(6, left, 8, right, kSingle, kFrameAttr);
+    }
+    con_.fillRect(kNameRow, 11, kNameRow, 20, console::attr::kNameStrip);
+    con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
+    write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
+
+    con_.drawFrame(12, 34, 14, 46, kSingle, kFrameAttr);
+    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+
+    write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
+    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeNumber(context_.storedVig * 100.0f);
+    con_.writeText("%");
+    con_.setColor(color::kLightGrey, color::kBlue);
+}
+
+void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides& sides) {
+    write(con_, kNameRow, kHomeNameCol, color::kBlack, color::kLightGrey, sides.homeName);
+    write(con_, kNameRow, kVisitorNameCol, color::kBlack, color::kLightGrey, sides.visitorName);
+    con_.locate(kGameNumberRow, kGameNumberCol);
+    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeNumber(slot);
+    con_.fillRect(kLinesRow, 11, kLinesRow, 75, kRowClearAttr);
+    showBetAndPlay(game, sides);
+}
+
+void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sides) {
+    const DecodedGameCode code = decodeGameCode(game.gameCode);
+    const auto sideText = [&sides](Side side) {
+        return side == Side::home ? sides.homeName + " " + spreadText(sides.homeSpread)
+                                  : sides.visitorName + " " + spreadText(-sides.homeSpread);
+    };
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.locate(kLinesRow, kBetCol);
+    if (code.bet == Side::none) {
+        con_.writeText("Bet:  None");
+    } else {
+        con_.writeText("Bet:  $" + console::screenNumber(game.bet) + " on " + sideText(code.bet));
+        if (code.play != Side::none) {
+            con_.writeText("     ");
+        }
+    }
+    con_.locate(kLinesRow, kPlayCol);
+    con_.writeText(code.play == Side::none ? std::string("Play:  None")
+                                           : "Play: " + sideText(code.play));
+
+    const bool hasSide = code.bet != Side::none || code.play != Side::none;
+    if (hasSide && sides.homeSpread == 0.0f) {
+        write(con_, kLinesRow, 35, color::kLightGrey, color::kBlue, " Pick 'em");
+        write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
+        if (code.bet == Side::none) {
+            con_.fillRect(kLinesRow, 35, kLinesRow, 43, kFrameAttr);
+        } else if (code.play == Side::none) {
+            con_.fillRect(kLinesRow, 63, kLinesRow, 70, kFrameAttr);
+        }
+    }
+    con_.setColor(color::kLightGrey, color::kBlue);
+}
+
+std::optional<std::pair<int, int>> WeekReview::enterScores() {
+    write(con_, kNameRow, kHomeScoreCol, color::kLightGrey, color::kBlue, "0 ");
+    write(con_, kNameRow, kVisitorScoreCol, color::kLightGrey, color::kBlue, "0 ");
+    if (mouse()) {
+        con_.mouseHide();
+        con_.saveRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
+                      console::kKeypadRight, console::kKeypadRegion);
+        con_.mouseShow();
+        console::showKeypad(con_);
+    }
+    const std::optional<int> home = enterScore(kHomeScoreCol);
+    if (!home) {
+        return std::nullopt;
+    }
+    const std::optional<int> visitor = enterScore(kVisitorScoreCol);
+    if (!visitor) {
+        return std::nullopt;
+    }
+    if (mouse()) {
+        con_.restoreRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
+                         console::kKeypadRight, console::kKeypadRegion);
+    }
+    return std::pair{*home, *visitor};
+}
+
+std::optional<int> WeekReview::enterScore(int col) {
+    con_.locate(kNameRow, col, 1);
+    int maxLen = kMaxScoreLength;
+    const std::string text = console::numberEntry(con_, kNameRow, col, maxLen, color::kLightGrey,
+                                                  color::kBlue, false, session_.mouseState);
+    if (maxLen == -1) {
+        return std::nullopt;
+    }
+    // Digits only, at most two: an empty entry counts as 0.
+    int value = 0;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') {
+            value = value * 10 + (c - '0');
+        }
+    }
+    return value;
+}
+
+WeekReview::Confirm WeekReview::confirmScores() {
+    con_.mouseHide();
+    con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
+    con_.fillRect(13, 22, 15, 58, kPanelAttr);
+    con_.recolorRect(14, 59, 15, 60, kDarkened);
+    con_.recolorRect(16, 24, 16, 60, kDarkened);
+    con_.drawFrame(13, 22, 15, 58, kDouble, kPanelAttr);
+    con_.locate(14, 25, 0);
+    con_.setColor(color::kBrightWhite, color::kRed);
+    con_.writeText("Scores Correct ?");
+    write(con_, 14, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
+    write(con_, 14, 44, color::kBrightWhite, color::kRed, "Y");
+    write(con_, 14, 48, color::kBrightWhite, color::kRed, "N");
+    write(con_, 14, 51, color::kBrightWhite, color::kRed, "S");
+    con_.setColor(color::kLightGrey, color::kBlue);
+
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Second;
+    range.first = 1;
+    range.count = 0;
+    if (mouse()) {
+        con_.loadHotspots(console::HotspotTableId::Second, console::ScoresCorrectHotspots);
+        range.count = static_cast<int>(console::ScoresCorrectHotspots.size());
+        range.highlight = console::attr::kNameStrip;
+        range.normal = kPanelAttr;
+        range.ticks = 4;
+    }
+    const auto restore = [this] {
+        con_.mouseHide();
+        con_.restoreRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight,
+                         console::kPopupRegion);
+        con_.mouseShow();
+    };
+    for (;;) {
+        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        if (press.key == console::kF10) {
+            return Confirm::quit;
+        }
+        if (isKey(press.key, 'Y')) {
+            restore();
+            return Confirm::yes;
+        }
+        if (isKey(press.key, 'N') || press.key == console::kEsc) {
+            restore();
+            return Confirm::again;
+        }
+        if (isKey(press.key, 'S')) {
+            restore();
+            return Confirm::skip;
+        }
+        con_.errorBeep();
+    }
+}
+
+void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore) {
+    const SettlementResult result =
+        settleGame(static_cast<float>(homeScore), static_cast<float>(visitorScore), game.spread,
+                   game.gameCode, game.bet, context_.storedVig);
+    ReviewFigures& figures = stats_.figures();
+    figures.apply(result);
+    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, result.message);
+
+    figures.computeRates();
+    context_.weekTally.reviewed += 1;
+    con_.locate(kReviewedRow, kReviewedCol);
+    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeNumber(context_.weekTally.reviewed);
+    stats_.showCounts();
+    stats_.showPushNotes();
+
+    // Every record of the game changes in the copy first, in the order team records, game
+    // record, week header, season totals; the copy then replaces the file in one step.
+    if (context_.week <= league::kRegularWeeks) {
+        updateSpreadRecords(*file_, game.home, game.visitor, homeScore, visitorScore,
+                            result.coverResult);
+    }
+    file_->writeReviewMark(slot, result.reviewMark);
+    const bool weekComplete = stats_.storeReviewTally(*file_);
+    store_.replace(image_->bytes());
+
+    session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
+    if (weekComplete) {
+        context_.reviewState = league::kNothingToReview;
+    }
+}
+
+void WeekReview::drawKeyBar() {
+    write(con_, kMenuBarRow, 32, color::kBlack, color::kLightGrey, " Tab ");
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.writeText(stats_.viewLabel());
+}
+
+WeekReview::Step WeekReview::gameMenu() {
+    con_.locate(kMenuBarRow, 32, 0);
+    drawKeyBar();
+    write(con_, kMenuBarRow, 52, color::kBlack, color::kLightGrey, " N ");
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.writeText(" Next Game ");
+    write(con_, kMenuBarRow, 67, color::kBlack, color::kLightGrey, "F10");
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.writeText(" Quit ");
+    write(con_, kPromptRow, kGamePromptCol, color::kBrightWhite, color::kBlue,
+          "Please enter your choice ");
+    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con_.writeText(" N ");
+    con_.locate(std::nullopt, con_.cursorColumn() - 2);
+    con_.setColor(color::kLightGrey, color::kBlue);
+
+    // Only Tab, "N" and F10 of the key bar are tested here.
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Second;
+    range.first = 2;
+    range.count = 0;
+    range.convert = console::menuBarKeyForCode;
+    if (mouse()) {
+        con_.loadHotspots(console::HotspotTableId::Second, console::ReviewMenuHotspots);
+        range.count = 3;
+        range.highlight = kKeyFlash;
+        range.normal = kKeyNormal;
+        range.ticks = 4;
+    }
+    for (;;) {
+        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        if (press.key == console::kF10) {
+            return Step::quit;
+        }
+        if (isKey(press.key, 'N')) {
+            write(con_, kPromptRow, kGameKeyEchoCol, color::kBlack + color::kBlink,
+                  color::kLightGrey, press.key);
+            con_.setColor(color::kLightGrey, color::kBlue);
+            return Step::nextGame;
+        }
+        if (press.key == console::kEnter || isKey(press.key, 'P')) {
+            return Step::nextGame;
+        }
+        if (press.key == console::kTab) {
+            stats_.toggleStatsView();
+            continue;
+        }
+        con_.errorBeep();
+    }
+}
+
+void WeekReview::drawFinalMenu(bool showMainMenu) {
+    write(con_, kMenuBarRow, 21, color::kBlack, color::kLightGrey, " P ");
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.writeText(" Print ");
+    drawKeyBar();
+    if (showMainMenu) {
+        write(con_, kMenuBarRow, 52, color::kBlack, color::kLightGrey, " M ");
+        con_.setColor(color::kLightGrey, color::kBlue);
+        con_.writeText(" Main Menu ");
+    }
+    write(con_, kMenuBarRow, 67, color::kBlack, color::kLightGrey, "F10");
+    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.writeText(" Quit ");
+    write(con_, kPromptRow, kFinalPromptCol, color::kBrightWhite, color::kBlue,
+          "Please enter your choice ");
+    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con_.writeText(" P ");
+    con_.locate(std::nullopt, con_.cursorColumn() - 2);
+    con_.setColor(color::kLightGrey, color::kBlue);
+}
+
+ReviewOutcome WeekReview::finalMenu() {
+    con_.locate(std::nullopt, std::nullopt, 0);
+    // When the whole of the current week has been reviewed the way out is F10 alone.
+    const bool showMainMenu = context_.weekTally.reviewed != context_.storedWeekGames ||
+                              context_.storedWeek != context_.week;
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Second;
+    range.first = 1;
+    range.count = 0;
+    range.convert = console::menuBarKeyForCode;
+    if (mouse()) {
+        std::array<console::Hotspot, 4> records = console::ReviewMenuHotspots;
+        records[kMenuHotspot - 1].code = showMainMenu ? 'M' : 0;
+        con_.loadHotspots(console::HotspotTableId::Second, records);
+        range.count = static_cast<int>(records.size());
+        range.highlight = kKeyFlash;
+        range.normal = kKeyNormal;
+        range.ticks = 4;
+    }
+    drawFinalMenu(showMainMenu);
+    for (;;) {
+        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        if (press.key == console::kF10) {
+            return ReviewOutcome::quit;
+        }
+        if (isKey(press.key, 'P') || press.key == console::kEnter) {
+            // No printout belongs to the review: the key is acknowledged.
+            write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
+                  press.key == console::kEnter ? std::string("P") : press.key);
+            con_.waitTicks(kPrintEchoTicks);
+            drawFinalMenu(showMainMenu);
+            continue;
+        }
+        if (showMainMenu && isKey(press.key, 'M')) {
+            return ReviewOutcome::mainMenu;
+        }
+        if (press.key == console::kTab) {
+            stats_.toggleStatsView();
+            continue;
+        }
+        con_.errorBeep();
+    }
+}
+
+}  // namespace
+
+std::string spreadText(float spread) {
+    const std::string number = console::screenNumber(spread);
+    return spread > 0 ? "+" + number : number;
+}
+
+ReviewOutcome weekReview(Session& session, LeagueStore& store) {
+    WeekReview review(session, store);
+    return review.run();
+}
+
+}  // namespace linesmith::review

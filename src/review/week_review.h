@@ -1,0 +1,30 @@
+// The review proper: the stored week's games one by one, their final scores typed and
+// confirmed, each game settled against the spread and stored, and the closing menu.
+#pragma once
+
+#include <string>
+
+#include "flow/session.h"
+#include "review/league_store.h"
+
+namespace linesmith::review {
+
+// How the review ended.
+enum class ReviewOutcome {
+    mainMenu,  // back to the main menu
+    quit,      // the user pressed F10
+};
+
+// The main menu's label of the section, shown as the review screen's title.
+inline constexpr std::string_view kSectionLabel = "   The Week In Review    ";
+
+// A spread on the bet and play lines: "+" before a positive value in number format
+// ("+ 3 "), otherwise just the number format ("-3.5 ", " 0 ").
+std::string spreadText(float spread);
+
+// Reviews the stored week of the session's model on the league file of the store.
+// Throws league::LeagueFileError when a settled game could not be stored; every game stored
+// before it stays settled and the failed one stays unreviewed.
+ReviewOutcome weekReview(Session& session, LeagueStore& store);
+
+}  // namespace linesmith::review
