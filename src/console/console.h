@@ -33,6 +33,17 @@ struct HotspotRange {
     int ticks = 5;
     // A right click that hits nothing becomes Esc after a wait of 6 ticks.
     bool rightClickEsc = false;
+
+    // Records first..first+count-1 of a table, without feedback.
+    static HotspotRange over(HotspotTableId table, int first, int count,
+                             std::function<std::string(int)> convert = {}) {
+        HotspotRange r;
+        r.table = table;
+        r.first = first;
+        r.count = count;
+        r.convert = std::move(convert);
+        return r;
+    }
 };
 
 // What an input loop read: the key text (a click already converted) and,

@@ -1,0 +1,308 @@
+#include "console/input.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "console/console.h"
+#include "console/hotspots.h"
+#include "platform/headless.h"
+
+namespace linesmith::console {
+namespace {
+
+TEST(KeyTextTest, ExtendedKeysAreZeroAndScanCode) {
+    struct Case {
+        std::string_view key;
+        int scan;
+    } cases[] = {{kF1, 59}, {kF2, 60}, {kF3, 61}, {kF4, 62}, {kF10, 68}, {kUp, 72}, {kDown, 80}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.key.size(), 2u) << c.scan;
+        EXPECT_EQ(c.key[0], '\0');
+        EXPECT_EQ(static_cast<unsigned char>(c.key[1]), c.scan);
+        EXPECT_EQ(extendedKey(c.scan), c.key);
+    }
+    EXPECT_EQ(kEnter, "\r");
+    EXPECT_EQ(kEsc, "\x1b");
+    EXPECT_EQ(kBackspace, "\b");
+    EXPECT_EQ(kTab, "\t");
+    EXPECT_TRUE(isKey("y", 'Y'));
+    EXPECT_TRUE(isKey("Y", 'y'));
+    EXPECT_FALSE(isKey(kF1, ';'));
+    EXPECT_EQ(keyName(kF10), "F10");
+    EXPECT_EQ(keyName("q"), "'q'");
+}
+
+TEST(InputTest, StuffKeysReplacesTheBuffer) {
+    Input in;
+    in.feed(InputEvent::ofKey("a"));
+    in.feed(InputEvent::ofKey("b"));
+    in.stuffKeys("\x1b");
+    EXPECT_EQ(in.pollKey(), kEsc);
+    EXPECT_EQ(in.pollKey(), "");
+
+    in.stuffKeys(std::string("x\0Dy", 4));  // an extended pair is one key
+    EXPECT_EQ(in.pollKey(), "x");
+    EXPECT_EQ(in.pollKey(), kF10);
+    EXPECT_EQ(in.pollKey(), "y");
+
+    in.feed(InputEvent::ofKey("k"));
+    in.stuffKeys("");  // changes nothing
+    EXPECT_EQ(in.pollKey(), "k");
+
+    in.stuffKeys(std::string(20, 'z'));
+    int n = 0;
+    while (!in.pollKey().empty()) {
+        ++n;
+    }
+    EXPECT_EQ(n, Input::kStuffLimit);
+}
+
+TEST(InputTest, WithoutMouseNothingChanges) {
+    Input in;
+    int state = 99;
+    in.mouseReset(state, false);
+    EXPECT_EQ(state, kNoMouse);
+    in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    in.feed(InputEvent::ofMouse({14, 73, true, false}));
+    int row = -7, col = -7, button = -7, code = -7;
+    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    EXPECT_EQ(row, -7);
+    EXPECT_EQ(col, -7);
+    EXPECT_EQ(button, -7);
+    EXPECT_EQ(code, -7);
+    in.mouseHide();
+    EXPECT_EQ(in.visibilityCounter(), -1);
+}
+
+class HitTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        int state = 0;
+        in.mouseReset(state, true);
+        ASSERT_EQ(state, kMousePresent);
+    }
+    // Presses at a cell, tests, releases; returns {button, code}.
+    std::pair<int, int> clickAt(HotspotTableId t, int first, int count, int row, int col,
+                                bool left = true, bool right = false) {
+        in.feed(InputEvent::ofMouse({row, col, left, right}));
+        int r = 0, c = 0, button = 0, code = -99;
+        in.hitTest(t, first, count, r, c, button, code);
+        EXPECT_EQ(r, row);
+        EXPECT_EQ(c, col);
+        in.feed(InputEvent::ofMouse({row, col, false, false}));
+        return {button, code};
+    }
+    Input in;
+};
+
+TEST_F(HitTest, KeypadCodesAndGaps) {
+    in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    EXPECT_EQ(clickAt(HotspotTableId::Main, 1, 14, 14, 73).second, 53);
+    EXPECT_EQ(clickAt(HotspotTableId::Main, 1, 14, 20, 75).second, 13);
+    EXPECT_EQ(clickAt(HotspotTableId::Main, 1, 14, 19, 73).second, 0);
+    EXPECT_EQ(clickAt(HotspotTableId::Main, 1, 14, 18, 68).second, 45);
+}
+
+TEST_F(HitTest, ButtonsAndNegativeCodes) {
+    in.loadHotspots(HotspotTableId::Second, WeekListHotspots);
+    EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 13, 69), std::make_pair(1, 3));
+    EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 13, 78, true, true), std::make_pair(1, 3));
+    EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 15, 70, false, true), std::make_pair(2, 4));
+    // The position counts from the first record tested.
+    EXPECT_EQ(clickAt(HotspotTableId::Second, 3, 2, 15, 70).second, 2);
+    EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 1, 1, false, true), std::make_pair(2, 0));
+}
+
+TEST_F(HitTest, LaterRecordWinsAndInertCodesGiveZero) {
+    const std::array<Hotspot, 3> overlap{{{5, 5, 10, 10, 65}, {8, 8, 12, 12, 66}, {9, 9, 9, 9, 0}}};
+    in.loadHotspots(HotspotTableId::List, overlap);
+    EXPECT_EQ(clickAt(HotspotTableId::List, 1, 2, 9, 9).second, 66);
+    EXPECT_EQ(clickAt(HotspotTableId::List, 1, 3, 9, 9).second, 0);  // the later, inert record
+    EXPECT_EQ(clickAt(HotspotTableId::List, 1, 2, 5, 5).second, 65);
+    EXPECT_EQ(clickAt(HotspotTableId::List, 1, 99, 12, 12).second, 66);  // range beyond the table
+}
+
+TEST_F(HitTest, NoButtonLeavesButtonAndCodeAlone) {
+    in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    in.feed(InputEvent::ofMouse({14, 73, false, false}));
+    int row = 0, col = 0, button = 5, code = 77;
+    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    EXPECT_EQ(row, 14);
+    EXPECT_EQ(col, 73);
+    EXPECT_EQ(button, 5);
+    EXPECT_EQ(code, 77);
+}
+
+TEST_F(HitTest, QuickClickCountsExactlyOnceAndHeldButtonRepeats) {
+    in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    // Press and release both arrive before the test: still one click, at the press.
+    in.feed(InputEvent::ofMouse({12, 69, true, false}));
+    in.feed(InputEvent::ofMouse({3, 3, false, false}));
+    int row = 0, col = 0, button = 0, code = 0;
+    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    EXPECT_EQ(code, 49);
+    EXPECT_EQ(row, 12);
+    code = 0;
+    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(row, 3);
+    // A held button is seen on every test.
+    in.feed(InputEvent::ofMouse({12, 73, true, false}));
+    for (int i = 0; i < 2; ++i) {
+        code = 0;
+        in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+        EXPECT_EQ(code, 50);
+    }
+}
+
+TEST_F(HitTest, VisibilityCounter) {
+    EXPECT_EQ(in.visibilityCounter(), -1);  // reset hides the pointer
+    in.mouseShow();
+    EXPECT_TRUE(in.pointerVisible());
+    in.mouseShow();  // a show on a visible pointer changes nothing
+    EXPECT_EQ(in.visibilityCounter(), 0);
+    in.mouseHide();
+    in.mouseHide();
+    in.mouseHide();
+    in.mouseShow();
+    in.mouseShow();
+    EXPECT_FALSE(in.pointerVisible());
+    in.mouseShow();
+    EXPECT_TRUE(in.pointerVisible());
+    in.mouseMoveTo(552, 80);
+    EXPECT_EQ(in.pointerRow(), 11);
+    EXPECT_EQ(in.pointerCol(), 70);
+}
+
+TEST(HotspotTablesTest, TeamGridsAndConversions) {
+    EXPECT_EQ(ScheduleGridHotspots[0], (Hotspot{6, 6, 6, 8, 1}));
+    EXPECT_EQ(ScheduleGridHotspots[4], (Hotspot{8, 6, 8, 8, 5}));
+    EXPECT_EQ(ScheduleGridHotspots[27], (Hotspot{18, 60, 18, 62, 28}));
+    EXPECT_EQ(ScheduleGridHotspots[28], (Hotspot{20, 6, 20, 8, 29}));
+    EXPECT_EQ(PickerGridHotspots[1], (Hotspot{4, 24, 4, 26, 2}));
+    EXPECT_EQ(PickerGridHotspots[28], (Hotspot{18, 6, 18, 8, 29}));
+
+    EXPECT_EQ(gridKeyForCode(1), "A");
+    EXPECT_EQ(gridKeyForCode(26), "Z");
+    EXPECT_EQ(gridKeyForCode(27), "1");
+    EXPECT_EQ(gridKeyForCode(28), "2");
+    EXPECT_EQ(gridKeyForCode(29), kF10);
+    EXPECT_EQ(gridKeyForCode(0), "");
+    EXPECT_EQ(teamForKey("b"), 2);
+    EXPECT_EQ(teamForKey("2"), 28);
+    EXPECT_EQ(teamForKey("3"), 0);
+
+    EXPECT_EQ(gameListKeyForCode(3, 5), "C");
+    EXPECT_EQ(gameListKeyForCode(6, 5), kF10);
+    EXPECT_EQ(gameListKeyForCode(7, 5), "");
+    EXPECT_EQ(menuBarKeyForCode(11), kF10);
+    EXPECT_EQ(menuBarKeyForCode(66), "B");
+    EXPECT_EQ(functionMenuKeyForCode(61), kF3);
+    EXPECT_EQ(keyForCode(13), kEnter);
+    EXPECT_EQ(keyForCode(0), "");
+    EXPECT_EQ(keyForCode(300), "");
+}
+
+TEST(HotspotTablesTest, PlayoffAdjustmentSwapsSelectableTeams) {
+    Input in;
+    int state = 0;
+    in.mouseReset(state, true);
+    in.loadHotspots(HotspotTableId::List, ScheduleGridHotspots);
+    std::array<int, 28> status{};
+    status.fill(3);
+    status[0] = 0;   // team 1 was done in the data section
+    status[27] = 0;  // and team 28
+    playoffAdjust(in, status, true);
+    const HotspotTable& t = in.table(HotspotTableId::List);
+    EXPECT_EQ(t.record(1), (Hotspot{4, 6, 4, 8, 1}));
+    EXPECT_EQ(t.record(28), (Hotspot{16, 60, 16, 62, 28}));
+    EXPECT_EQ(t.record(2).code, 0);
+    EXPECT_EQ(t.record(29).row1, 18);
+    EXPECT_EQ(t.record(29).row2, 18);
+    EXPECT_EQ(status[0], 3);
+    EXPECT_EQ(status[1], 0);
+    // The table then matches the picker's grid for the selectable teams.
+    EXPECT_EQ(t.record(1), PickerGridHotspots[0]);
+    EXPECT_EQ(t.record(29), PickerGridHotspots[28]);
+
+    std::array<int, 28> noMouse{};
+    Input none;
+    playoffAdjust(none, noMouse, false);
+    EXPECT_EQ(noMouse[5], 3);
+}
+
+// The Console's input loop over the headless backend.
+class InputLoopTest : public ::testing::Test {
+  protected:
+    void SetUp() override { h.console.mouseReset(mouseState); }
+    platform::Headless h;
+    int mouseState = 0;
+};
+
+TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
+    h.console.setColor(15, 1);
+    h.console.locate(25, 13);
+    h.console.writeText("B  ");
+    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.terminal.click(25, 14);
+    h.terminal.key("x");
+    HotspotRange range;
+    range.count = 5;
+    range.convert = menuBarKeyForCode;
+    range.highlight = attr::kMenuFlash;
+    range.normal = 23;
+    range.ticks = 4;
+    const std::uint64_t before = h.terminal.tickCount();
+    const KeyPress p = h.console.waitKey(range, mouseState);
+    EXPECT_EQ(p.key, "B");
+    EXPECT_EQ(p.record, 1);
+    EXPECT_GE(h.terminal.tickCount() - before, 4u);
+    EXPECT_EQ(h.terminal.attrAt(25, 13), attr::kMenuFlash) << "the flash was presented";
+    EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
+    // The click is not seen again: the next key is the typed one.
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "x");
+    EXPECT_THROW(h.console.waitKey(range, mouseState), platform::ScriptExhausted);
+}
+
+TEST_F(InputLoopTest, F10ClickOnMenuBarAndKeyboardOnlyWithoutMouse) {
+    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.terminal.click(25, 68);
+    auto range = HotspotRange::over(HotspotTableId::Main, 1, 5, menuBarKeyForCode);
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kF10);
+
+    h.terminal.click(25, 68);
+    h.terminal.key(kEnter);
+    EXPECT_EQ(h.console.waitKey(range, kNoMouse).key, kEnter);  // the click is ignored
+}
+
+TEST_F(InputLoopTest, RightClickBesideEverythingIsEscAfterSixTicks) {
+    h.console.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
+    auto range = HotspotRange::over(HotspotTableId::Second, 1, 1);
+    range.rightClickEsc = true;
+    h.terminal.click(2, 2, platform::Button::Right);
+    const std::uint64_t before = h.terminal.tickCount();
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kEsc);
+    EXPECT_GE(h.terminal.tickCount() - before, 6u);
+    h.terminal.click(21, 50, platform::Button::Right);  // on the field: its key
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kEnter);
+}
+
+TEST_F(InputLoopTest, WaitingSleepsInTicksAndFlushDiscards) {
+    h.terminal.wait(36);
+    h.terminal.key("a");
+    const std::uint64_t before = h.terminal.tickCount();
+    EXPECT_EQ(h.console.waitKey().key, "a");
+    EXPECT_EQ(h.terminal.tickCount() - before, 36u);
+    EXPECT_LE(h.terminal.presentCount(), 40) << "one present per wait, not a spin";
+
+    h.terminal.keysAtOnce({"p", "q"});
+    h.terminal.key("r");
+    h.console.idle();
+    h.console.flushKeys();
+    EXPECT_EQ(h.console.pollKey(), "");
+    EXPECT_EQ(h.console.waitKey().key, "r");
+}
+
+}  // namespace
+}  // namespace linesmith::console
