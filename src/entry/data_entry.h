@@ -1,0 +1,22 @@
+// The data entry section: every team of the week picked from the grid and its season
+// totals brought up to date, one team after another.
+#pragma once
+
+#include "flow/session.h"
+
+namespace linesmith::entry {
+
+// The banner drawn above the picker in the data entry.
+inline constexpr std::string_view kDataEntryBanner = " * * * *  D A T A   E N T R Y  * * * * ";
+
+// The Sections::dataEntry seam, called after Enter in the data entry intro box.
+// Starts with every team selectable (so a second data entry in the same run is not left
+// with nothing to pick), then `teamsThisWeek` times: clear the screen, the banner, the
+// team picker (grid from row 6) and the year-to-date entry of the picked team. Afterwards
+// the picker's hotspot flags are cleared; in a play-off week (after week 17) the team
+// states are turned over so only the teams just entered can be picked in the game
+// selection, and Session::playoffTeamsPrepared and pickerHotspotsLoaded are set.
+// Returns Next::GameSelection, or Next::Quit on F10.
+Next runDataEntry(Session& session);
+
+}  // namespace linesmith::entry

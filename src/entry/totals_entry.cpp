@@ -1,0 +1,340 @@
+#include "entry/totals_entry.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "console/console.h"
+#include "console/widgets.h"
+#include "league/league_file.h"
+#include "league/model.h"
+#include "league/teams.h"
+#include "platform/posix_file.h"
+
+namespace linesmith::entry {
+
+namespace {
+
+using console::Console;
+namespace color = console::color;
+
+constexpr std::array<std::string_view, kTotalsLines> kLineLabels{
+    "1) Yards Rushing Offense [", "2) Yards Passing Offense [", "3) Yards Rushing Defense [",
+    "4) Yards Passing Defense [", "5) Points Scored For     [", "6) Points Scored Against ["};
+constexpr std::string_view kAfterValue = "]? ";
+
+// The field names of the correction dialog and the columns they start at on row 18.
+struct FieldName {
+    std::string_view text;
+    int column;
+};
+constexpr std::array<FieldName, kTotalsLines> kFieldNames{{{"Yards Rushing Offense", 20},
+                                                           {"Yards Passing Offense", 20},
+                                                           {"Yards Rushing Defense", 20},
+                                                           {"Yards Passing Defense", 20},
+                                                           {"Points Scored For", 22},
+                                                           {"Points Scored Against", 20}}};
+
+constexpr std::string_view kConfirmQuestion = "Is All Of The Above Data Correct ? ";
+constexpr std::string_view kWhichLineQuestion = "Change Which Line (1-6)? ";
+constexpr std::string_view kNewAmountPrompt = "Enter NEW Amount: ";
+
+// The first team's notice.
+constexpr std::string_view kNoticeTitle = "IMPORTANT";
+constexpr std::array<std::string_view, 4> kNoticeLines{
+    "The Data Entered In This", "Section Should Be YEAR", "TO DATE Totals And NOT",
+    "Individual Week Data."};
+constexpr std::array<int, 4> kNoticeColumns{29, 30, 30, 31};
+constexpr int kNoticeTop = 10;
+constexpr int kNoticeLeft = 27;
+constexpr int kNoticeBottom = 17;
+constexpr int kNoticeRight = 54;
+constexpr int kNoticeAttr = 31;  // bright white on blue
+constexpr int kNoticeInside = 23;
+
+// Layout of the lines.
+constexpr int kLabelCol = 7;
+constexpr int kValueCol = 33;
+constexpr int kMarkerCol = 46;
+constexpr int kMarker = 17;  // CP437 left-pointing triangle
+constexpr int kLineRule = 196;
+constexpr int kTotalsDigits = 4;
+constexpr int kBlanksAfterEntry = 7;
+
+// The confirmation and the correction dialog.
+constexpr int kConfirmRow = 15;
+constexpr int kConfirmCol = 15;
+constexpr int kDialogTop = 14;
+constexpr int kDialogLeft = 15;
+constexpr int kDialogBottom = 22;
+constexpr int kDialogRight = 48;
+constexpr int kDialogAttr = 31;
+constexpr int kWhichLineRow = 16;
+constexpr int kWhichLineCol = 18;
+constexpr int kWhichLineEntryCol = 43;
+constexpr int kFieldNameRow = 18;
+constexpr int kNewAmountRow = 20;
+constexpr int kNewAmountCol = 21;
+constexpr int kNewAmountEntryCol = 39;
+
+// The title strip and the clock.
+constexpr int kClockRow = 23;
+constexpr int kClockCol = 68;
+constexpr int kClockAttr = 15;
+constexpr int kClockStart = 1;
+constexpr int kClockStop = 0;
+
+float& field(league::TeamStats& stats, int line) {
+    switch (line) {
+        case 1:
+            return stats.RYF;
+        case 2:
+            return stats.PYF;
+        case 3:
+            return stats.RYA;
+        case 4:
+            return stats.PYA;
+        case 5:
+            return stats.PTF;
+        default:
+            return stats.PTA;
+    }
+}
+
+int lineRow(int line) {
+    return kFirstLineRow + line - 1;
+}
+
+// The value of a typed entry: its digits as a number, 0 when nothing was typed.
+float typedValue(const std::string& text) {
+    long value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end == text.data()) {
+        return 0.0f;
+    }
+    return static_cast<float>(value);
+}
+
+class TotalsScreen {
+  public:
+    TotalsScreen(Session& session, int team, int position)
+        : session_(session), con_(session.console), team_(team), position_(position) {}
+
+    TotalsOutcome run() {
+        league::LeagueFile file = platform::openLeagueFile(session_.folder);
+        working_ = file.readTeam(team_).stats;
+
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.clearScreen();
+        drawTitle();
+        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, color::kBrightWhite);
+        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStart);
+        if (firstTeam()) {
+            drawNotice();
+        }
+        showKeypadIfMouse();
+
+        for (int line = 1; line <= kTotalsLines; ++line) {
+            if (!enterLine(line, field(working_, line))) {
+                return TotalsOutcome::Quit;
+            }
+            if (line == 1 && firstTeam()) {
+                con_.fillRect(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
+                              console::attr::kShadow);
+            }
+        }
+
+        for (;;) {
+            con_.locate(kConfirmRow, kConfirmCol, 0);
+            con_.setColor(color::kCyan, color::kBlack);
+            con_.writeText(kConfirmQuestion);
+            const char answer = console::yesNo(con_, session_.mouseState);
+            if (session_.mouseState == console::kQuitRequested) {
+                return TotalsOutcome::Quit;
+            }
+            if (answer != 'N') {
+                break;
+            }
+            if (!correctLine()) {
+                return TotalsOutcome::Quit;
+            }
+        }
+
+        file.writeTeamTotals(team_, working_);
+        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStop);
+        con_.locate(std::nullopt, std::nullopt, 0);
+        return TotalsOutcome::Written;
+    }
+
+  private:
+    bool firstTeam() const { return position_ == 1; }
+
+    bool mouseInUse() const { return session_.mouseState != console::kNoMouse; }
+
+    void showKeypadIfMouse() {
+        if (mouseInUse()) {
+            console::showKeypad(con_);
+        }
+    }
+
+    void drawTitle() {
+        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, color::kBrown);
+        con_.fillRect(2, 36, 2, 45, console::attr::kNameStrip);
+        const std::string& name = session_.model.names.teamName(team_);
+        const TitlePlacement place = titlePlacement(name);
+        con_.locate(2, place.column);
+        con_.setColor(color::kBlack, color::kLightGrey);
+        con_.writeText(std::string_view(name).substr(0, static_cast<std::size_t>(place.length)));
+    }
+
+    void drawNotice() {
+        con_.drawFrame(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
+                       console::frame::kDoubleHorizontal, kNoticeAttr);
+        con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
+                      kNoticeInside);
+        con_.setColor(color::kBrightWhite, color::kBlue);
+        con_.locate(11, 36);
+        con_.writeText(kNoticeTitle);
+        con_.locate(12, 36);
+        con_.writeText(std::string(9, static_cast<char>(kLineRule)));
+        for (std::size_t i = 0; i < kNoticeLines.size(); ++i) {
+            con_.locate(13 + static_cast<int>(i), kNoticeColumns[i]);
+            con_.writeText(kNoticeLines[i]);
+        }
+    }
+
+    void putMarker(int line, int ch) {
+        con_.screen().putCell(lineRow(line), kMarkerCol, ch,
+                              console::attribute(color::kCyan, color::kBlack));
+    }
+
+    // Shows one line and takes its entry. An entry of 0 (or none) keeps the stored value.
+    // False on F10.
+    bool enterLine(int line, float& value) {
+        const int row = lineRow(line);
+        con_.setColor(color::kCyan, color::kBlack);
+        putMarker(line, kMarker);
+        con_.locate(row, kLabelCol);
+        con_.writeText(kLineLabels[static_cast<std::size_t>(line - 1)]);
+        con_.locate(row, kValueCol);
+        con_.writeNumber(value);
+        con_.writeText(kAfterValue);
+        const int entryCol = con_.cursorColumn();
+        session_.model.entryColumns[static_cast<std::size_t>(line)] = entryCol;
+
+        con_.locate(row, entryCol, 1);
+        int maxLen = kTotalsDigits + 1;
+        const std::string text = console::numberEntry(con_, row, entryCol, maxLen, color::kCyan,
+                                                      color::kBlack, false, session_.mouseState);
+        if (maxLen == -1) {
+            return false;
+        }
+        const float typed = typedValue(text);
+        if (typed == 0.0f) {
+            con_.locate(row, entryCol - 1);
+            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.writeNumber(value);
+            con_.writeText(
+                std::string(static_cast<std::size_t>(std::max(0, kMarkerCol - entryCol)), ' '));
+        } else {
+            value = typed;
+            con_.writeText(std::string(kBlanksAfterEntry, ' '));
+        }
+        putMarker(line, ' ');
+        return true;
+    }
+
+    // The correction dialog: asks for a line 1..6 and its new amount (here an empty entry
+    // or 0 stores 0). False on F10.
+    bool correctLine() {
+        con_.fillRect(24, 24, 25, 52, console::attr::kShadow);
+        con_.fillRect(15, 15, 21, 47, kDialogAttr);
+        con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
+                       console::frame::kDouble, kDialogAttr);
+
+        int line = 0;
+        for (;;) {
+            con_.locate(kWhichLineRow, kWhichLineCol);
+            con_.setColor(color::kLightGrey, color::kBlue);
+            con_.writeText(kWhichLineQuestion);
+            showKeypadIfMouse();
+            con_.locate(kWhichLineRow, kWhichLineEntryCol, 1);
+            int maxLen = 2;
+            const std::string text =
+                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, maxLen,
+                                     color::kLightGrey, color::kBlue, false, session_.mouseState);
+            if (maxLen == -1) {
+                return false;
+            }
+            line = static_cast<int>(std::lround(typedValue(text)));
+            if (line >= 1 && line <= kTotalsLines) {
+                break;
+            }
+            con_.errorBeep();
+        }
+
+        putMarker(line, kMarker);
+        const FieldName& name = kFieldNames[static_cast<std::size_t>(line - 1)];
+        con_.locate(kFieldNameRow, name.column);
+        con_.setColor(color::kLightGrey, color::kBlue);
+        con_.writeText(name.text);
+        con_.locate(kNewAmountRow, kNewAmountCol);
+        con_.writeText(kNewAmountPrompt);
+        con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);
+        int maxLen = kTotalsDigits + 1;
+        const std::string text =
+            console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, maxLen, color::kLightGrey,
+                                 color::kBlue, false, session_.mouseState);
+        if (maxLen == -1) {
+            return false;
+        }
+        float& value = field(working_, line);
+        value = typedValue(text);
+
+        const int entryCol = session_.model.entryColumns[static_cast<std::size_t>(line)];
+        con_.locate(lineRow(line), entryCol - 1, 0);
+        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.writeNumber(value);
+        con_.writeText(std::string(kBlanksAfterEntry, ' '));
+
+        con_.fillRect(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight, console::attr::kShadow);
+        return true;
+    }
+
+    Session& session_;
+    Console& con_;
+    int team_;
+    int position_;
+    league::TeamStats working_;
+};
+
+}  // namespace
+
+TitlePlacement titlePlacement(std::string_view name) {
+    const std::size_t blank = name.substr(0, league::kTeamNameWidth).find(' ');
+    // Position of the first blank, counted from 1; no blank counts as position 8.
+    const int position =
+        blank == std::string_view::npos ? league::kTeamNameWidth : static_cast<int>(blank) + 1;
+    int offset = 0;
+    if (position >= 8) {
+        offset = 0;
+    } else if (position >= 6) {
+        offset = 1;
+    } else {
+        // Position 5; a shorter name (not in the team table) is placed as a four-letter one.
+        offset = 2;
+    }
+    const int length = std::min(league::kTeamNameWidth - offset, static_cast<int>(name.size()));
+    return TitlePlacement{37 + offset, length};
+}
+
+TotalsOutcome enterTotals(Session& session, int team, int position) {
+    if (!league::isTeamNumber(team)) {
+        throw std::out_of_range("team number outside 1..28: " + std::to_string(team));
+    }
+    return TotalsScreen(session, team, position).run();
+}
+
+}  // namespace linesmith::entry
