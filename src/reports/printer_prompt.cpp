@@ -76,7 +76,7 @@ void showMessage(Console& con, int row, int col, std::string_view text) {
 }
 
 // Polls the keyboard and tests the printer once a tick until it is ready, Esc is pressed
-// or the time runs out. The wait between polls sleeps until the next tick.
+// or the time runs out. Between polls it sleeps until a key comes or the next tick.
 Waited waitForPrinter(Console& con, int base) {
     const std::uint64_t start = con.tickCount();
     for (;;) {
@@ -95,7 +95,7 @@ Waited waitForPrinter(Console& con, int base) {
         if (con.printerReady(1)) {
             return Waited::Ready;
         }
-        con.waitTicks(1);
+        con.idle();
     }
 }
 
