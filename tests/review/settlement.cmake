@@ -1,0 +1,1 @@
+linesmith_add_test(settlement_tests SOURCES settlement_test.cpp LIBS review_rules platform_files)
