@@ -1,0 +1,1 @@
+linesmith_add_test(platform_files_tests SOURCES posix_file_test.cpp LIBS platform_files)
