@@ -1,0 +1,278 @@
+#include "handicap/game_menu.h"
+
+#include <string>
+
+#include "console/number_format.h"
+#include "console/widgets.h"
+#include "handicap/palette.h"
+#include "handicap/spread_entry.h"
+
+namespace linesmith::handicap {
+
+namespace {
+
+using console::Console;
+
+constexpr int kPromptRow = 22;
+constexpr int kDefaultKeyColumn = 34;
+constexpr int kEchoColumn = 35;
+constexpr int kMenuFeedbackTicks = 4;
+
+// The bet window and the area it covers.
+constexpr int kWindowTop = 16;
+constexpr int kWindowLeft = 6;
+constexpr int kWindowBottom = 20;
+constexpr int kWindowRight = 35;
+constexpr int kAmountColumn = 24;
+constexpr int kAmountMaxLen = 6;  // at most 5 digits
+
+struct BarItem {
+    int column;
+    std::string_view key;
+    std::string_view label;
+};
+constexpr BarItem kMenuBar[] = {{13, " B ", " Bet "},
+                                {23, " N ", " Next Game "},
+                                {39, " P ", " Print "},
+                                {51, " R ", " Run Again "},
+                                {67, "F10", " Quit "}};
+
+void write(Console& con, int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.writeText(text);
+}
+
+void drawPrompt(Console& con) {
+    con.setColor(palette::kCyan, palette::kBlack);
+    write(con, kPromptRow, 6, "Please Enter Your Choice... ");
+    con.locate(kPromptRow, kDefaultKeyColumn);
+    con.fastWrite(" N ", palette::kBlinkingDefault);
+    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.locate(kPromptRow, kEchoColumn);
+}
+
+void loadMenuHotspots(Session& session) {
+    if (session.mouseState != console::kNoMouse) {
+        session.console.loadHotspots(console::HotspotTableId::Main, console::GameMenuHotspots);
+    }
+}
+
+// A typed letter shown where the cursor waits, in black on white.
+void echo(Console& con, std::string_view key) {
+    if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
+        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.writeText(key);
+        con.setColor(palette::kLightGrey, palette::kBlack);
+    }
+}
+
+void chooseSide(BetState& bet, const Matchup& m, int side) {
+    bet.side = side;
+    if (side == kBetHome) {
+        bet.team = m.home.name;
+        bet.opponent = m.visitor.name;
+    } else {
+        bet.team = m.visitor.name;
+        bet.opponent = m.home.name;
+    }
+}
+
+}  // namespace
+
+int betSideOfCode(int gameCode) {
+    switch (gameCode) {
+        case 2:
+        case 5:
+        case 8:
+            return kBetHome;
+        case 3:
+        case 6:
+        case 9:
+            return kBetVisitor;
+        default:
+            return kNoBet;
+    }
+}
+
+float StoredGame::homeSpread() const {
+    return gameCode >= 7 ? -spread + 0.0f : spread;
+}
+
+void drawGameMenu(Console& con) {
+    for (const BarItem& item : kMenuBar) {
+        con.locate(25, item.column);
+        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.writeText(item.key);
+        con.setColor(palette::kCyan, palette::kBlack);
+        con.writeText(item.label);
+    }
+    drawPrompt(con);
+}
+
+void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
+    const int side = betSideOfCode(storedCode);
+    if (side == kNoBet) {
+        return;
+    }
+    chooseSide(bet, matchup, side);
+    bet.side = kNoBet;  // the stored side is added when the game is accepted
+    bet.storedSide = side;
+}
+
+bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekRun& run) {
+    Console& con = session.console;
+    con.saveRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
+    con.fillRect(18, 18, 18, 24, palette::kBetWindow);
+    con.fillRect(17, 15, 19, 27, palette::kBetWindow);
+    con.drawFrame(17, 15, 19, 27, console::frame::kDouble, palette::kBetWindow);
+    con.playMusic(kBetWindowNote);
+    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
+                  palette::kBetWindow);
+    con.setColor(palette::kLightGrey, palette::kBlue);
+    write(con, 17, 7, "  Bet On:   1) " + m.home.name + "     ");
+    write(con, 18, 7, "            2) " + m.visitor.name + "     ");
+    const bool canCancel = !bet.team.empty();
+    if (canCancel) {
+        write(con, 19, 7, "  [C] To Cancel Current Bet ");
+    } else {
+        con.fillRect(19, 7, 19, 34, palette::kBetWindow);
+    }
+    con.setColor(palette::kLightGrey, palette::kBlack);
+
+    const int records = canCancel ? 3 : 2;
+    if (session.mouseState != console::kNoMouse) {
+        con.loadHotspots(console::HotspotTableId::Main, console::BetHotspots, records);
+    }
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Main;
+    range.count = records;
+    for (;;) {
+        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        if (press.key == console::kF10) {
+            return false;
+        }
+        if (press.key == console::kEsc) {
+            break;
+        }
+        if (console::isKey(press.key, 'c')) {
+            bet.team.clear();
+            bet.opponent.clear();
+            bet.amount = 0;
+            bet.side = kNoBet;
+            bet.touched = run.mode == Mode::rerun;
+            break;
+        }
+        if (press.key != "1" && press.key != "2") {
+            con.errorBeep();
+            continue;
+        }
+        const int side = press.key == "1" ? kBetHome : kBetVisitor;
+        chooseSide(bet, m, side);
+        bet.touched = run.mode == Mode::rerun;
+        const float betSpread = side == kBetHome ? -m.visitorSpread + 0.0f : m.visitorSpread;
+        con.fillRect(17, 9, 19, 33, palette::kBetWindow);
+        con.setColor(palette::kLightGrey, palette::kBlue);
+        write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
+        con.writeNumber(betSpread);
+        write(con, 19, 9, "Amount Bet:  $ 0");
+        const std::optional<std::string> amount =
+            typeNumber(session, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false);
+        if (!amount) {
+            return false;
+        }
+        bet.amount = typedValue(*amount);
+        break;
+    }
+
+    con.restoreRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
+    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.locate(17, 9);
+    con.fastWrite("      ", console::attr::kKeep);
+    con.writeNumber(bet.amount);
+    con.locate(17, 23);
+    con.fastWrite("        ", console::attr::kKeep);
+    con.writeText(bet.team);
+    const float pending = run.mode == Mode::rerun ? bet.change() : bet.amount;
+    con.locate(19, 22);
+    con.writeNumber(run.weekBetTotal);
+    con.writeText("  (");
+    con.writeNumber(run.weekBetTotal + pending);
+    con.writeText(")    ");
+    return true;
+}
+
+MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
+                       const WeekRun& run) {
+    Console& con = session.console;
+    drawGameMenu(con);
+    loadMenuHotspots(session);
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Main;
+    range.count = static_cast<int>(console::GameMenuHotspots.size());
+    range.convert = console::menuBarKeyForCode;
+    range.highlight = palette::kMenuFlash;
+    range.normal = palette::kNameStrip;
+    range.ticks = kMenuFeedbackTicks;
+    for (;;) {
+        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const std::string& key = press.key;
+        if (key == console::kF10) {
+            return MenuChoice::quit;
+        }
+        if (console::isKey(key, 'b')) {
+            echo(con, key);
+            if (!runBetWindow(session, matchup, bet, run)) {
+                return MenuChoice::quit;
+            }
+            drawPrompt(con);
+            loadMenuHotspots(session);
+        } else if (console::isKey(key, 'p')) {
+            echo(con, key);
+            con.waitTicks(kMenuFeedbackTicks);
+            drawGameMenu(con);
+        } else if (console::isKey(key, 'r')) {
+            echo(con, key);
+            return MenuChoice::runAgain;
+        } else if (console::isKey(key, 'n') || key == console::kEnter) {
+            return MenuChoice::nextGame;
+        } else {
+            con.errorBeep();
+        }
+    }
+}
+
+void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, BetState& bet,
+                WeekRun& run) {
+    const PlayCode play = Pick(m);
+    const float visitorSpread = m.visitorSpread + 0.0f;
+    const float homeSpread = -m.visitorSpread + 0.0f;
+    league::GameSlot slot;
+    slot.spread = homeSpread;
+    if (play == PlayCode::visitor) {
+        model.plays.add({m.visitor.name, m.home.name, visitorSpread});
+        slot.spread = visitorSpread;
+    } else if (play == PlayCode::home) {
+        model.plays.add({m.home.name, m.visitor.name, homeSpread});
+    }
+    slot.home = static_cast<std::int16_t>(m.home.number);
+    slot.visitor = static_cast<std::int16_t>(m.visitor.number);
+    slot.homeAdvantage = m.homeFieldAdvantage;
+    slot.bet = bet.amount;
+    slot.gameCode = static_cast<std::int16_t>(static_cast<int>(play) + bet.side);
+    slot.betTeam = bet.team;
+    slot.betOpponent = bet.opponent;
+    if (run.mode == Mode::rerun) {
+        if (!bet.touched) {
+            slot.gameCode = static_cast<std::int16_t>(slot.gameCode + bet.storedSide);
+        }
+        run.weekBetTotal += bet.change();
+    } else {
+        run.weekBetTotal += bet.amount;
+    }
+    if (gameNumber >= 1 && gameNumber <= league::kGameSlots) {
+        model.gameSlots[static_cast<std::size_t>(gameNumber)] = slot;
+    }
+    bet = BetState{};
+}
+
+}  // namespace linesmith::handicap

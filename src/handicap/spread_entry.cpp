@@ -1,0 +1,208 @@
+#include "handicap/spread_entry.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "console/number_format.h"
+#include "console/widgets.h"
+#include "handicap/palette.h"
+#include "platform/posix_file.h"
+
+namespace linesmith::handicap {
+
+namespace {
+
+using console::Console;
+
+constexpr int kSpreadRow = 8;
+constexpr int kSpreadEntryColumn = 52;
+constexpr int kSpreadEntryEnd = 60;
+constexpr int kReminderColumn = 62;
+constexpr int kSpreadMaxLen = 6;  // at most 5 characters
+constexpr int kHomeFieldRow = 6;
+constexpr int kHomeFieldEntryColumn = 65;
+constexpr int kHomeFieldMaxLen = 3;  // at most 2 digits
+constexpr std::string_view kEnterSymbol = "\x11\xC4\xD9";
+
+void write(Console& con, int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.writeText(text);
+}
+
+void writeStrip(Console& con, int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.setColor(palette::kBlack, palette::kLightGrey);
+    con.writeText(text);
+    con.setColor(palette::kLightGrey, palette::kBlack);
+}
+
+// A spread with its sign in front of the number form: "+" and " 3 ", "-" and " 3 ".
+std::string signedSpread(float value) {
+    if (value > 0) {
+        return "+" + console::screenNumber(value);
+    }
+    return "-" + console::screenNumber(std::fabs(value));
+}
+
+}  // namespace
+
+float typedValue(std::string_view text) {
+    const std::string copy(text);
+    return std::strtof(copy.c_str(), nullptr);
+}
+
+std::optional<float> acceptSpread(std::string_view text) {
+    const float value = typedValue(text);
+    if (value > kMaxSpread || value < -kMaxSpread) {
+        return std::nullopt;
+    }
+    const std::string shown = console::numberText(value);
+    if (shown.find('.') != std::string::npos && !shown.ends_with(".5")) {
+        return std::nullopt;
+    }
+    return value + 0.0f;  // a typed "-0" is a plain 0
+}
+
+std::optional<std::string> typeNumber(Session& session, int row, int col, int maxLen, int bg,
+                                      bool signAndPoint) {
+    Console& con = session.console;
+    const bool keypad = session.mouseState != console::kNoMouse;
+    if (keypad) {
+        con.saveRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
+                     console::kKeypadRight, console::kKeypadRegion);
+        console::showKeypad(con);
+    }
+    con.locate(row, col);
+    con.setColor(palette::kLightGrey, bg);
+    int length = maxLen;
+    std::string text = console::numberEntry(con, row, col, length, palette::kLightGrey, bg,
+                                            signAndPoint, session.mouseState);
+    if (keypad) {
+        con.restoreRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
+                        console::kKeypadRight, console::kKeypadRegion);
+    }
+    con.setColor(palette::kLightGrey, palette::kBlack);
+    if (length == -1) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const GameSetup& setup) {
+    Console& con = session.console;
+    const auto& model = session.model;
+    Matchup matchup;
+    matchup.visitor.number = setup.visitor;
+    matchup.visitor.name = league::titleCase(model.names.teamName(setup.visitor));
+    matchup.visitor.stats = leagueFile.readTeam(setup.visitor).stats;
+    matchup.visitor.gamesPlayed = setup.visitorGames;
+    writeStrip(con, 22, 21, matchup.visitor.name);
+
+    matchup.home.number = setup.home;
+    matchup.home.name = model.names.teamName(setup.home);
+    matchup.home.stats = leagueFile.readTeam(setup.home).stats;
+    matchup.home.gamesPlayed = setup.homeGames;
+
+    if (model.context.includePriorSeason) {
+        league::PriorSeasonFile prior = platform::openPriorSeasonFile(session.folder);
+        matchup.visitor.stats = matchup.visitor.stats + prior.readTeam(setup.visitor);
+        matchup.home.stats = matchup.home.stats + prior.readTeam(setup.home);
+        matchup.priorSeasonGames = model.context.priorSeasonGames;
+    }
+    console::clearWorkArea(con);
+    return matchup;
+}
+
+bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGame>& stored) {
+    Console& con = session.console;
+    const std::string& home = matchup.home.name;
+    for (;;) {
+        con.setColor(palette::kLightGrey, palette::kBlack);
+        write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
+        if (stored) {
+            const int column = con.cursorColumn();
+            writeStrip(con, kSpreadRow, kReminderColumn,
+                       "{" + console::screenNumber(stored->homeSpread()) + "}");
+            con.locate(kSpreadRow, column);
+        }
+        const std::optional<std::string> text = typeNumber(session, kSpreadRow, kSpreadEntryColumn,
+                                                           kSpreadMaxLen, palette::kBlack, true);
+        if (!text) {
+            return false;
+        }
+        const std::optional<float> spread = acceptSpread(*text);
+        if (!spread) {
+            con.errorBeep();
+            con.fillRect(kSpreadRow, kSpreadEntryColumn, kSpreadRow, kSpreadEntryEnd, 0);
+            continue;
+        }
+
+        write(con, 14, 28, "Verify The Spread, Is It");
+        if (*spread == 0) {
+            writeStrip(con, 16, 35, " Pick 'Em ");
+        } else {
+            writeStrip(con, 16, 33, " " + home + " " + signedSpread(*spread));
+        }
+        const char answer = console::yesNo(con, session.mouseState);
+        if (session.mouseState == console::kQuitRequested) {
+            return false;
+        }
+        if (answer == 'N') {
+            console::clearWorkArea(con);
+            continue;
+        }
+        matchup.visitorSpread = -*spread + 0.0f;
+        return true;
+    }
+}
+
+bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
+    Console& con = session.console;
+    const float visitorSpread = matchup.visitorSpread;
+    for (;;) {
+        console::clearWorkArea(con);
+        std::string homeSpread = "Pick";
+        if (visitorSpread < 0) {
+            homeSpread = "+" + console::screenNumber(-visitorSpread);
+        } else if (visitorSpread > 0) {
+            homeSpread = "-" + console::screenNumber(visitorSpread);
+        }
+        writeStrip(con, 22, 65, " " + homeSpread + " ");
+        write(con, kHomeFieldRow, 10,
+              "How Many Points As A Home Field Advantage ? [" + std::string(kEnterSymbol) + " =" +
+                  console::numberText(defaultAdvantage) + "]");
+        if (session.mouseState != console::kNoMouse) {
+            con.fillRect(6, 63, 16, 70, 0);
+        }
+        const std::optional<std::string> text =
+            typeNumber(session, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
+                       palette::kBlack, false);
+        if (!text) {
+            return false;
+        }
+        float value = typedValue(*text);
+        if (value == 0) {
+            value = defaultAdvantage;
+        }
+        if (value > kMaxHomeAdvantage || value < 0) {  // a stored default outside 0..10 too
+            con.errorBeep();
+            continue;
+        }
+        if (*text == "0") {
+            value = 0;
+        }
+        write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
+        const char answer = console::yesNo(con, session.mouseState);
+        if (session.mouseState == console::kQuitRequested) {
+            return false;
+        }
+        if (answer == 'N') {
+            continue;
+        }
+        matchup.homeFieldAdvantage = value;
+        return true;
+    }
+}
+
+}  // namespace linesmith::handicap

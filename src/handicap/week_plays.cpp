@@ -1,0 +1,193 @@
+#include "handicap/week_plays.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "console/console.h"
+#include "console/number_format.h"
+#include "handicap/palette.h"
+
+namespace linesmith::handicap {
+
+namespace {
+
+using console::Console;
+
+constexpr int kPromptRow = 23;
+constexpr int kDefaultKeyColumn = 35;
+constexpr int kEchoColumn = 36;
+constexpr int kFeedbackTicks = 4;
+const std::string kStars(60, '*');
+
+struct BarItem {
+    int column;
+    std::string_view key;
+    std::string_view label;
+};
+constexpr BarItem kPrintItem{34, " P ", " Print Plays "};
+constexpr BarItem kContinueItem{52, " C ", " Continue "};
+constexpr BarItem kQuitItem{67, "F10", " Quit "};
+
+void write(Console& con, int row, int col, std::string_view text) {
+    con.locate(row, col);
+    con.writeText(text);
+}
+
+// The last character of a number's text form as a digit ("1" for .1, "0" for 0).
+int lastDigit(double value) {
+    const std::string text = console::numberText(value);
+    const char c = text.back();
+    return c >= '0' && c <= '9' ? c - '0' : 0;
+}
+
+void drawPrompt(Console& con, std::string_view defaultKey) {
+    con.setColor(palette::kCyan, palette::kBlack);
+    write(con, kPromptRow, 10, "Please enter your choice ");
+    con.locate(kPromptRow, kDefaultKeyColumn);
+    con.fastWrite(defaultKey, palette::kBlinkingDefault);
+    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.locate(kPromptRow, kEchoColumn);
+}
+
+// A key of the bar shown as clicked: bright white on blue, then black on white.
+void flashKey(Console& con, const BarItem& item) {
+    const int last = item.column + static_cast<int>(item.key.size()) - 1;
+    con.recolorRect(25, item.column, 25, last, palette::kMenuFlash);
+    con.waitTicks(kFeedbackTicks);
+    con.recolorRect(25, item.column, 25, last, palette::kNameStrip);
+}
+
+}  // namespace
+
+std::string weekTag(const league::WeekContext& context) {
+    return league::formatWeekTag(lastDigit(context.vig), context.week,
+                                 lastDigit(context.statsView));
+}
+
+void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model) {
+    const int slots = std::clamp(model.context.teamsThisWeek / 2, 0, league::kGameSlots);
+    for (int g = 1; g <= slots; ++g) {
+        const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
+        league::GameRecord game;
+        game.home = slot.home;
+        game.visitor = slot.visitor;
+        game.spread = slot.spread;
+        game.homeAdvantage = slot.homeAdvantage;
+        game.bet = slot.bet;
+        game.gameCode = slot.gameCode;
+        game.reviewMark = league::kMarkNotReviewed;
+        leagueFile.writeGame(g, game);
+    }
+    // Fields 2 and 6 (the season before this week) keep what was stored.
+    leagueFile.readRecord(league::kWeekHeaderRecord);
+    leagueFile.writeTextField(league::kTextField, league::kFreshCounters);
+    leagueFile.writeNumber(1, 0);
+    leagueFile.writeNumber(3, 0);
+    leagueFile.writeTextField(4, weekTag(model.context));
+    leagueFile.writeNumber(5, 0);
+    leagueFile.writeRecord(league::kWeekHeaderRecord);
+}
+
+Next showPlays(Session& session) {
+    Console& con = session.console;
+    const auto& model = session.model;
+    con.clearScreen();
+    con.setColor(palette::kLightGrey, palette::kBlack);
+    write(con, 1, 10, kStars);
+    write(con, 2, 25, "That's The Last Game ... ");
+    write(con, 4, 18, "There Are ");
+    con.writeNumber(model.plays.count);
+    con.writeText(" Plays For Week #");
+    con.writeNumber(model.context.week);
+    con.writeText(".  They Are:");
+    int row = 6;
+    const int plays = std::clamp(model.plays.count, 0, league::kGameSlots);
+    for (int i = 1; i <= plays; ++i, ++row) {
+        const league::PlayEntry& play = model.plays.entries[static_cast<std::size_t>(i)];
+        write(con, row, 21, play.team);
+        if (play.spread != 0) {
+            con.writeText(play.spread > 0 ? "   +" : "   -");
+            con.writeNumber(std::fabs(play.spread));
+        } else {
+            write(con, row, 31, "Pick 'em");
+        }
+        write(con, row, 41, "vs. " + play.opponent);
+    }
+    write(con, row + 1, 56, "GOOD LUCK!!");
+    write(con, row + 2, 10, kStars);
+
+    for (const BarItem& item : {kPrintItem, kContinueItem, kQuitItem}) {
+        con.locate(25, item.column);
+        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.writeText(item.key);
+        con.setColor(palette::kCyan, palette::kBlack);
+        con.writeText(item.label);
+    }
+    drawPrompt(con, " P ");
+
+    const bool mouse = session.mouseState != console::kNoMouse;
+    if (mouse) {
+        con.loadHotspots(console::HotspotTableId::Main, console::PlaysMenuHotspots);
+    }
+    // Records 2 to 4: "C", "P" and F10.
+    console::HotspotRange range;
+    range.table = console::HotspotTableId::Main;
+    range.first = 2;
+    range.count = 3;
+    range.convert = console::menuBarKeyForCode;
+    range.highlight = palette::kMenuFlash;
+    range.normal = palette::kNameStrip;
+    range.ticks = kFeedbackTicks;
+    std::string echoKey;
+    for (;;) {
+        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const std::string& key = press.key;
+        if (key == console::kF10 || console::isKey(key, 'c')) {
+            return Next::Quit;
+        }
+        if (console::isKey(key, 'p') || key == console::kEnter) {
+            echoKey = key == console::kEnter ? "" : key;
+            break;
+        }
+        con.errorBeep();
+    }
+
+    // The print step: from here on the keys flash as they are taken, typed or clicked.
+    range.highlight.reset();
+    for (;;) {
+        con.locate(kPromptRow, kEchoColumn);
+        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.writeText(echoKey);
+        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.waitTicks(kFeedbackTicks);
+        if (session.printBettingSummary) {
+            if (session.printBettingSummary(session) == Next::Quit) {
+                return Next::Quit;
+            }
+            if (mouse) {
+                con.loadHotspots(console::HotspotTableId::Main, console::PlaysMenuHotspots);
+            }
+        }
+        drawPrompt(con, " C ");
+        for (;;) {
+            const console::KeyPress press = con.waitKey(range, session.mouseState);
+            if (press.key == console::kF10) {
+                flashKey(con, kQuitItem);
+                return Next::Quit;
+            }
+            if (console::isKey(press.key, 'c') || press.key == console::kEnter) {
+                flashKey(con, kContinueItem);
+                return Next::Quit;
+            }
+            if (console::isKey(press.key, 'p')) {
+                flashKey(con, kPrintItem);
+                echoKey = press.key;
+                break;
+            }
+            con.errorBeep();
+        }
+    }
+}
+
+}  // namespace linesmith::handicap

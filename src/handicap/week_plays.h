@@ -1,0 +1,28 @@
+// The week's plays: the week's games committed to the league file (game records 31 on and
+// a fresh week header), then the summary of the plays the two methods agreed on. Both of
+// the screen's choices end the program.
+#pragma once
+
+#include <string>
+
+#include "flow/session.h"
+#include "league/league_file.h"
+#include "league/model.h"
+
+namespace linesmith::handicap {
+
+// Field 4 of the week header: the vig digit, the week in two characters and the
+// statistics view digit ("1 51" for week 5 with a 10 per cent vig and view 1).
+std::string weekTag(const league::WeekContext& context);
+
+// Writes game slots 1 .. teamsThisWeek / 2 into records 31 on, each marked not reviewed
+// (slots that held no game as zeros), then the week header: counters "00000000", the
+// week's profit and both push counts 0, the week tag; the profit and winning bets before
+// the week are kept.
+void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model);
+
+// The plays screen and its prompts. Returns Next::Quit: every way out of it ends the
+// program through the quit path.
+Next showPlays(Session& session);
+
+}  // namespace linesmith::handicap
