@@ -1,0 +1,6 @@
+linesmith_add_test(season_data_tests SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/season_data_test.cpp
+                   LIBS season_data)
+if(TARGET season_data_tests)
+  # The command-line test runs the built tool.
+  add_dependencies(season_data_tests linesmith-data)
+endif()
