@@ -1,0 +1,254 @@
+#include "console/widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/headless.h"
+
+namespace linesmith::console {
+namespace {
+
+using platform::ScriptExhausted;
+
+class WidgetTest : public ::testing::Test {
+  protected:
+    void withMouse() { h.console.mouseReset(mouseState); }
+    // Error beeps so far: effect 6 starts with 659 Hz twice.
+    int beeps() const {
+        const auto f = h.speaker.frequencies();
+        return static_cast<int>(std::count(f.begin(), f.end(), 659)) / 2;
+    }
+    std::string text(int row, int col, int width) const {
+        std::string out;
+        for (int c = col; c < col + width; ++c) {
+            out += static_cast<char>(h.console.readChar(row, c));
+        }
+        return out;
+    }
+    // Runs numberEntry at row 10, column 20 over the scripted keys.
+    std::string entry(int& maxLen, bool signAndPoint) {
+        h.console.locate(10, 20);
+        return numberEntry(h.console, 10, 20, maxLen, 15, 1, signAndPoint, mouseState);
+    }
+    platform::Headless h;
+    int mouseState = 0;
+};
+
+TEST_F(WidgetTest, NumberEntryOverflowStartsAgain) {
+    h.console.locate(10, 20);
+    h.console.writeText("99");
+    h.terminal.type("123");
+    h.terminal.type("4");
+    h.terminal.key(kEnter);
+    int maxLen = 3;
+    EXPECT_EQ(entry(maxLen, false), "4");
+    EXPECT_EQ(maxLen, 3);
+    EXPECT_EQ(beeps(), 1);
+    EXPECT_EQ(text(10, 20, 3), "4  ");
+    EXPECT_EQ(h.console.screen().readAttr(10, 20), attribute(7, 1));  // typed in light grey
+    EXPECT_EQ(h.console.screen().foreground(), 15);
+}
+
+TEST_F(WidgetTest, NumberEntrySignAndPoint) {
+    h.terminal.keys({"-", "3", ".", "5", ".", "-", kEnter});
+    int maxLen = 6;
+    EXPECT_EQ(entry(maxLen, true), "-3.5");
+    EXPECT_EQ(beeps(), 2);  // the second "." and the late "-"
+
+    h.terminal.keys({"1", ".", kBackspace, "2", ".", "5", kEnter});
+    EXPECT_EQ(entry(maxLen, true), "12.5");  // the point was rubbed out and typed again
+    EXPECT_EQ(text(10, 20, 5), "12.5 ");
+}
+
+TEST_F(WidgetTest, NumberEntryRefusals) {
+    h.terminal.keys({kBackspace, "-", ".", "x", kF1, "7", kEnter});
+    int maxLen = 4;
+    EXPECT_EQ(entry(maxLen, false), "7");
+    EXPECT_EQ(beeps(), 5);
+}
+
+TEST_F(WidgetTest, NumberEntryF10KeepsTextAndLeadingSignKeepsOldValue) {
+    h.console.locate(10, 20);
+    h.console.writeText("42");
+    h.terminal.keys({"-", kF10});
+    int maxLen = 4;
+    EXPECT_EQ(entry(maxLen, true), "-");
+    EXPECT_EQ(maxLen, -1);
+    EXPECT_EQ(text(10, 20, 2), "-2");  // the old value shows behind the sign
+}
+
+TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
+    withMouse();
+    h.console.saveRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
+    showKeypad(h.console);
+    EXPECT_EQ(h.console.readChar(11, 67), 201);
+    EXPECT_EQ(h.console.readChar(11, 71), 209);
+    EXPECT_EQ(h.console.readChar(19, 75), 193);
+    EXPECT_EQ(h.console.readChar(20, 68), 17);
+    EXPECT_EQ(h.console.readChar(20, 76), 217);
+    EXPECT_EQ(h.console.readChar(21, 71), 207);
+    EXPECT_EQ(text(14, 68, 11), std::string(" 4 ") + char(179) + " 5 " + char(179) + " 6 ");
+    EXPECT_EQ(h.console.screen().readAttr(16, 70), 79);
+    EXPECT_TRUE(h.console.input().pointerVisible());
+
+    h.terminal.click(14, 73);
+    h.terminal.click(19, 73);  // between the keys: nothing
+    h.terminal.click(20, 69);  // Backspace
+    h.terminal.click(12, 68);
+    h.terminal.click(20, 77);  // Enter
+    int maxLen = 4;
+    EXPECT_EQ(entry(maxLen, false), "1");
+    EXPECT_EQ(h.console.screen().readAttr(14, 73), 79);
+    h.console.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
+    EXPECT_EQ(h.console.readChar(11, 67), ' ');
+}
+
+TEST_F(WidgetTest, NumberEntryWithoutKeypadIgnoresClicks) {
+    withMouse();
+    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.terminal.click(25, 14);
+    h.terminal.keys({"8", kEnter});
+    int maxLen = 3;
+    EXPECT_EQ(entry(maxLen, false), "8");
+}
+
+TEST_F(WidgetTest, YesNoAnswers) {
+    h.terminal.key(kEnter);
+    EXPECT_EQ(yesNo(h.console, mouseState), 'Y');
+    EXPECT_EQ(h.console.readChar(18, 36), 201);
+    EXPECT_EQ(h.console.readChar(20, 36), 204);
+    EXPECT_EQ(h.console.readChar(20, 43), 185);
+    EXPECT_EQ(text(24, 24, 8), std::string("Use (") + char(24) + " " + char(25));
+    EXPECT_EQ(text(25, 30, 6), std::string("( ") + char(17) + char(196) + char(217) + " ");
+
+    h.terminal.keys({kDown, kEnter});
+    EXPECT_EQ(yesNo(h.console, mouseState), 'N');
+    EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
+    EXPECT_EQ(h.console.screen().readAttr(19, 37), 7);
+
+    h.terminal.keys({kDown, kUp, "q", kEnter});
+    EXPECT_EQ(yesNo(h.console, mouseState), 'Y');
+    EXPECT_EQ(h.console.screen().readAttr(19, 37), 112);
+    EXPECT_EQ(beeps(), 1);
+
+    h.terminal.key(kF10);
+    yesNo(h.console, mouseState);
+    EXPECT_EQ(mouseState, kQuitRequested);
+}
+
+TEST_F(WidgetTest, YesNoClickOnNoAnswersAtOnce) {
+    withMouse();
+    h.console.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    h.terminal.click(21, 40);
+    EXPECT_EQ(yesNo(h.console, mouseState), 'N');
+    EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
+    EXPECT_EQ(h.console.screen().readAttr(19, 42), 7);
+    // The caller's main table is intact.
+    EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
+}
+
+class SectionIntroTest : public WidgetTest {
+  protected:
+    std::string run() {
+        return sectionIntro(h.console, mouseState, "         THE DATA SECTION       ",
+                            {"line one", "line two", "line three"});
+    }
+};
+
+TEST_F(SectionIntroTest, LayoutAndEnterFlash) {
+    h.terminal.key(kEnter);
+    EXPECT_EQ(run(), kEnter);
+    EXPECT_EQ(text(7, 23, 32), "         THE DATA SECTION       ");
+    EXPECT_EQ(h.console.screen().readAttr(7, 23), 23);
+    EXPECT_EQ(h.console.readChar(6, 22), 201);
+    EXPECT_EQ(h.console.screen().readAttr(6, 22), 23);
+    EXPECT_EQ(h.console.readChar(4, 16), 218);
+    EXPECT_EQ(text(13, 17, 8), "line two");
+    EXPECT_EQ(h.console.screen().readAttr(13, 17), 71);
+    EXPECT_EQ(h.console.screen().readAttr(9, 24), 0);   // title shadow
+    EXPECT_EQ(h.console.screen().readAttr(18, 63), 0);  // panel shadow
+    EXPECT_EQ(h.console.screen().readAttr(1, 1), 23);   // all blue
+    EXPECT_EQ(text(21, 49, 12), std::string(" Press  ") + char(17) + char(196) + char(217) + " ");
+    EXPECT_EQ(h.console.screen().readAttr(21, 50), 71);
+    EXPECT_EQ(h.terminal.attrAt(21, 50), 112);  // the flash was shown
+}
+
+TEST_F(SectionIntroTest, EscRightClickOtherKeysAndF10) {
+    h.terminal.key(kEsc);
+    const auto t0 = h.terminal.tickCount();
+    EXPECT_EQ(run(), kEsc);
+    EXPECT_LT(h.terminal.tickCount() - t0, 2u);  // no flash
+
+    withMouse();
+    h.terminal.click(3, 3, platform::Button::Right);
+    const auto t1 = h.terminal.tickCount();
+    EXPECT_EQ(run(), kEsc);
+    EXPECT_GE(h.terminal.tickCount() - t1, 6u);
+
+    h.terminal.click(21, 55);
+    EXPECT_EQ(run(), kEnter);
+
+    h.terminal.keys({"X", kF10});
+    EXPECT_EQ(run(), kF10);
+    EXPECT_EQ(mouseState, kQuitRequested);
+    EXPECT_EQ(beeps(), 1);
+}
+
+TEST_F(WidgetTest, TeamGridMatchupBoxesAndWorkArea) {
+    std::array<std::string_view, 28> names{};
+    std::array<int, 28> colors{};
+    for (int i = 0; i < 28; ++i) {
+        names[static_cast<std::size_t>(i)] = "TEAMNAME";
+        colors[static_cast<std::size_t>(i)] = 3;
+    }
+    names[0] = "49ERS   ";
+    colors[1] = 0;  // taken: black on black
+    int row = 6;
+    drawTeamGrid(h.console, row, colors, names);
+    EXPECT_EQ(row, 18);
+    EXPECT_EQ(text(6, 6, 12), " A  49ERS   ");
+    EXPECT_EQ(h.console.screen().readAttr(6, 7), 112);
+    EXPECT_EQ(h.console.screen().readAttr(6, 10), 3);
+    EXPECT_EQ(h.console.screen().readAttr(6, 26), 112);
+    EXPECT_EQ(h.console.screen().readAttr(6, 28), 0);
+    EXPECT_EQ(text(18, 60, 3), " 2 ");
+    EXPECT_EQ(text(18, 42, 3), " 1 ");
+    // Each label lies where its hotspot is.
+    for (const Hotspot& hs : ScheduleGridHotspots) {
+        if (hs.code <= 28) {
+            EXPECT_EQ(h.console.readChar(hs.row1, hs.col1 + 1), teamLetter(hs.code)) << hs.code;
+        }
+    }
+
+    drawMatchupBoxes(h.console);
+    EXPECT_EQ(h.console.readChar(21, 18), 218);
+    EXPECT_EQ(h.console.screen().readAttr(21, 61), 6);
+    EXPECT_EQ(h.console.screen().readAttr(22, 55), 112);
+    EXPECT_EQ(text(23, 37, 6), "- AT -");
+    EXPECT_EQ(h.console.screen().readAttr(23, 37), 3);
+
+    clearWorkArea(h.console);
+    EXPECT_EQ(h.console.readChar(6, 7), ' ');
+    EXPECT_EQ(h.console.screen().readAttr(20, 70), 0);
+    EXPECT_EQ(h.console.readChar(23, 37), '-');  // outside the work area
+    EXPECT_EQ(h.console.readChar(22, 40), ' ');
+    EXPECT_EQ(h.console.readChar(21, 18), 218);
+}
+
+TEST(TitleCaseTest, KeepsFirstCharacter) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"DOLPHINS", "Dolphins"}, {"49ERS   ", "49ers   "}, {"BRONCOS ", "Broncos "}, {"", ""}};
+    for (const Case& c : cases) {
+        std::string name = c.in;
+        titleCase(name);
+        EXPECT_EQ(name, c.out);
+    }
+}
+
+}  // namespace
+}  // namespace linesmith::console
