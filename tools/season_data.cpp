@@ -58,6 +58,31 @@ std::vector<std::string_view> splitFields(std::string_view line) {
     }
 }
 
+// Checks the header line, then calls row(fields, lineNumber) for every non-empty line after
+// it, each holding exactly fieldCount comma-separated fields.
+template <typename Row>
+void forEachCsvRow(std::istream& in, const std::string& source, std::string_view header,
+                   std::size_t fieldCount, Row row) {
+    std::string line;
+    if (!readLine(in, line) || line != header) {
+        failAt(source, 1, "expected the header \"" + std::string(header) + "\"");
+    }
+    int lineNumber = 1;
+    while (readLine(in, line)) {
+        ++lineNumber;
+        if (line.empty()) {
+            continue;
+        }
+        const auto fields = splitFields(line);
+        if (fields.size() != fieldCount) {
+            failAt(source, lineNumber,
+                   "expected " + std::to_string(fieldCount) + " fields, found " +
+                       std::to_string(fields.size()));
+        }
+        row(fields, lineNumber);
+    }
+}
+
 std::optional<int> parseInt(std::string_view text) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -225,21 +250,8 @@ void writeWhole(const std::filesystem::path& path, const std::vector<std::uint8_
 }  // namespace
 
 std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& source) {
-    std::string line;
-    if (!readLine(in, line) || line != kScheduleHeader) {
-        failAt(source, 1, "expected the header \"" + std::string(kScheduleHeader) + "\"");
-    }
     std::vector<ScheduleRow> rows;
-    int lineNumber = 1;
-    while (readLine(in, line)) {
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
-        }
-        const auto fields = splitFields(line);
-        if (fields.size() != 7) {
-            failAt(source, lineNumber, "expected 7 fields, found " + std::to_string(fields.size()));
-        }
+    forEachCsvRow(in, source, kScheduleHeader, 7, [&](const auto& fields, int lineNumber) {
         ScheduleRow row;
         const auto week = parseInt(fields[0]);
         const auto date = parseIsoDate(fields[1]);
@@ -271,7 +283,7 @@ std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& so
         }
         row = {*week, *date, *visitor, *home, *monday == 1};
         rows.push_back(row);
-    }
+    });
     // Each week: its number of games, every team at most once, one Monday game.
     std::size_t first = 0;
     for (int week = 1; week <= league::kRegularWeeks; ++week) {
@@ -299,22 +311,9 @@ std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& so
 
 std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(std::istream& in,
                                                            const std::string& source) {
-    std::string line;
-    if (!readLine(in, line) || line != kStatsHeader) {
-        failAt(source, 1, "expected the header \"" + std::string(kStatsHeader) + "\"");
-    }
     std::array<league::TeamStats, kTeamCount + 1> stats{};
     std::array<bool, kTeamCount + 1> seen{};
-    int lineNumber = 1;
-    while (readLine(in, line)) {
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
-        }
-        const auto fields = splitFields(line);
-        if (fields.size() != 8) {
-            failAt(source, lineNumber, "expected 8 fields, found " + std::to_string(fields.size()));
-        }
+    forEachCsvRow(in, source, kStatsHeader, 8, [&](const auto& fields, int lineNumber) {
         const auto team = parseInt(fields[0]);
         if (!team || !league::isTeamNumber(*team) || seen[*team]) {
             failAt(source, lineNumber, "team number must be 1 to 28, each once");
@@ -332,7 +331,7 @@ std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(std::istream& in,
         }
         stats[*team] = {values[0], values[1], values[2], values[3], values[4], values[5]};
         seen[*team] = true;
-    }
+    });
     for (int team = 1; team <= kTeamCount; ++team) {
         if (!seen[team]) {
             throw SeasonDataError(source + ": no totals for team " + std::to_string(team));
