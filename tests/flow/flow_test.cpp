@@ -1,0 +1,952 @@
+// A run of the program from real season files in a temporary folder, driven headless:
+// start-up and its errors, week and date selection, the menus and the two exits.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "console/console.h"
+#include "flow/flow.h"
+#include "league/league_file.h"
+#include "platform/headless.h"
+#include "platform/posix_file.h"
+#include "tools/season_data.h"
+
+namespace linesmith::flow {
+namespace {
+
+namespace fs = std::filesystem;
+using console::kDown;
+using console::kEnter;
+using console::kEsc;
+using console::kF1;
+using console::kF10;
+using console::kF2;
+using console::kF3;
+using console::kF4;
+
+// System services over a real folder: a file exists when the folder holds it.
+class FolderSystem : public platform::HeadlessSystem {
+  public:
+    explicit FolderSystem(fs::path dir) : dir_(std::move(dir)) {}
+    bool fileExists(std::string_view name) override {
+        return !name.empty() && fs::is_regular_file(dir_ / name);
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// A fresh 1991 season in its own folder.
+class SeasonFolder {
+  public:
+    SeasonFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ =
+            fs::temp_directory_path() / ("linesmith-flow-" + std::string(info->test_suite_name()) +
+                                         "-" + info->name() + "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    }
+    ~SeasonFolder() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+    league::LeagueFile league() const { return platform::openLeagueFile(dir_); }
+    std::vector<std::uint8_t> dateRecordBytes() const {
+        std::ifstream in(dir_ / "FOOTBALL.DAT", std::ios::binary);
+        std::vector<std::uint8_t> bytes(32);
+        in.seekg(28 * 32);
+        in.read(reinterpret_cast<char*>(bytes.data()), 8);
+        bytes.resize(8);
+        return bytes;
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// One run of the program on a season folder, with seams that record their calls.
+struct ProgramRun {
+    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {}
+
+    void setDate(int year, int month, int day) { system.setTime({year, month, day, 12, 0, 0}); }
+
+    // Runs until the program ends or waits for input the script does not hold.
+    std::optional<RunResult> go(const std::string& commandLine = "/S") {
+        try {
+            return runProgram(session, sections, RunOptions{commandLine});
+        } catch (const platform::ScriptExhausted&) {
+            return std::nullopt;
+        }
+    }
+
+    std::string text(int row, int col, int width) const { return terminal.text(row, col, width); }
+    int attr(int row, int col) const { return console.screen().readAttr(row, col); }
+    // How many error beeps sounded: effect 6 starts with 659 Hz and plays it twice.
+    int beeps() const {
+        auto f = speaker.frequencies();
+        return static_cast<int>(std::count(f.begin(), f.end(), 659)) / 2;
+    }
+    std::string dump() const { return terminal.dump(); }
+
+    // Keys from the date screen to the previous-season question: the proposed date, the
+    // default week, Yes, the vig as offered.
+    void acceptDateWeekAndVig() { terminal.keys({kEnter, kEnter, kEnter, kEnter}); }
+
+    platform::HeadlessTerminal terminal;
+    platform::HeadlessSpeaker speaker{terminal.clock()};
+    platform::HeadlessPrinter printer{terminal.clock()};
+    FolderSystem system;
+    console::Console console{terminal, speaker, printer, system};
+    league::LeagueModel model;
+    Session session;
+    Sections sections;
+};
+
+std::string blanks(int n) {
+    return std::string(static_cast<size_t>(n), ' ');
+}
+
+bool onMainMenu(const ProgramRun& r) {
+    return r.text(4, 31, 25) == "      Data Section       ";
+}
+bool onExitScreen(const ProgramRun& r) {
+    return r.text(3, 16, 35) == "We Hope You Enjoyed Linesmith 1991." &&
+           r.text(23, 17, 14) == " End Linesmith";
+}
+
+TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.acceptDateWeekAndVig();
+    r.terminal.key(kEnter);  // include the previous season
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(r.text(9, 31, 25), " Game Selection Section  ");
+    EXPECT_EQ(r.text(14, 31, 25), "   Run This Weeks Games  ");
+    EXPECT_EQ(r.text(19, 31, 25), "   The Week In Review    ");
+    EXPECT_EQ(r.text(4, 20, 5), " F1  ");
+    EXPECT_EQ(r.attr(4, 34), 23);
+    EXPECT_EQ(r.attr(9, 34), 23);
+    for (int c = 34; c <= 53; ++c) {
+        EXPECT_EQ(r.attr(14, c), 24) << "row 14 column " << c;
+    }
+    for (int c = 34; c <= 51; ++c) {
+        EXPECT_EQ(r.attr(19, c), 24) << "row 19 column " << c;
+    }
+    EXPECT_EQ(r.attr(19, 52), 23);
+    const league::WeekContext& ctx = r.model.context;
+    EXPECT_EQ(ctx.week, 1);
+    EXPECT_EQ(ctx.defaultWeek, 1);
+    EXPECT_EQ(ctx.sundayDate, "09/01/91");
+    EXPECT_EQ(ctx.todayNumber, 910901);
+    EXPECT_EQ(ctx.storedWeek, 0);
+    EXPECT_EQ(ctx.storedWeekGames, 14);
+    EXPECT_EQ(ctx.reviewState, league::kNothingToReview);
+    EXPECT_EQ(ctx.teamsThisWeek, 28);
+    EXPECT_EQ(ctx.gamesThisWeek, 14);
+    EXPECT_EQ(ctx.gamesBeforeWeek, 0);
+    EXPECT_EQ(ctx.vig, 0.0f);
+    EXPECT_TRUE(ctx.includePriorSeason);
+    EXPECT_EQ(ctx.priorSeasonGames, 30);
+    EXPECT_EQ(r.session.mouseState, console::kMousePresent);
+    EXPECT_EQ(r.session.driveSpec, "C:");
+}
+
+TEST(FlowStart, DateScreenShowsTheProposalAndTheWeekTable) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.setDate(1991, 10, 10);  // a Thursday: week 7's Sunday, 10/13/91, is proposed
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(6, 24, 32), "Please Enter This Sunday's Date ");
+    EXPECT_EQ(r.text(9, 36, 8), "10/13/91");
+    EXPECT_EQ(r.text(6, 63, 17), "╔════╤══════════╗");
+    EXPECT_EQ(r.text(7, 63, 17), "║ WK#│   Date   ║");
+    EXPECT_EQ(r.text(8, 63, 17), "╟────┼──────────╢");
+    EXPECT_EQ(r.text(9, 63, 17), "║  6 │ 10/06/91 ║");
+    EXPECT_EQ(r.text(11, 63, 17), "║  7 │ 10/13/91 ║");
+    EXPECT_EQ(r.text(15, 63, 17), "║  9 │ 10/27/91 ║");
+    EXPECT_EQ(r.text(16, 63, 17), "╚════╧══════════╝");
+    EXPECT_EQ(r.attr(9, 70), 71);
+    EXPECT_EQ(r.console.screen().cursorRow(), 9);
+    EXPECT_EQ(r.console.screen().cursorColumn(), 36);
+    EXPECT_TRUE(r.console.screen().cursorVisible());
+}
+
+TEST(FlowStart, KeysPressedDuringTheTitleAreDiscarded) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.console.stuffKeys("5");  // typed while the title shows
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "09/01/91");
+    EXPECT_EQ(r.text(20, 50, 15), blanks(15));  // the title is gone
+}
+
+TEST(FlowStart, TitleScreenAndItsFanfareUnlessSilenced) {
+    struct Case {
+        std::string commandLine;
+        bool fanfare;
+    };
+    const Case cases[] = {{"", true},
+                          {"/S", false},
+                          {"--date 1991-09-01 /s", false},
+                          {"/S x", true},
+                          {"season", true}};
+    for (const Case& c : cases) {
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.system.setWritable(false);  // stop right after the title
+        ASSERT_TRUE(r.go(c.commandLine));
+        const std::vector<int> tones = r.speaker.frequencies();
+        if (c.fanfare) {
+            EXPECT_EQ(tones, (std::vector<int>{400, 470, 600, 700, 600, 700})) << c.commandLine;
+        } else {
+            EXPECT_TRUE(tones.empty()) << c.commandLine;
+        }
+        EXPECT_EQ(r.text(3, 26, 31), "        Linesmith 1991         ");
+        EXPECT_EQ(r.attr(3, 30), 71);
+        EXPECT_EQ(r.text(19, 19, 14), "SUPER BOWL XXV");
+        EXPECT_EQ(r.text(20, 12, 28), "╟──────────────────────────╢");
+        EXPECT_EQ(r.text(21, 15, 22), "Buffalo Bills       19");
+        EXPECT_EQ(r.text(22, 15, 22), "New York Giants     20");
+        EXPECT_EQ(r.attr(21, 15), 112);
+    }
+}
+
+TEST(FlowStart, FanfareToneLengths) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.system.setWritable(false);
+    ASSERT_TRUE(r.go(""));
+    std::vector<std::uint64_t> ticks;
+    for (const auto& t : r.speaker.tones()) {
+        ticks.push_back(t.ticks());
+    }
+    EXPECT_EQ(ticks, (std::vector<std::uint64_t>{4, 4, 4, 8, 5, 10}));
+}
+
+// Each start-up error in its order: only the first failing check is reported, drawn over
+// the title, and the run ends without the exit screen.
+TEST(FlowStart, StartUpErrorsInTheirOrder) {
+    struct Case {
+        const char* what;
+        bool writable;
+        bool league;
+        bool schedule;
+        int year;
+        int month;
+        int day;
+        std::string row20;
+        std::string row22;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"unwritable, files missing, date refused", false, false, false, 1991, 6, 17,
+         " ERROR:   Disk Is Write Protected.", "Please Correct... ",
+         "ERROR: Disk Is Write Protected. Please Correct..."},
+        {"both files missing, date refused", true, false, false, 1991, 6, 17,
+         "ERROR: File \"FOOTBALL.DAT\"", " Is Not Found",
+         "ERROR: File \"FOOTBALL.DAT\" Is Not Found"},
+        {"schedule missing, date refused", true, true, false, 1991, 6, 17,
+         "ERROR: File \"SCHEDULE.91\"", " Is Not Found",
+         "ERROR: File \"SCHEDULE.91\" Is Not Found"},
+        {"17 June 1991", true, true, true, 1991, 6, 17, "ERROR:  Please Correct DOS", "System Date",
+         "ERROR: Please Correct DOS System Date"},
+        {"a year after 1999", true, true, true, 2026, 12, 23, "ERROR:  Please Correct DOS",
+         "System Date", "ERROR: Please Correct DOS System Date"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeasonFolder season;
+        if (!c.league) {
+            fs::remove(season.dir() / "FOOTBALL.DAT");
+        }
+        if (!c.schedule) {
+            fs::remove(season.dir() / "SCHEDULE.91");
+        }
+        ProgramRun r(season.dir());
+        r.system.setWritable(c.writable);
+        r.setDate(c.year, c.month, c.day);
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, c.message);
+        EXPECT_EQ(r.text(20, 45, static_cast<int>(c.row20.size())), c.row20) << r.dump();
+        const int col22 = c.row22 == "System Date" ? 53 : (c.writable ? 51 : 55);
+        EXPECT_EQ(r.text(22, col22, static_cast<int>(c.row22.size())), c.row22) << r.dump();
+        EXPECT_EQ(r.attr(20, c.writable ? 45 : 46), 159);  // blinking bright white on blue
+        EXPECT_EQ(r.text(3, 34, 14), "Linesmith 1991");    // over the title screen
+        EXPECT_FALSE(onExitScreen(r));
+        EXPECT_EQ(r.console.screen().cursorRow(), 24);
+        EXPECT_EQ(r.console.screen().cursorColumn(), 1);
+    }
+}
+
+TEST(FlowStart, EighteenthOfJuneIsAccepted) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.setDate(1991, 6, 18);
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "09/01/91") << r.dump();
+}
+
+TEST(FlowWeek, ConfirmedDateIsStoredScrambledAndProposedOnTheMondayAfter) {
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        r.setDate(1991, 9, 5);
+        r.terminal.type("090891");                  // over the proposal 09/08/91
+        r.terminal.keys({kEnter, kEnter, kEnter});  // week 2 by default, Yes
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.text(10, 25, 14), " Enter Vig % :") << r.dump();
+        EXPECT_EQ(r.text(10, 41, 4), "   0");
+        EXPECT_EQ(r.model.context.week, 2);
+        EXPECT_EQ(r.model.context.sundayDate, "09/08/91");
+    }
+    const std::string scrambled = league::scrambleDate("09/08/91");
+    const std::vector<std::uint8_t> expected(scrambled.begin(), scrambled.end());
+    EXPECT_EQ(season.dateRecordBytes(), expected);
+    EXPECT_NE(scrambled, "09/08/91");
+    EXPECT_EQ(season.league().readDate(), "09/08/91");
+
+    // The next day the confirmed Sunday is offered again, with its week.
+    ProgramRun next(season.dir());
+    next.setDate(1991, 9, 9);
+    next.terminal.key(kEnter);
+    ASSERT_FALSE(next.go());
+    EXPECT_EQ(next.text(9, 36, 8), "09/08/91");
+    EXPECT_EQ(next.text(12, 32, 8), "Week #  ") << next.dump();
+    EXPECT_EQ(next.text(12, 42, 3), " 2 ");
+}
+
+TEST(FlowWeek, DateEntryKeyByKey) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    const std::string right = console::extendedKey(77);
+    const std::string left = console::extendedKey(75);
+    // "1" over the first "0"; right twice, over the slash, to the "1" of the day and "2"
+    // there; left back over the slash to the "9", and Backspace puts the proposal's "0"
+    // back at the start, where a further left arrow beeps.
+    r.terminal.keys({"1", right, right, "2", left, left, left, console::kBackspace, left});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "09/02/91") << r.dump();
+    EXPECT_EQ(r.console.screen().cursorColumn(), 36);
+    EXPECT_EQ(r.beeps(), 1);
+}
+
+TEST(FlowWeek, DateEntryStopsAtTheLastCharacter) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.type("123456789x");  // six digits fill the field; the rest beep
+    r.terminal.keys({kEnter, kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.beeps(), 4);
+    EXPECT_EQ(r.text(16, 23, 34), "Are 12/34/56 & Week # 1  Correct ?") << r.dump();
+}
+
+TEST(FlowWeek, ClickOnTheWeekTableTakesThatWeek) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.click(13, 72);  // third line: week 3
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "09/15/91");
+    EXPECT_EQ(r.text(12, 42, 3), " 3 ") << r.dump();
+    EXPECT_EQ(r.text(16, 23, 34), "Are 09/15/91 & Week # 3  Correct ?");
+    EXPECT_EQ(r.attr(13, 72), 71);  // the flash is over
+}
+
+TEST(FlowWeek, WeekEntry) {
+    struct Case {
+        std::vector<std::string_view> keys;
+        int week;
+        int beeps;
+    };
+    const Case cases[] = {
+        {{"5", kEnter}, 5, 0},                 // a typed week
+        {{kEnter}, 7, 0},                      // the default
+        {{"2", "2", kEnter, kEnter}, 7, 1},    // 22 is refused; then the default
+        {{"1", "2", "3", "4", kEnter}, 4, 1},  // a third digit empties the field
+    };
+    for (const Case& c : cases) {
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.setDate(1991, 10, 11);  // week 7 is proposed
+        r.terminal.key(kEnter);
+        for (const auto& k : c.keys) {
+            r.terminal.key(k);
+        }
+        r.terminal.key(kEnter);  // Yes
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.model.context.week, c.week) << c.keys[0] << r.dump();
+        EXPECT_EQ(r.model.context.defaultWeek, c.week);
+        EXPECT_EQ(r.beeps(), c.beeps) << c.keys[0];
+    }
+}
+
+TEST(FlowWeek, NoAtConfirmationShowsTheFirstProposalAgain) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.type("1111");
+    r.terminal.keys({kEnter, kEnter, kDown, kEnter});  // default week, No
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "09/01/91") << r.dump();
+    EXPECT_EQ(r.text(15, 19, 41), blanks(41));
+    EXPECT_EQ(r.text(6, 63, 17), "╔════╤══════════╗");
+    EXPECT_EQ(r.console.screen().cursorColumn(), 36);
+    EXPECT_EQ(season.league().readDate(), "        ");  // nothing stored before Yes
+}
+
+TEST(FlowWeek, AlreadyRunWeekEndsTheRunAfterTheDateIsStored) {
+    SeasonFolder season;
+    {
+        league::LeagueFile file = season.league();
+        league::WeekHeader h = file.readHeader();
+        h.week = 4;
+        file.writeHeader(h);
+    }
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 12);
+    r.terminal.keys({kEnter, "3", kEnter, kEnter});
+    auto result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message, "ERROR: You Have Already Run Week # 4 !");
+    EXPECT_EQ(r.text(16, 20, 38), "ERROR: You Have Already Run Week # 4 !") << r.dump();
+    EXPECT_EQ(r.attr(16, 20), 143);  // blinking bright white on black
+    EXPECT_EQ(r.text(15, 19, 41), blanks(41));
+    EXPECT_FALSE(onExitScreen(r));
+    EXPECT_EQ(season.league().readDate(), "09/15/91");
+}
+
+// A stored week with one game left to review.
+void storeWeekToReview(const SeasonFolder& season, int week, int vigDigit) {
+    league::LeagueFile file = season.league();
+    league::WeekHeader h = file.readHeader();
+    h.week = week;
+    h.vigDigit = vigDigit;
+    file.writeHeader(h);
+    league::GameRecord g = file.readGame(1);
+    g.home = 2;
+    g.visitor = 3;
+    g.gameCode = 6;  // home pick, bet on the visitor
+    g.bet = 50;
+    g.reviewMark = 'N';
+    file.writeGame(1, g);
+}
+
+TEST(FlowWeek, StoredVigTurnsTheVigScreenToTen) {
+    SeasonFolder season;
+    storeWeekToReview(season, 1, 1);
+    {
+        ProgramRun r(season.dir());
+        r.terminal.keys({kEnter, kEnter, kEnter});
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.text(10, 43, 2), "10") << r.dump();
+        EXPECT_EQ(r.text(24, 24, 29), "Use (Esc) To Change  0% / 10%");
+        EXPECT_EQ(r.attr(24, 24), 2);
+        EXPECT_EQ(r.beeps(), 0);
+    }
+    {
+        ProgramRun r(season.dir());
+        r.terminal.keys({kEnter, kEnter, kEnter, kEsc});
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.text(10, 43, 2), " 0");
+    }
+    ProgramRun r(season.dir());
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.model.context.vig, 0.1f);
+    EXPECT_EQ(r.text(8, 36, 7), "Include") << r.dump();
+    EXPECT_EQ(r.text(11, 32, 15), "Previous Year's");
+    EXPECT_EQ(r.text(14, 37, 6), "Data ?");
+    EXPECT_EQ(r.text(10, 25, 12), blanks(12));  // the vig prompt is erased
+}
+
+TEST(FlowWeek, VigClicks) {
+    struct Case {
+        int row;
+        int col;
+        float vig;
+    };
+    const Case cases[] = {{24, 51, 0.1f}, {24, 45, 0.0f}, {5, 5, 0.0f}};
+    for (const Case& c : cases) {
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.terminal.keys({kEnter, kEnter, kEnter});
+        r.terminal.click(c.row, c.col);
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.model.context.vig, c.vig) << c.col;
+        EXPECT_EQ(r.text(8, 36, 7), "Include") << r.dump();
+    }
+    // A click on the value turns it like Esc.
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.keys({kEnter, kEnter, kEnter});
+    r.terminal.click(10, 44);
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(10, 43, 2), "10");
+    EXPECT_EQ(r.attr(10, 44), 7);
+}
+
+TEST(FlowWeek, WeekOneWithAVigStoresTheVigFraction) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.keys({kEnter, kEnter, kEnter, kEsc, kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.model.context.vig, 0.1f);
+    EXPECT_EQ(r.model.context.storedVig, 0.1f);
+}
+
+TEST(FlowWeek, PreviousSeasonMissing) {
+    SeasonFolder season;
+    fs::remove(season.dir() / "1990FOOT.DAT");
+    {
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.keys({kDown, kEnter});  // No: the file is not needed
+        ASSERT_FALSE(r.go());
+        EXPECT_TRUE(onMainMenu(r)) << r.dump();
+        EXPECT_FALSE(r.model.context.includePriorSeason);
+        EXPECT_EQ(r.model.context.priorSeasonGames, 0);
+    }
+    ProgramRun r(season.dir());
+    r.acceptDateWeekAndVig();
+    r.terminal.key(kEnter);
+    auto result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message, "ERROR: File \"1990FOOT.DAT\" Is Not Found");
+    EXPECT_EQ(r.text(16, 20, 39), "ERROR: File \"1990FOOT.DAT\" Is Not Found") << r.dump();
+    EXPECT_EQ(r.attr(16, 20), 143);
+    EXPECT_EQ(r.text(8, 36, 7), blanks(7));  // the screen was cleared
+}
+
+TEST(FlowWeek, StoredWeekTallyAndReviewStates) {
+    SeasonFolder season;
+    storeWeekToReview(season, 5, 0);
+    {
+        league::LeagueFile file = season.league();
+        league::GameRecord g = file.readGame(2);
+        g.gameCode = 4;  // a pick without a bet, reviewed
+        g.reviewMark = 'Y';
+        file.writeGame(2, g);
+        g.gameCode = 3;  // a bet without a pick
+        g.bet = 25;
+        file.writeGame(3, g);
+    }
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 25);  // week 5 is proposed
+    r.acceptDateWeekAndVig();
+    r.terminal.key(kDown);
+    r.terminal.key(kEnter);
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    const league::WeekContext& ctx = r.model.context;
+    EXPECT_EQ(ctx.storedWeek, 5);
+    EXPECT_EQ(ctx.storedWeekGames, 12);
+    EXPECT_EQ(ctx.weekTally, (league::WeekTally{2, 2, 75, 11}));
+    EXPECT_EQ(ctx.reviewState, league::kUnreviewedGames);
+    EXPECT_EQ(r.model.reviewMarks[1], 'N');
+    EXPECT_EQ(r.model.reviewMarks[2], 'Y');
+    EXPECT_EQ(ctx.gamesBeforeWeek, 56);
+    EXPECT_EQ(ctx.gamesThisWeek, 12);
+    EXPECT_EQ(r.attr(14, 34), 23);  // Run This Weeks Games is offered
+    EXPECT_EQ(r.attr(19, 34), 23);
+}
+
+TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
+    SeasonFolder season;
+    {
+        league::LeagueFile file = season.league();
+        league::WeekHeader h = file.readHeader();
+        h.week = 3;
+        file.writeHeader(h);
+    }
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 13);
+    r.acceptDateWeekAndVig();
+    r.terminal.key(kDown);
+    r.terminal.key(kEnter);
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(r.model.context.reviewState, league::kWeekFullyReviewed);
+    for (int c = 34; c <= 53; ++c) {
+        EXPECT_EQ(r.attr(14, c), 24);
+    }
+    EXPECT_EQ(r.attr(19, 34), 23);
+}
+
+TEST(FlowMenu, WeekTwentyTwoOffersOnlyTheWeekInReview) {
+    SeasonFolder season;
+    storeWeekToReview(season, 21, 0);
+    ProgramRun r(season.dir());
+    int reviews = 0;
+    r.sections.review = [&](Session&) {
+        ++reviews;
+        return Next::Quit;
+    };
+    r.sections.gameSelection = [](Session&) { return Next::End; };
+    r.sections.rerun = [](Session&) { return Next::End; };
+    r.setDate(1992, 2, 1);
+    // The proposal, week 22, Yes, no vig: straight to the menu, where only F4 works.
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kF1, kF2, kF3});
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(r.model.context.sundayDate, "MM/DD/YY");
+    EXPECT_EQ(r.model.context.week, 22);
+    EXPECT_EQ(r.model.context.teamsThisWeek, 0);
+    for (auto [row, c1, c2] : {std::tuple{4, 34, 51}, {9, 32, 53}, {14, 34, 53}}) {
+        for (int c = c1; c <= c2; ++c) {
+            EXPECT_EQ(r.attr(row, c), 24) << row << "," << c;
+        }
+    }
+    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.beeps(), 3);
+    EXPECT_EQ(reviews, 0);
+
+    ProgramRun review(season.dir());
+    review.sections = r.sections;
+    review.setDate(1992, 2, 1);
+    review.terminal.keys({kEnter, kEnter, kEnter, kEnter, kF4, kEnter});
+    auto result = review.go();
+    ASSERT_TRUE(result) << review.dump();
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(result->status, kExitNormal);
+}
+
+TEST(FlowWeek, AfterTheLastWeekTheTableShowsThePlayoffs) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.setDate(1992, 2, 1);
+    r.terminal.key(kEnter);
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(9, 36, 8), "MM/DD/YY");
+    EXPECT_EQ(r.text(9, 63, 17), "║ 18 │ 12/29/91 ║") << r.dump();
+    EXPECT_EQ(r.text(13, 63, 17), "║ 20 │ 01/12/92 ║");
+    EXPECT_EQ(r.text(15, 63, 17), "║ 21 │ 01/26/92 ║");
+    EXPECT_EQ(r.text(12, 42, 4), " 22 ");
+}
+
+// Runs to the main menu of week 1 of a fresh season (previous season included).
+void toMainMenu(ProgramRun& r) {
+    r.acceptDateWeekAndVig();
+    r.terminal.key(kEnter);
+}
+
+TEST(FlowExit, F10ReachesTheExitScreenFromEveryWaitingScreen) {
+    struct Case {
+        const char* where;
+        std::vector<std::string_view> keys;
+    };
+    const Case cases[] = {
+        {"date screen", {kF10}},
+        {"week entry", {kEnter, kF10}},
+        {"confirmation", {kEnter, kEnter, kF10}},
+        {"vig screen", {kEnter, kEnter, kEnter, kF10}},
+        {"previous season", {kEnter, kEnter, kEnter, kEnter, kF10}},
+        {"main menu", {kEnter, kEnter, kEnter, kEnter, kEnter, kF10}},
+        {"data section", {kEnter, kEnter, kEnter, kEnter, kEnter, kF1, kF10}},
+        {"intro box", {kEnter, kEnter, kEnter, kEnter, kEnter, kF1, kF1, kF10}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SeasonFolder season;
+        {
+            ProgramRun r(season.dir());
+            r.sections.dataEntry = [](Session&) { return Next::GameSelection; };
+            for (const auto& k : c.keys) {
+                r.terminal.key(k);
+            }
+            r.terminal.keys({"x", kF10, kF1, kEsc});  // only Enter ends the program
+            ASSERT_FALSE(r.go());
+            ASSERT_TRUE(onExitScreen(r)) << r.dump();
+            EXPECT_EQ(r.text(15, 57, 10), "Thank You.");
+            EXPECT_EQ(r.attr(23, 12), 0x71);  // blue on white
+            EXPECT_EQ(r.attr(23, 17), 0x17);
+            EXPECT_EQ(r.attr(3, 12), 71);
+            EXPECT_EQ(r.beeps(), 4);
+        }
+        ProgramRun r(season.dir());
+        r.sections.dataEntry = [](Session&) { return Next::GameSelection; };
+        for (const auto& k : c.keys) {
+            r.terminal.key(k);
+        }
+        r.terminal.key(kEnter);
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitNormal);
+        EXPECT_EQ(result->message, "");
+        EXPECT_TRUE(onExitScreen(r));
+        EXPECT_EQ(r.attr(23, 12), 112);
+        EXPECT_EQ(r.console.screen().cursorRow(), 24);
+        EXPECT_EQ(r.console.screen().cursorColumn(), 1);
+    }
+}
+
+TEST(FlowExit, ClickOnTheExitButtonEndsTheProgram) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.key(kF10);
+    r.terminal.click(23, 14);
+    auto result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitNormal);
+}
+
+// A run to the main menu of week 1 of a fresh season, then the given keys.
+struct MenuRun : ProgramRun {
+    MenuRun(const fs::path& dir, std::initializer_list<std::string_view> keys) : ProgramRun(dir) {
+        toMainMenu(*this);
+        terminal.keys(keys);
+    }
+};
+
+bool onDataSection(const ProgramRun& r) {
+    return r.text(3, 28, 22) == "    Data   Section    ";
+}
+
+TEST(FlowMenu, DataSectionScreen) {
+    SeasonFolder season;
+    MenuRun r(season.dir(), {kF1});
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onDataSection(r)) << r.dump();
+    EXPECT_EQ(r.attr(3, 28), 48);
+    EXPECT_EQ(r.text(9, 31, 25), "       Data Entry        ");
+    EXPECT_EQ(r.text(14, 31, 25), "  Teams vs. The Spread   ");
+    EXPECT_EQ(r.text(19, 31, 25), "     Team Schedules      ");
+    EXPECT_EQ(r.text(19, 20, 5), " F3  ");
+    EXPECT_EQ(r.attr(8, 17), 71);
+    EXPECT_EQ(r.attr(23, 18), 0);
+}
+
+TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
+    struct Case {
+        const char* what;
+        std::vector<std::string_view> keys;
+        bool dataSection;  // else the main menu
+        int entries;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"data entry box, Esc", {kF1, kF1, kEsc}, true, 0, 0},
+        {"data entry, then Esc in the game selection box", {kF1, kF1, kEnter, kEsc}, false, 1, 0},
+        {"Esc in the Data Section", {kF1, kEsc}, false, 0, 0},
+        {"chart and schedules missing, a letter", {kF1, kF2, kF3, "q"}, true, 0, 3},
+        {"game selection box, Esc", {kF2, kEsc}, false, 0, 0},
+        {"a right click beside the Data Section items", {kF1}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        int entries = 0;
+        r.sections.dataEntry = [&](Session& s) {
+            ++entries;
+            s.pickerHotspotsLoaded = false;
+            return Next::GameSelection;
+        };
+        r.sections.gameSelection = [](Session&) { return Next::End; };
+        toMainMenu(r);
+        for (const auto& k : c.keys) {
+            r.terminal.key(k);
+        }
+        if (std::string_view(c.what).find("right click") != std::string_view::npos) {
+            r.terminal.click(12, 5, platform::Button::Right);
+        }
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(c.dataSection ? onDataSection(r) : onMainMenu(r), true) << r.dump();
+        EXPECT_EQ(entries, c.entries);
+        EXPECT_EQ(r.beeps(), c.beeps);
+    }
+}
+
+TEST(FlowMenu, IntroBoxTexts) {
+    struct Case {
+        std::vector<std::string_view> keys;
+        std::string title;
+        std::string firstLine;
+    };
+    const Case cases[] = {
+        {{kF1, kF1},
+         "       Data Entry Section       ",
+         "   In This Section, Enter The YEAR TO       "},
+        {{kF1, kF2},
+         "      Teams vs. The Spread      ",
+         "   In This Section, The CURRENT Statistics  "},
+        {{kF1, kF3},
+         "         Team Schedules         ",
+         "   In This Section, The 1991 Schedule       "},
+        {{kF2}, "     Game Selection Section     ", "   In This Section, Indicate Which Teams    "},
+        {{kF3}, "      Run This Weeks Games      ", "   In This Section, You Will Be Able To     "},
+    };
+    for (const Case& c : cases) {
+        SeasonFolder season;
+        storeWeekToReview(season, 1, 0);
+        ProgramRun r(season.dir());
+        auto none = [](Session&) { return Next::End; };
+        r.sections = {none, none, none, none, none, none};
+        toMainMenu(r);
+        for (const auto& k : c.keys) {
+            r.terminal.key(k);
+        }
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.text(7, 23, 32), c.title) << r.dump();
+        EXPECT_EQ(r.text(11, 17, 44), c.firstLine);
+    }
+}
+
+TEST(FlowMenu, FullDataEntryGoesStraightOnToGameSelection) {
+    SeasonFolder season;
+    int entries = 0;
+    int selections = 0;
+    ProgramRun r(season.dir());
+    r.sections.dataEntry = [&](Session&) {
+        ++entries;
+        return Next::GameSelection;
+    };
+    r.sections.gameSelection = [&](Session&) {
+        ++selections;
+        return Next::End;
+    };
+    toMainMenu(r);
+    r.terminal.keys({kF1, kF1, kEnter, kEnter});
+    auto result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(result->status, kExitNormal);
+    EXPECT_FALSE(onExitScreen(r));  // the plays screen ends the run without it
+}
+
+TEST(FlowMenu, MissingSectionsOnlyBeep) {
+    SeasonFolder season;
+    storeWeekToReview(season, 1, 0);
+    MenuRun r(season.dir(), {kF2, kF3, kF4, "x", kF1, kF1});
+    ASSERT_FALSE(r.go());
+    EXPECT_TRUE(onDataSection(r)) << r.dump();
+    EXPECT_EQ(r.beeps(), 5);
+}
+
+TEST(FlowMenu, MainMenuClickActsAsItsFunctionKey) {
+    SeasonFolder season;
+    MenuRun r(season.dir(), {});
+    r.terminal.click(4, 22);
+    ASSERT_FALSE(r.go());
+    EXPECT_TRUE(onDataSection(r)) << r.dump();
+    EXPECT_EQ(r.attr(4, 22), 23);  // the flash is over
+}
+
+TEST(FlowMenu, ChartLeavesTheNamesInUpperCase) {
+    SeasonFolder season;
+    MenuRun r(season.dir(), {kF1, kF2, kEnter});
+    r.sections.chart = [](Session& s) {
+        s.model.names.setTeamName(2, "Bears");
+        return Next::DataSection;
+    };
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.model.names.teamName(2), "BEARS   ");
+    EXPECT_TRUE(onDataSection(r)) << r.dump();
+}
+
+TEST(FlowMenu, SchedulesReportingF10TakeTheQuitPath) {
+    SeasonFolder season;
+    MenuRun r(season.dir(), {kF1, kF3, kEnter});
+    int schedules = 0;
+    r.sections.schedules = [&](Session& s) {
+        ++schedules;
+        s.mouseState = console::kQuitRequested;
+        return Next::DataSection;
+    };
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(schedules, 1);
+    EXPECT_TRUE(onExitScreen(r)) << r.dump();
+}
+
+TEST(FlowMenu, PlayoffGamesArePreparedBeforeGameSelectionAndTheRerun) {
+    for (bool rerun : {false, true}) {
+        SeasonFolder season;
+        storeWeekToReview(season, 18, 0);
+        ProgramRun r(season.dir());
+        std::optional<league::WeekContext> seen;
+        auto record = [&](Session& s) {
+            seen = s.model.context;
+            return Next::End;
+        };
+        r.sections.gameSelection = record;
+        r.sections.rerun = record;
+        r.setDate(1991, 12, 26);  // week 18
+        r.terminal.keys({kEnter, kEnter, kEnter, kEnter});
+        r.terminal.keys({rerun ? kF3 : kF2, kEnter});
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(seen->week, 18);
+        EXPECT_EQ(seen->defaultWeek, 17);
+        EXPECT_EQ(seen->teamsThisWeek, 8);
+        EXPECT_EQ(seen->gamesThisWeek, 4);
+    }
+}
+
+// Game selection makes every team selectable again, unless data entry has prepared the
+// play-off teams.
+TEST(FlowMenu, GameSelectionResetsTeamStatesUnlessPlayoffTeamsArePrepared) {
+    for (bool prepared : {false, true}) {
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        std::array<int, league::kTeamCount + 1> status{};
+        r.sections.dataEntry = [prepared](Session& s) {
+            s.model.teamStatus.fill(league::kTaken);
+            s.model.teamStatus[7] = league::kSelectable;
+            s.playoffTeamsPrepared = prepared;
+            return Next::GameSelection;
+        };
+        r.sections.gameSelection = [&](Session& s) {
+            status = s.model.teamStatus;
+            return Next::End;
+        };
+        r.setDate(1991, 12, 26);
+        r.terminal.keys({kEnter, kEnter, kEnter, kEnter});
+        r.terminal.keys({kF1, kF1, kEnter, kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+        EXPECT_EQ(status[7], league::kSelectable) << prepared;
+        EXPECT_EQ(status[8], prepared ? league::kTaken : league::kSelectable) << prepared;
+        EXPECT_EQ(status[28], prepared ? league::kTaken : league::kSelectable) << prepared;
+    }
+}
+
+TEST(FlowMenu, FileErrorInASectionEndsTheRunWithItsMessage) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.sections.gameSelection = [](Session&) -> Next {
+        throw league::LeagueFileError("FOOTBALL.DAT: write failed: No space left on device");
+    };
+    toMainMenu(r);
+    r.terminal.keys({kF2, kEnter});
+    auto result = r.go();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message, "FOOTBALL.DAT: write failed: No space left on device");
+}
+
+TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.setMouseAvailable(false);
+    r.terminal.click(13, 72);  // ignored
+    toMainMenu(r);
+    ASSERT_FALSE(r.go());
+    EXPECT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(r.session.mouseState, console::kNoMouse);
+    EXPECT_EQ(r.model.context.week, 1);
+}
+
+}  // namespace
+}  // namespace linesmith::flow
