@@ -1,0 +1,120 @@
+// The review's figures: truncated rates and the fold-in of a complete week.
+#include <gtest/gtest.h>
+
+#include "review/review_stats.h"
+
+namespace linesmith::review {
+namespace {
+
+TEST(ReviewRates, TruncatedToOneDecimal) {
+    struct Case {
+        int correct;
+        int decided;
+        float percent;
+    };
+    const Case cases[] = {{2, 3, 66.6f},  {1, 8, 12.5f},  {1, 3, 33.3f}, {7, 10, 70.0f},
+                          {9, 15, 60.0f}, {3, 3, 100.0f}, {0, 5, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.correct) + " of " + std::to_string(c.decided));
+        ReviewFigures f;
+        f.tally.correctPicks = c.correct;
+        f.tally.decidedPicks = c.decided;
+        f.computeRates();
+        EXPECT_FLOAT_EQ(truncatedPercent(f.rates.programWeek), c.percent);
+        EXPECT_FLOAT_EQ(f.rates.programSeason, c.percent);
+    }
+}
+
+TEST(ReviewRates, ARateWithoutDenominatorKeepsItsValue) {
+    ReviewFigures f;
+    f.computeRates();
+    EXPECT_EQ(f.rates.playerWeek, 0.0f);
+    EXPECT_EQ(f.rates.playerSeason, 0.0f);
+    f.tally.correctBets = 1;
+    f.tally.decidedBets = 2;
+    f.computeRates();
+    f.tally.decidedBets = 0;  // cannot happen in a review, but the rate must not divide by 0
+    f.computeRates();
+    EXPECT_FLOAT_EQ(f.rates.playerWeek, 0.5f);
+    // The season adds the earlier weeks: (5 + 1) of (10 + 0).
+    f.tally.priorCorrectBets = 5;
+    f.season.seasonBets = 10;
+    f.computeRates();
+    EXPECT_FLOAT_EQ(f.rates.playerSeason, 60.0f);
+}
+
+TEST(ReviewRates, SettledGamesChangeMoneyAndCounters) {
+    ReviewFigures f;
+    f.apply(settleGame(21, 24, -3.5f, 2, 50, 0.1f));  // lost at 10%
+    EXPECT_FLOAT_EQ(f.tally.weekProfit, -55.0f);
+    f.apply(settleGame(24, 21, -3, 5, 100, 0.1f));    // push
+    f.apply(settleGame(24, 21, -2.5f, 5, 50, 0.1f));  // won
+    EXPECT_FLOAT_EQ(f.tally.weekProfit, -5.0f);
+    EXPECT_EQ(f.tally.decidedBets, 2);
+    EXPECT_EQ(f.tally.correctBets, 1);
+    EXPECT_EQ(f.tally.decidedPicks, 1);
+    EXPECT_EQ(f.tally.correctPicks, 1);
+    EXPECT_EQ(f.tally.betPushes, 1);
+    EXPECT_EQ(f.tally.pickPushes, 1);
+}
+
+TEST(ReviewStore, CompleteWeekFoldsInWithPushedBets) {
+    // 4 games bet, one of them pushed, 2 won; 3 picks, 1 pushed, 1 right.
+    ReviewFigures f;
+    f.tally.correctBets = 2;
+    f.tally.decidedBets = 3;
+    f.tally.correctPicks = 1;
+    f.tally.decidedPicks = 2;
+    f.tally.betPushes = 1;
+    f.tally.pickPushes = 1;
+    f.tally.weekProfit = 45;
+    f.tally.priorProfit = -10;
+    f.tally.priorCorrectBets = 3;
+    f.season = {6, 1, 0, 4, 9};
+    league::WeekContext c;
+    c.storedVig = 0.1f;
+    c.storedWeek = 5;
+    c.statsView = 1;
+    c.storedWeekGames = 14;
+    c.weekTally = {3, 4, 200, 13};
+
+    StoredTally open = tallyToStore(f, c);
+    EXPECT_FALSE(open.freshCounters);
+    EXPECT_EQ(open.header.priorProfit, -10.0f);
+    EXPECT_EQ(open.season.seasonBets, 6);
+    EXPECT_EQ(open.header.vigDigit, 1);
+    EXPECT_EQ(open.header.week, 5);
+    EXPECT_EQ(open.header.statsView, 1);
+
+    c.weekTally.reviewed = 14;
+    const StoredTally done = tallyToStore(f, c);
+    EXPECT_TRUE(done.freshCounters);
+    EXPECT_EQ(done.header.weekProfit, 45.0f);
+    EXPECT_EQ(done.header.priorProfit, 35.0f);
+    EXPECT_EQ(done.header.priorCorrectBets, 5);
+    EXPECT_EQ(done.header.betPushes, 1);
+    EXPECT_EQ(done.season.seasonBets, 10);  // 4, not 3
+    EXPECT_EQ(done.season.seasonBetPushes, 2);
+    EXPECT_EQ(done.season.seasonPickPushes, 1);
+    EXPECT_EQ(done.season.seasonCorrectPicks, 5);
+    EXPECT_EQ(done.season.seasonPicks, 12);
+
+    // The next week's player percentage starts from 5 of 10.
+    ReviewFigures next;
+    next.tally.priorCorrectBets = done.header.priorCorrectBets;
+    next.season = done.season;
+    next.computeRates();
+    EXPECT_FLOAT_EQ(next.rates.playerSeason, 50.0f);
+}
+
+TEST(ReviewStore, AFoldedWeekIsNotCountedTwiceInTheSeasonProfit) {
+    ReviewFigures f;
+    f.tally.weekProfit = 45;
+    f.tally.priorProfit = 35;  // already holds the week
+    EXPECT_EQ(f.seasonProfit(), 80.0f);
+    f.weekFolded = true;
+    EXPECT_EQ(f.seasonProfit(), 35.0f);
+}
+
+}  // namespace
+}  // namespace linesmith::review

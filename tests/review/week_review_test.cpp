@@ -1,0 +1,529 @@
+// The week in review on a headless screen over a real FOOTBALL.DAT.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/number_format.h"
+#include "league/record_device.h"
+#include "review/week_review.h"
+#include "review_fixture.h"
+
+namespace linesmith::review::testing {
+namespace {
+
+using console::kEnter;
+using console::kEsc;
+using console::kF10;
+using console::kTab;
+
+// Week 8 at a 10% vig, reviewed in week 9: a push with bet and play, a lost bet, a won
+// bet and play, a play that won against the bet, a lost play, and a game with neither.
+const std::vector<StoredGame> kWeek8 = {
+    {2, 5, -3, 5, 100},    // BEARS -3 v EAGLES, 24-21: push
+    {7, 13, -3.5, 2, 50},  // GIANTS -3.5, 24-21: the visitor covers, the bet on GIANTS lost
+    {17, 1, 3, 9, 60},     // 49ERS +3 at COWBOYS (visitor's spread), 17-24: we won
+    {28, 24, -7, 6, 20},   // CHIEFS -7, 31-10: the play on CHIEFS won, the bet on BILLS lost
+    {3, 4, 2.5, 4, 0},     // COLTS +2.5, 10-14: the play on COLTS lost
+    {9, 10, 0, 1, 0},      // no bet, no play, 20-20
+};
+const int kScores[][2] = {{24, 21}, {24, 21}, {17, 24}, {31, 10}, {10, 14}, {20, 20}};
+
+const Season kEarlierWeeks{100, 5, {10, 1, 2, 7, 12}};
+
+class WeekReviewTest : public ReviewTest {
+  protected:
+    // Scripts the settling of games [first, last) of kWeek8, the per-game menu answered with
+    // Next Game after every game but the week's last.
+    void settleWeek8(int first, int last) {
+        for (int i = first; i < last; ++i) {
+            scores(kScores[i][0], kScores[i][1]);
+            if (i + 1 < static_cast<int>(kWeek8.size())) {
+                term().type("n");
+            }
+        }
+    }
+};
+
+TEST_F(WeekReviewTest, ReviewsAWeekGameByGameIntoEveryRecord) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(0, 6);
+    term().key(kF10);  // the final menu
+
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    EXPECT_EQ(context().reviewState, league::kNothingToReview);
+    EXPECT_EQ(context().weekTally.reviewed, 6);
+
+    // The review marks, in the file and in memory.
+    auto f = file();
+    const std::string marks = "TLWLYY";
+    for (int slot = 1; slot <= 6; ++slot) {
+        SCOPED_TRACE(slot);
+        EXPECT_EQ(f.readGame(slot).reviewMark, marks[static_cast<std::size_t>(slot - 1)]);
+        EXPECT_EQ(model_->reviewMarks[static_cast<std::size_t>(slot)],
+                  marks[static_cast<std::size_t>(slot - 1)]);
+    }
+
+    // Both teams of every game: spread record and points.
+    struct TeamCase {
+        int team;
+        const char* spreadRecord;
+        float pointsFor;
+        float pointsAgainst;
+    };
+    const TeamCase teams[] = {
+        {2, "3-2-1   ", 24, 21},  {5, "3-2-1   ", 21, 24},   // push
+        {7, "3-3-0   ", 24, 21},  {13, "4-2-0   ", 21, 24},  // visitor covered
+        {17, "3-3-0   ", 17, 24}, {1, "4-2-0   ", 24, 17},   // visitor covered
+        {28, "4-2-0   ", 31, 10}, {24, "3-3-0   ", 10, 31},  // home covered
+        {3, "3-3-0   ", 10, 14},  {4, "4-2-0   ", 14, 10},   // visitor covered
+        {9, "3-2-1   ", 20, 20},  {10, "3-2-1   ", 20, 20},  // push without bet or play
+        {6, "3-2-0   ", 0, 0},                               // did not play
+    };
+    for (const TeamCase& t : teams) {
+        SCOPED_TRACE(t.team);
+        const league::TeamRecord record = f.readTeam(t.team);
+        EXPECT_EQ(record.spreadRecord, t.spreadRecord);
+        EXPECT_EQ(record.stats.PTF, startPointsFor(t.team) + t.pointsFor);
+        EXPECT_EQ(record.stats.PTA, startPointsAgainst(t.team) + t.pointsAgainst);
+    }
+
+    // Record 30: counters back to "00000000", the week's profit (-55 + 60 - 22) and pushes
+    // kept, the week folded into the prior profit and the prior correct bets.
+    f.readRecord(league::kWeekHeaderRecord);
+    EXPECT_EQ(f.readTextField(0), "00000000");
+    EXPECT_FLOAT_EQ(f.readNumber(1), -17.0f);
+    EXPECT_FLOAT_EQ(f.readNumber(2), 83.0f);
+    EXPECT_EQ(f.readNumber(3), 1.0f);
+    EXPECT_EQ(f.readTextField(4), "1 80");
+    EXPECT_EQ(f.readNumber(5), 1.0f);
+    EXPECT_EQ(f.readNumber(6), 6.0f);
+
+    // Record 45: the 4 games bet (the pushed one included), pushes, correct picks, 4 picks.
+    f.readRecord(league::kSeasonTotalsRecord);
+    EXPECT_EQ(f.readNumber(1), 14.0f);
+    EXPECT_EQ(f.readNumber(2), 2.0f);
+    EXPECT_EQ(f.readNumber(3), 3.0f);
+    EXPECT_EQ(f.readNumber(4), 9.0f);
+    EXPECT_EQ(f.readNumber(5), 16.0f);
+
+    // The screen keeps the week's figures: 1 of 3 bets, 2 of 3 picks (66.6, not 66.7).
+    EXPECT_EQ(text(17, 6, 35),
+              "# Of Correct Bets: \xe2\x94\x82  1 \xe2\x94\x82 of \xe2\x94\x82  3 \xe2\x94\x82")
+        << dump();
+    EXPECT_EQ(text(19, 44, 27), "LSM Last Week % :  66.6 %  ");
+    EXPECT_EQ(text(19, 6, 29), "P/L Last Week:      -$17.00  ");
+    EXPECT_EQ(text(21, 6, 21), "P/L YTD:      +$83.00");
+    // (7 + 2) of (12 + 3) picks over the season.
+    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   60.0 %");
+    EXPECT_EQ(text(24, 4, 15), "* Plus 1 Tie(s)");
+    EXPECT_EQ(text(25, 3, 16), "** Plus 1 Tie(s)");
+    EXPECT_EQ(text(15, 44, 34), "Picks: \xe2\x94\x82  4 \xe2\x94\x82  Games Reviewed:  6 ");
+}
+
+TEST_F(WeekReviewTest, ResumedReviewEndsWhereAnUninterruptedOneDoes) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(0, 6);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    const Bytes uninterrupted = leagueBytes();
+
+    // Two games settled, F10 while typing the third's scores.
+    writeBytes(stored);
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(0, 2);
+    term().type("17");
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    EXPECT_EQ(file().readGame(3).reviewMark, 'N');
+    EXPECT_EQ(context().reviewState, league::kUnreviewedGames);
+
+    // The next run offers game 3 first.
+    startRun(9);
+    EXPECT_EQ(context().weekTally.reviewed, 2);
+    term().key(kEnter);
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(2, 64, 9), "Game # 3 ") << dump();
+    EXPECT_EQ(text(7, 12, 8), "COWBOYS ");
+
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(2, 6);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    EXPECT_EQ(leagueBytes(), uninterrupted);
+    EXPECT_EQ(context().reviewState, league::kNothingToReview);
+}
+
+// A store that refuses its nth replacement, as a full disk or a lost drive would.
+class FailingStore : public LeagueStore {
+  public:
+    FailingStore(const fs::path& dir, int allowed) : inner_(dir), allowed_(allowed) {}
+    Bytes load() override { return inner_.load(); }
+    void replace(std::span<const std::uint8_t> bytes) override {
+        if (allowed_-- <= 0) {
+            throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": disk full");
+        }
+        inner_.replace(bytes);
+    }
+
+  private:
+    FolderLeagueStore inner_;
+    int allowed_;
+};
+
+TEST_F(WeekReviewTest, AGameThatCannotBeStoredLeavesTheFileAsBeforeIt) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+
+    // One game settled, then quit: the reference.
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(0, 1);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    const Bytes afterOneGame = leagueBytes();
+
+    writeBytes(stored);
+    startRun(9);
+    term().key(kEnter);
+    settleWeek8(0, 2);
+    FailingStore store(dir_, 1);
+    EXPECT_THROW(reviewEntry(*session_, store), league::LeagueFileError);
+    EXPECT_EQ(leagueBytes(), afterOneGame);
+    EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
+}
+
+TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
+    std::vector<StoredGame> games = kWeek8;
+    for (std::size_t i = 1; i < games.size(); ++i) {
+        games[i].mark = 'Y';
+    }
+    storeWeek(8, 0.1f, games);
+    const Bytes stored = leagueBytes();
+    startRun(8);
+    term().key(kEnter);
+    scores(24, 21, "s");
+    term().key("m");
+    ASSERT_EQ(run(), Next::MainMenu) << dump();
+    EXPECT_EQ(leagueBytes(), stored);
+    EXPECT_EQ(context().reviewState, league::kUnreviewedGames);
+
+    // Before "m": the final menu with Main Menu, and the confirmation window gone.
+    startRun(8);
+    term().key(kEnter);
+    scores(24, 21, "s");
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(25, 21, 52), " P  Print   Tab  % Statistics   M  Main Menu  F10 Qu") << dump();
+    EXPECT_EQ(text(23, 16, 28), "Please enter your choice  P ");
+    EXPECT_EQ(term().attrAt(23, 42), 240);
+    EXPECT_EQ(text(14, 23, 11), std::string(11, ' '));  // the confirmation window is gone
+}
+
+TEST_F(WeekReviewTest, LastRecordGoesStraightToTheFinalMenu) {
+    // The current week reviewed to its end in the same week: no way back but F10.
+    storeWeek(8, 0.1f, {kWeek8[0], kWeek8[1]});
+    startRun(8);
+    term().key(kEnter);
+    scores(24, 21);
+    term().key(kEnter);  // per-game menu after game 1
+    scores(24, 21);
+    term().keys({"m", "M"});
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(25, 52, 14), "              ") << dump();
+    EXPECT_EQ(text(23, 16, 28), "Please enter your choice  P ");
+    EXPECT_EQ(headless_->speaker.frequencies().size(), 2u * 4u);  // two error beeps
+    EXPECT_EQ(context().reviewState, league::kNothingToReview);
+}
+
+TEST_F(WeekReviewTest, EarlierGameShowsTheGameMenuEvenWhenLaterOnesAreReviewed) {
+    std::vector<StoredGame> games = {kWeek8[0], kWeek8[1]};
+    games[1].mark = 'L';
+    storeWeek(8, 0.1f, games);
+    startRun(9);
+    term().key(kEnter);
+    scores(24, 21);
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(23, 26, 28), "Please enter your choice  N ") << dump();
+    EXPECT_EQ(text(25, 32, 46), " Tab  % Statistics   N  Next Game  F10 Quit   ");
+
+    startRun(9);
+    term().key(kEnter);
+    scores(24, 21);
+    term().type("n");
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(25, 52, 14), " M  Main Menu ") << dump();
+}
+
+TEST_F(WeekReviewTest, PlayoffWeekLeavesTheTeamRecordsAlone) {
+    storeWeek(18, 0.1f, {kWeek8[1]});
+    startRun(18);
+    const Bytes before = leagueBytes();
+    const Bytes teamsBefore(before.begin(), before.begin() + 28 * league::kLeagueRecordLength);
+    term().key(kEnter);
+    scores(24, 21);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    const Bytes after = leagueBytes();
+    EXPECT_EQ(Bytes(after.begin(), after.begin() + 28 * league::kLeagueRecordLength), teamsBefore);
+    auto f = file();
+    EXPECT_EQ(f.readGame(1).reviewMark, 'L');
+    EXPECT_FLOAT_EQ(f.readHeader().priorProfit, -55.0f);
+    EXPECT_EQ(f.readSeasonTotals().seasonBets, 1);
+}
+
+TEST_F(WeekReviewTest, EscAndF10BeforeTheReview) {
+    storeWeek(8, 0.1f, kWeek8);
+    const Bytes stored = leagueBytes();
+    struct Case {
+        int week;
+        std::vector<std::string_view> keys;
+        Next expected;
+    };
+    const Case cases[] = {
+        {9, {kEsc}, Next::MainMenu},          {9, {kF10}, Next::Quit},
+        {10, {kEnter, kEsc}, Next::MainMenu}, {10, {kEnter, kF10}, Next::Quit},
+        {9, {kEnter, kF10}, Next::Quit},  // F10 in the first score
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.week);
+        startRun(c.week);
+        for (std::string_view k : c.keys) {
+            term().key(k);
+        }
+        EXPECT_EQ(run(), c.expected) << dump();
+        EXPECT_EQ(leagueBytes(), stored);
+    }
+}
+
+TEST_F(WeekReviewTest, WarningForAStoredWeekThatIsNotThisWeekOrTheOneBefore) {
+    storeWeek(8, 0.1f, kWeek8);
+    for (const int week : {10, 7}) {
+        SCOPED_TRACE(week);
+        startRun(week);
+        term().keys({kEnter, "x"});
+        ASSERT_EQ(run(), std::nullopt);
+        EXPECT_EQ(text(9, 21, 34), "WARNING: You Will Review Week # 8.") << dump();
+        const std::string weekLine = "This Is Week #" + console::numberText(week) + ".";
+        EXPECT_EQ(text(11, 30, static_cast<int>(weekLine.size())), weekLine);
+        EXPECT_EQ(text(13, 23, 33),
+                  "\xe2\x97\x84\xe2\x94\x80\xe2\x94\x98 = Continue   Esc = Main Menu ");
+        EXPECT_EQ(term().attrAt(9, 21), 159);  // blinking bright white on blue
+        EXPECT_EQ(term().attrAt(8, 19), 31);
+        // Effect 3 and effect 1, then the error beep for "x".
+        const std::vector<int> tones = headless_->speaker.frequencies();
+        ASSERT_GE(tones.size(), 2u);
+        EXPECT_EQ(tones[tones.size() - 6], 400);
+        EXPECT_EQ(tones[tones.size() - 5], 100);
+    }
+    // Enter goes on to the review; "This Week" would be wrong for week 10.
+    startRun(10);
+    term().keys({kEnter, kEnter});
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(19, 44, 18), "LSM Last Week % : ") << dump();
+}
+
+TEST_F(WeekReviewTest, NoWarningForThisWeekOrTheWeekBefore) {
+    storeWeek(8, 0.1f, kWeek8);
+    for (const auto& [week, label] : {std::pair{9, "Last Week"}, std::pair{8, "This Week"}}) {
+        SCOPED_TRACE(week);
+        startRun(week);
+        term().key(kEnter);
+        ASSERT_EQ(run(), std::nullopt);
+        EXPECT_EQ(text(19, 48, 9), label) << dump();
+        EXPECT_EQ(text(19, 6, 13), std::string("P/L ") + label);
+        EXPECT_EQ(text(2, 6, 9), "Week # 8 ");
+        EXPECT_EQ(text(13, 6, 9), "Vig: 10 %");
+        EXPECT_EQ(text(3, 28, 26), std::string(" ") + std::string(kSectionLabel));
+        // Nothing settled and empty season totals: every rate 0.0, 0 of 0.
+        EXPECT_EQ(text(19, 44, 25), std::string("LSM ") + label + " % :   0.0 %");
+        EXPECT_EQ(text(21, 66, 7), "  0.0 %");
+    }
+}
+
+// The bet and play lines (row 10, from column 11) for every code, and "Pick 'em".
+TEST_F(WeekReviewTest, BetAndPlayLines) {
+    struct Case {
+        int code;
+        float spread;
+        const char* line;
+    };
+    // BEARS at home, EAGLES visiting, a bet of 50.
+    const Case cases[] = {
+        {1, -3, "Bet:  None                          Play:  None"},
+        {2, -3, "Bet:  $ 50  on BEARS    -3          Play:  None"},
+        {3, -3, "Bet:  $ 50  on Eagles   + 3         Play:  None"},
+        {4, -3, "Bet:  None                          Play: BEARS    -3"},
+        {5, -3, "Bet:  $ 50  on BEARS    -3          Play: BEARS    -3"},
+        {6, 2.5, "Bet:  $ 50  on Eagles   -2.5        Play: BEARS    + 2.5"},
+        {7, 3, "Bet:  None                          Play: Eagles   + 3"},
+        {8, 3, "Bet:  $ 50  on BEARS    -3          Play: Eagles   + 3"},
+        {9, 3, "Bet:  $ 50  on Eagles   + 3         Play: Eagles   + 3"},
+        {1, 0, "Bet:  None                          Play:  None"},
+        {3, 0, "Bet:  $ 50  on Eagles    Pick 'em   Play:  None"},
+        {7, 0, "Bet:  None                          Play: Eagles    Pick 'em"},
+        {5, 0, "Bet:  $ 50  on BEARS     Pick 'em   Play: BEARS     Pick 'em"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.spread);
+        storeWeek(
+            8, 0.1f,
+            {{2, 5, c.spread, c.code, c.code == 1 || c.code == 4 || c.code == 7 ? 0.0f : 50.0f}});
+        startRun(9);
+        term().key(kEnter);
+        ASSERT_EQ(run(), std::nullopt);
+        const std::string line = c.line;
+        EXPECT_EQ(text(10, 11, static_cast<int>(line.size())), line) << dump();
+        EXPECT_EQ(text(7, 12, 8), "BEARS   ");
+        EXPECT_EQ(text(7, 51, 8), "Eagles  ");
+        EXPECT_EQ(text(7, 28, 2), "0 ");
+        EXPECT_TRUE(term().frame().cursorVisible);
+    }
+}
+
+TEST_F(WeekReviewTest, FiguresAfterSingleGames) {
+    struct Case {
+        StoredGame game;
+        int home;
+        int visitor;
+        const char* result;
+        const char* weekRow;      // row 19 from column 6
+        const char* correctBets;  // row 17, columns 25-40
+    };
+    const Case cases[] = {
+        // A lost bet of 50 at 10%: -55.00.
+        {kWeek8[1], 24, 21, " You Lost", "P/L Last Week:      -$55.00  ",
+         "\xe2\x94\x82  0 \xe2\x94\x82 of \xe2\x94\x82  1 \xe2\x94\x82"},
+        // A won bet of 50: +50.00.
+        {{7, 13, -3.5, 2, 50},
+         28,
+         21,
+         " You Won ",
+         "P/L Last Week:      +$50.00  ",
+         "\xe2\x94\x82  1 \xe2\x94\x82 of \xe2\x94\x82  1 \xe2\x94\x82"},
+        // A push adds a note, not a decided bet.
+        {kWeek8[0], 24, 21, "   Tie   ", "P/L Last Week:       +$0.00  ",
+         "\xe2\x94\x82  0 \xe2\x94\x82 of \xe2\x94\x82  0 \xe2\x94\x82"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        storeWeek(8, 0.1f, {c.game, kWeek8[5]});
+        startRun(9);
+        term().key(kEnter);
+        scores(c.home, c.visitor);
+        ASSERT_EQ(run(), std::nullopt);
+        EXPECT_EQ(text(13, 36, 9), c.result) << dump();
+        EXPECT_EQ(text(19, 6, 29), c.weekRow);
+        EXPECT_EQ(text(17, 25, 16), c.correctBets);
+        EXPECT_EQ(text(15, 75, 3), " 1 ");
+        const bool push = std::string(c.result) == "   Tie   ";
+        EXPECT_EQ(text(24, 4, 15), push ? "* Plus 1 Tie(s)" : std::string(15, ' '));
+        EXPECT_EQ(term().attrAt(16, 41), push ? 159 : 23);
+    }
+}
+
+TEST_F(WeekReviewTest, TabSwitchesTheViewAndTheNextGameStoresIt) {
+    storeWeek(8, 0.1f, {kWeek8[1], kWeek8[2], kWeek8[5]});
+    startRun(9);
+    term().key(kEnter);
+    scores(24, 21);
+    term().key(kTab);
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(context().statsView, 1);
+    EXPECT_EQ(text(25, 37, 14), " $ Statistics ") << dump();
+    EXPECT_EQ(text(19, 6, 29), "Player Last Week % :   0.0 % ");
+    EXPECT_EQ(text(21, 6, 31), "Player Year To Date % :   0.0 %");
+    EXPECT_EQ(file().readHeader().statsView, 0);  // not yet stored
+
+    startRun(9);  // game 1 is settled; games 2 and 3 remain
+    term().key(kEnter);
+    scores(17, 24);
+    term().key(kTab);
+    term().key(kTab);
+    term().key(kTab);
+    term().type("n");
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    EXPECT_EQ(context().statsView, 1);
+    // Stored with game 3? No: the view reaches the file with the next settled game.
+    EXPECT_EQ(file().readHeader().statsView, 0);
+    EXPECT_EQ(file().readHeader().correctBets, 1);
+
+    startRun(9);
+    EXPECT_EQ(context().statsView, 0);
+    context().statsView = 1;  // as a Tab in an earlier visit of this run leaves it
+    term().key(kEnter);
+    scores(20, 20);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    EXPECT_EQ(file().readHeader().statsView, 1);
+    // Percent view: 1 of 2 bets this week (50.0), from empty season totals.
+    EXPECT_EQ(text(19, 6, 28), "Player Last Week % :  50.0 %") << dump();
+}
+
+TEST_F(WeekReviewTest, ConfirmationAnswers) {
+    storeWeek(8, 0.1f, {kWeek8[1], kWeek8[5]});
+    startRun(9);
+    term().key(kEnter);
+    scores(24, 21, "x");
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(14, 25, 31), "Scores Correct ?  (Yes/No/Skip)") << dump();
+    EXPECT_EQ(term().attrAt(14, 44), 79);
+    EXPECT_EQ(term().attrAt(14, 45), 71);
+    EXPECT_EQ(term().attrAt(16, 30), 8);
+
+    // "n" goes back to the scores; Esc too; then the new scores are the ones settled.
+    startRun(9);
+    term().key(kEnter);
+    scores(1, 2, "n");
+    scores(3, 4);
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(file().readGame(1).reviewMark, 'L');  // GIANTS -3.5 lost 3-4
+    EXPECT_EQ(file().readTeam(7).stats.PTF, startPointsFor(7) + 3);
+}
+
+TEST_F(WeekReviewTest, ThreeDigitScoreStartsTheEntryAgain) {
+    storeWeek(8, 0.1f, {kWeek8[1], kWeek8[5]});
+    startRun(9);
+    term().key(kEnter);
+    term().type("123");  // the third digit wipes the field
+    term().type("31");
+    term().key(kEnter);
+    term().key(kEnter);  // an empty visitor score is 0
+    term().type("y");
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    EXPECT_EQ(file().readTeam(7).stats.PTF, startPointsFor(7) + 31);
+    EXPECT_EQ(file().readTeam(13).stats.PTF, startPointsFor(13));
+}
+
+TEST_F(WeekReviewTest, WithAMouse) {
+    storeWeek(8, 0.1f, {kWeek8[1], kWeek8[5]});
+    startRun(9, true);
+    term().key(kEnter);
+    term().click(12, 73);  // "2" on the keypad
+    term().click(14, 73);  // "5"
+    term().click(20, 75);  // Enter
+    term().type("21");
+    term().key(kEnter);
+    term().click(14, 44);  // Yes
+    term().click(25, 33);  // Tab
+    term().click(25, 53);  // Next Game
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(file().readGame(1).reviewMark, 'W') << dump();  // 25 - 3.5 > 21
+    EXPECT_EQ(context().statsView, 1);
+    EXPECT_EQ(text(2, 64, 9), "Game # 2 ");
+    // The keypad is up again for the next game.
+    EXPECT_EQ(term().charAt(11, 67), 201);
+}
+
+}  // namespace
+}  // namespace linesmith::review::testing
