@@ -123,6 +123,28 @@ TEST_F(WeekReviewTest, ReviewsAWeekGameByGameIntoEveryRecord) {
     EXPECT_EQ(text(15, 44, 34), "Picks: \xe2\x94\x82  4 \xe2\x94\x82  Games Reviewed:  6 ");
 }
 
+TEST_F(WeekReviewTest, AFullyReviewedWeekOpenedAgainShowsTheSeasonProfitOnce) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    startRun(8);
+    term().key(kEnter);
+    settleWeek8(0, 6);
+    term().key(kF10);
+    ASSERT_EQ(run(), Next::Quit);
+    const Bytes reviewed = leagueBytes();
+
+    // Week 8 selected again: review state 2, nothing left to settle.
+    startRun(8);
+    EXPECT_EQ(context().reviewState, league::kWeekFullyReviewed);
+    term().key(kEnter);
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(19, 6, 29), "P/L This Week:      -$17.00  ") << dump();
+    EXPECT_EQ(text(21, 6, 21), "P/L YTD:      +$83.00");
+    // The season totals now count the pushed pick: 9 of 16.
+    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   56.2 %");
+    EXPECT_EQ(text(25, 52, 14), std::string(14, ' '));
+    EXPECT_EQ(leagueBytes(), reviewed);
+}
+
 TEST_F(WeekReviewTest, ResumedReviewEndsWhereAnUninterruptedOneDoes) {
     storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
     const Bytes stored = leagueBytes();
