@@ -10,7 +10,7 @@
 #include "league/teams.h"
 #include "platform/posix_file.h"
 #include "reports/plain_print.h"
-#include "reports/printer_prompt.h"
+#include "reports/report_bar.h"
 
 namespace linesmith::reports {
 
@@ -19,20 +19,8 @@ namespace {
 using console::Console;
 namespace color = console::color;
 
-constexpr int kBarRow = 25;
 constexpr int kFirstTeamRow = 7;
 constexpr int kTeamsPerConference = 14;
-constexpr int kMenuFlash = console::attr::kMenuFlash;
-constexpr std::string_view kEnterGlyph = "\x11\xC4\xD9";
-
-struct BarKey {
-    int col;
-    int lastCol;
-};
-constexpr BarKey kEnterKey{22, 26};
-constexpr BarKey kPrintKey{37, 39};
-constexpr BarKey kContinueKey{54, 56};
-constexpr BarKey kQuitKey{72, 74};
 // The first letter of the conference the Enter key offers.
 constexpr int kOfferedLetterCol = 32;
 
@@ -43,27 +31,19 @@ league::Conference other(league::Conference c) {
     return c == league::Conference::nfc ? league::Conference::afc : league::Conference::nfc;
 }
 
-void flashKey(Console& con, const BarKey& key, int ticks) {
-    con.recolorRect(kBarRow, key.col, kBarRow, key.lastCol, kMenuFlash);
-    con.waitTicks(ticks);
-}
-
-void writeAt(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
+void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
+    reports::writeAt(con, row, col, text, fg, color::kBlue);
 }
 
 void drawPage(Console& con, const league::LeagueModel& model,
               const std::array<std::string, league::kTeamCount + 1>& current,
               league::Conference shown) {
     con.mouseHide();
-    con.setColor(color::kBrightWhite, color::kBlue);
-    writeAt(con, 1, 28, kChartTitle);
-    writeAt(con, 3, 38, conferenceName(shown));
-    writeAt(con, 4, 38, "---");
-    con.setColor(color::kLightGrey, color::kBlue);
-    writeAt(con, 5, 21, kChartHeading);
-    writeAt(con, 6, 21, kChartRule);
+    writeAt(con, 1, 28, kChartTitle, color::kBrightWhite);
+    writeAt(con, 3, 38, conferenceName(shown), color::kBrightWhite);
+    writeAt(con, 4, 38, "---", color::kBrightWhite);
+    writeAt(con, 5, 21, kChartHeading, color::kLightGrey);
+    writeAt(con, 6, 21, kChartRule, color::kLightGrey);
 
     const auto history = league::spreadHistory();
     const int first = shown == league::Conference::nfc ? 0 : kTeamsPerConference;
@@ -75,33 +55,21 @@ void drawPage(Console& con, const league::LeagueModel& model,
         std::string line = league::titleCase(model.names.teamName(entry.team));
         line += ' ';
         line += chartRecords(entry, record);
-        writeAt(con, kFirstTeamRow + position - 1, 19, line);
+        writeAt(con, kFirstTeamRow + position - 1, 19, line, color::kLightGrey);
     }
     con.mouseShow();
 }
 
+// The bar offers the other conference on its Enter key.
+ReportBar chartBar(league::Conference shown) {
+    return {{22, " \x11\xC4\xD9 ", " For " + std::string(conferenceName(other(shown)))},
+            {37, " P ", " Print Chart "},
+            {54, " C ", " Continue LSM "},
+            {72, "F10", " Quit"}};
+}
+
 void drawBar(Console& con, league::Conference shown) {
-    con.locate(kBarRow, kEnterKey.col);
-    con.setColor(color::kBlack + color::kBlink, color::kBrightWhite);
-    con.writeText(" ");
-    con.writeText(kEnterGlyph);
-    con.writeText(" ");
-    con.setColor(color::kBrightWhite, color::kBlack);
-    con.writeText(" For ");
-    con.writeText(conferenceName(other(shown)));
-    const std::array<std::pair<BarKey, std::array<std::string_view, 2>>, 3> keys{{
-        {kPrintKey, {" P ", " Print Chart "}},
-        {kContinueKey, {" C ", " Continue LSM "}},
-        {kQuitKey, {"F10", " Quit"}},
-    }};
-    for (const auto& [key, texts] : keys) {
-        con.locate(kBarRow, key.col);
-        con.setColor(color::kBlack, color::kBrightWhite);
-        con.writeText(texts[0]);
-        con.setColor(color::kBrightWhite, color::kBlack);
-        con.writeText(texts[1]);
-    }
-    con.setColor(color::kLightGrey, color::kBlue);
+    drawReportBar(con, chartBar(shown), color::kBlue);
     con.mouseShow();
 }
 
@@ -165,29 +133,19 @@ Next runSpreadChart(Session& session) {
 
     for (;;) {
         const std::string key = con.waitKey(bar, session.mouseState).key;
-        if (key == console::kF10) {
-            flashKey(con, kQuitKey, 1);
-            return Next::Quit;
-        }
-        if (key == console::kEsc) {
-            return Next::DataSection;
-        }
-        if (console::isKey(key, 'C')) {
-            flashKey(con, kContinueKey, 1);
-            return Next::DataSection;
-        }
-        if (console::isKey(key, 'P')) {
-            flashKey(con, kPrintKey, 1);
-            con.waitTicks(4);
-            const std::string page = chartPage(con);
-            if (printPage(con, page) == PrintAnswer::Quit) {
+        switch (sharedBarKey(con, key, chartBar(shown), 5, [&con] { return chartPage(con); })) {
+            case BarAction::Quit:
                 return Next::Quit;
-            }
-            drawBar(con, shown);
-            continue;
+            case BarAction::Leave:
+                return Next::DataSection;
+            case BarAction::Printed:
+                drawBar(con, shown);
+                continue;
+            case BarAction::None:
+                break;
         }
         if (key == console::kEnter) {
-            flashKey(con, kEnterKey, 1);
+            flashBarKey(con, chartBar(shown).first, 1);
             con.locate(kBarRow, kOfferedLetterCol);
             con.setColor(color::kBrightWhite, color::kBlack);
             con.writeText(conferenceName(shown).substr(0, 1));

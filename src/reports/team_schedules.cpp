@@ -11,7 +11,7 @@
 #include "league/schedule_file.h"
 #include "platform/posix_file.h"
 #include "reports/plain_print.h"
-#include "reports/printer_prompt.h"
+#include "reports/report_bar.h"
 
 namespace linesmith::reports {
 
@@ -23,27 +23,17 @@ namespace color = console::color;
 constexpr char kBar = '\xB3';  // the single vertical line, over the frame's top line
 constexpr int kGridRow = 6;
 constexpr int kFirstWeekRow = 5;
-constexpr int kBarRow = 25;
 constexpr int kGridHighlight = 23;
-constexpr int kMenuFlash = console::attr::kMenuFlash;
 
-// Menu bar keys: first and last column of each.
-struct BarKey {
-    int col;
-    std::string_view key;
-    std::string_view label;
-};
-constexpr BarKey kNextKey{10, " N ", " Next Team Schedule "};
-constexpr BarKey kPrintKey{34, " P ", " Print Schedule "};
-constexpr BarKey kContinueKey{54, " C ", " Continue LSM "};
-constexpr BarKey kQuitKey{72, "F10", " Quit"};
+const ReportBar& scheduleBar() {
+    static const ReportBar bar{{10, " N ", " Next Team Schedule "},
+                               {34, " P ", " Print Schedule "},
+                               {54, " C ", " Continue LSM "},
+                               {72, "F10", " Quit"}};
+    return bar;
+}
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
-
-void flashKey(Console& con, const BarKey& key, int ticks) {
-    con.recolorRect(kBarRow, key.col, kBarRow, key.col + 2, kMenuFlash);
-    con.waitTicks(ticks);
-}
 
 void leaveSection(Session& session) {
     session.pickerHotspotsLoaded = false;
@@ -119,26 +109,8 @@ Step chooseTeam(Session& session, int& team) {
     }
 }
 
-void drawBar(Console& con) {
-    con.locate(kBarRow, kNextKey.col);
-    con.setColor(color::kBlack + color::kBlink, color::kBrightWhite);
-    con.writeText(kNextKey.key);
-    con.setColor(color::kBrightWhite, color::kBlack);
-    con.writeText(kNextKey.label);
-    for (const BarKey& key : {kPrintKey, kContinueKey, kQuitKey}) {
-        con.locate(kBarRow, key.col);
-        con.setColor(color::kBlack, color::kBrightWhite);
-        con.writeText(key.key);
-        con.setColor(color::kBrightWhite, color::kBlack);
-        con.writeText(key.label);
-    }
-    con.setColor(color::kLightGrey, color::kBlack);
-}
-
 void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
-    con.locate(row, col);
-    con.setColor(fg, color::kBlue);
-    con.writeText(text);
+    reports::writeAt(con, row, col, text, fg, color::kBlue);
 }
 
 // One week's line: the team's game of the week, or its open week.
@@ -198,7 +170,7 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
         con.loadHotspots(console::HotspotTableId::Main, console::ScheduleMenuHotspots, 4);
     }
     con.mouseShow();
-    drawBar(con);
+    drawReportBar(con, scheduleBar(), color::kBlack);
 }
 
 // The schedule on screen as a plain-text page: the title, then the heading and the weeks.
@@ -222,28 +194,19 @@ Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
 
     for (;;) {
         const std::string key = con.waitKey(bar, session.mouseState).key;
-        if (key == console::kF10) {
-            flashKey(con, kQuitKey, 1);
-            return Step::Quit;
-        }
-        if (key == console::kEsc) {
-            return Step::Leave;
-        }
-        if (console::isKey(key, 'C')) {
-            flashKey(con, kContinueKey, 1);
-            return Step::Leave;
-        }
-        if (console::isKey(key, 'P')) {
-            flashKey(con, kPrintKey, 4);
-            const std::string page = schedulePage(con);
-            if (printPage(con, page) == PrintAnswer::Quit) {
+        switch (sharedBarKey(con, key, scheduleBar(), 4, [&con] { return schedulePage(con); })) {
+            case BarAction::Quit:
                 return Step::Quit;
-            }
-            drawBar(con);
-            continue;
+            case BarAction::Leave:
+                return Step::Leave;
+            case BarAction::Printed:
+                drawReportBar(con, scheduleBar(), color::kBlack);
+                continue;
+            case BarAction::None:
+                break;
         }
         if (console::isKey(key, 'N') || key == console::kEnter) {
-            flashKey(con, kNextKey, 1);
+            flashBarKey(con, scheduleBar().first, 1);
             return Step::ChooseTeam;
         }
         con.errorBeep();
