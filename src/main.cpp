@@ -1,0 +1,103 @@
+// The linesmith program: reads the command line, opens the terminal, wires the sections
+// into the main menu and runs the program on the season in the current directory. Fatal
+// messages are printed once the terminal is restored, so that they stay in view.
+#include <cstdlib>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "entry/data_entry.h"
+#include "flow/command_line.h"
+#include "flow/flow.h"
+#include "handicap/handicap.h"
+#include "league/model.h"
+#include "platform/audio.h"
+#include "platform/printer.h"
+#include "platform/season_lock.h"
+#include "platform/system_services.h"
+#include "platform/terminal.h"
+#include "reports/betting_summary.h"
+#include "reports/spread_chart.h"
+#include "reports/team_schedules.h"
+#include "review/review_entry.h"
+
+namespace {
+
+using namespace linesmith;
+
+// The sections the main menu reaches.
+Sections wireSections() {
+    Sections s;
+    s.dataEntry = entry::runDataEntry;
+    s.gameSelection = handicap::runGameSelection;
+    s.rerun = handicap::runWeekGames;
+    s.review = review::runReview;
+    s.schedules = reports::runTeamSchedules;
+    s.chart = reports::runSpreadChart;
+    return s;
+}
+
+// Runs the program on the terminal; the terminal is restored when this returns.
+flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
+    std::string error;
+    std::unique_ptr<platform::NcursesTerminal> terminal = platform::NcursesTerminal::open(error);
+    if (!terminal) {
+        return {flow::kExitFatal, error};
+    }
+    platform::NcursesTerminal* bell = terminal.get();
+    std::unique_ptr<console::Speaker> speaker =
+        platform::makeSpeaker(platform::parseSoundMode(std::getenv(platform::kSoundVariable)),
+                              [bell] { bell->ringBell(); });
+    std::unique_ptr<console::Printer> printer =
+        platform::makePrinter([](const char* name) { return std::getenv(name); });
+    platform::PosixSystemServices system;
+    if (commandLine.fixedDate) {
+        const flow::CalendarDate& d = *commandLine.fixedDate;
+        system.setFixedDate(console::Date{d.year, d.month, d.day});
+    }
+    console::Console console(*terminal, *speaker, *printer, system);
+    league::LeagueModel model;
+    Session session(console, model, ".");
+    session.printBettingSummary = reports::printWeekBets;
+    try {
+        return flow::runProgram(session, wireSections(), flow::RunOptions{commandLine.text});
+    } catch (const std::exception& e) {
+        return {flow::kExitFatal, e.what()};
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const flow::CommandLine commandLine = flow::parseCommandLine(words);
+    switch (commandLine.action) {
+        case flow::CommandLine::Action::Help:
+            std::cout << flow::helpText();
+            return flow::kExitNormal;
+        case flow::CommandLine::Action::Version:
+            std::cout << flow::versionText();
+            return flow::kExitNormal;
+        case flow::CommandLine::Action::Usage:
+            std::cerr << "linesmith: " << commandLine.error << "\n" << flow::usageText();
+            return 2;
+        case flow::CommandLine::Action::Run:
+            break;
+    }
+    // One run at a time on a season: two would interleave their writes.
+    std::string why;
+    std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(".", why);
+    if (!lock) {
+        std::cerr << "linesmith: " << why << "\n";
+        return flow::kExitFatal;
+    }
+    const flow::RunResult result = runOnTerminal(commandLine);
+    if (!result.message.empty()) {
+        std::cerr << "linesmith: " << result.message << "\n";
+    }
+    return result.status;
+}
