@@ -37,6 +37,19 @@ std::string plainPage(const std::vector<std::string>& lines) {
     return page;
 }
 
+std::string titledScreenPage(const console::Screen& screen, ScreenArea title, ScreenArea body) {
+    std::vector<std::string> lines =
+        screenLines(screen, title.row1, title.col1, title.row2, title.col2);
+    for (std::string& line : lines) {
+        line.erase(0, line.find_first_not_of(' '));
+    }
+    lines.emplace_back();
+    for (std::string& line : screenLines(screen, body.row1, body.col1, body.row2, body.col2)) {
+        lines.push_back(std::move(line));
+    }
+    return plainPage(lines);
+}
+
 void reportPrintFailure(console::Console& con, int row, int col) {
     const int lastCol = col + static_cast<int>(kPrintFailedText.size()) - 1;
     con.mouseHide();

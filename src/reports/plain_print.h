@@ -23,6 +23,18 @@ std::vector<std::string> screenLines(const console::Screen& screen, int row1, in
 // The lines, each ending in "\n", then a form feed and a line end.
 std::string plainPage(const std::vector<std::string>& lines);
 
+// A rectangle of the screen given by its first and last row and column.
+struct ScreenArea {
+    int row1;
+    int col1;
+    int row2;
+    int col2;
+};
+
+// A page of what the screen shows: the title's text without its leading blanks, an empty
+// line, then the lines of the body.
+std::string titledScreenPage(const console::Screen& screen, ScreenArea title, ScreenArea body);
+
 // Shows "   Print Failed...      " at (row, col) in blinking bright white on black with the
 // error sound for a second, then puts back what was there.
 void reportPrintFailure(console::Console& con, int row, int col);

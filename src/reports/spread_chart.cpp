@@ -76,12 +76,7 @@ void drawBar(Console& con, league::Conference shown) {
 // The page on screen as plain text: the title between its bars, then the conference and
 // the table.
 std::string chartPage(const Console& con) {
-    std::vector<std::string> lines = screenLines(con.screen(), 1, 30, 1, 49);
-    lines.emplace_back();
-    for (std::string& line : screenLines(con.screen(), 3, 19, 20, 63)) {
-        lines.push_back(std::move(line));
-    }
-    return plainPage(lines);
+    return titledScreenPage(con.screen(), {1, 30, 1, 49}, {3, 19, 20, 63});
 }
 
 }  // namespace

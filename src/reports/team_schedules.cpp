@@ -175,12 +175,7 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
 
 // The schedule on screen as a plain-text page: the title, then the heading and the weeks.
 std::string schedulePage(const Console& con) {
-    std::vector<std::string> lines = screenLines(con.screen(), 1, 27, 1, 54);
-    lines.emplace_back();
-    for (std::string& line : screenLines(con.screen(), 3, 24, 21, 58)) {
-        lines.push_back(std::move(line));
-    }
-    return plainPage(lines);
+    return titledScreenPage(con.screen(), {1, 27, 1, 54}, {3, 24, 21, 58});
 }
 
 Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
