@@ -106,6 +106,9 @@ class Console final : public Timing {
     std::string pollKey();
     void flushKeys();
     void stuffKeys(std::string_view text) { input_.stuffKeys(text); }
+    // The program was told to end (a signal, the terminal gone): from then on
+    // every key read is F10, and the exit screen should not wait.
+    bool terminateRequested() const { return input_.terminateRequested(); }
     // Resets the mouse; state becomes -1 with a mouse, 0 without.
     void mouseReset(int& state) { input_.mouseReset(state, terminal_.mouseAvailable()); }
     void mouseHide() { input_.mouseHide(); }

@@ -51,6 +51,9 @@ std::string keyName(std::string_view key) {
 }
 
 std::string Input::pollKey() {
+    if (terminate_) {
+        return std::string(kF10);  // every prompt unwinds through its quit path
+    }
     if (keys_.empty()) {
         return {};
     }
@@ -80,6 +83,10 @@ void Input::feed(const InputEvent& event) {
         if (!event.key.empty()) {
             keys_.push_back(event.key);
         }
+        return;
+    }
+    if (event.kind != InputEvent::Kind::Mouse) {
+        terminate_ = true;  // the program was told to end
         return;
     }
     const MouseReport& m = event.mouse;

@@ -85,6 +85,7 @@ class Input {
 
     // --- keyboard ---
     // The next waiting key, removed from the buffer; empty when none waits.
+    // Once the program has been told to end, always F10.
     std::string pollKey();
     // Discards the waiting keys and any click no hit test has seen yet.
     void flushKeys() {
@@ -94,12 +95,16 @@ class Input {
     // Replaces the buffer with the keys of the text ("\0" + scan code is one key);
     // at most 15 keys are kept; an empty text changes nothing.
     void stuffKeys(std::string_view text);
-    bool keyWaiting() const { return !keys_.empty(); }
+    bool keyWaiting() const { return terminate_ || !keys_.empty(); }
     // Puts a key back in front of the waiting ones.
     void unread(std::string key) { keys_.push_front(std::move(key)); }
 
     // --- events from the terminal ---
+    // Keys go into the buffer, mouse reports update the pointer and buttons;
+    // any other event tells the program to end (a signal, the terminal gone).
     void feed(const InputEvent& event);
+    // Whether the program was told to end: the quit path should not wait at the exit screen.
+    bool terminateRequested() const { return terminate_; }
 
     // --- mouse ---
     // Resets the mouse: `state` becomes -1 when a mouse is available, else 0;
@@ -148,6 +153,7 @@ class Input {
 
   private:
     std::deque<std::string> keys_;
+    bool terminate_ = false;
     bool present_ = false;
     int visibility_ = -1;
     int pointerRow_ = 1;
