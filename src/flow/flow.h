@@ -18,7 +18,8 @@ struct RunOptions {
 };
 
 struct RunResult {
-    // 0 after the quit path or the normal end of a run; 1 after a fatal error.
+    // 0 after the quit path or the normal end of a run; 1 after a fatal error or when a
+    // signal ended the run.
     int status = 0;
     // Why the program stopped, one plain line, empty after a normal end.
     std::string message;
@@ -62,7 +63,8 @@ void finalCleanUp(Session& session);
 // The title screen with its fanfare (unless silenced) and pauses; it ends with
 // "Loading Data..." and an empty key buffer.
 void titleScreen(console::Console& console, bool silenceFanfare);
-// The exit screen; returns once the user pressed Enter or clicked its button.
+// The exit screen; returns once the user pressed Enter or clicked its button, or at once
+// when the program was told to end (a signal): nobody is there to press Enter.
 void exitScreen(console::Console& console, int mouseState);
 
 }  // namespace linesmith::flow

@@ -14,6 +14,8 @@ namespace linesmith::flow {
 
 namespace {
 
+inline constexpr const char* kStoppedBySignal = "stopped by a signal";
+
 // The intro box of a section: Next::Quit after F10, `back` after Esc, nothing after Enter.
 std::optional<Next> introBox(Session& s, const IntroText& text, Next back) {
     const std::string key = console::sectionIntro(s.console, s.mouseState, text.title, text.lines);
@@ -137,6 +139,9 @@ RunResult runProgram(Session& s, const Sections& sections, const RunOptions& opt
     switch (next) {
         case Next::Quit:
             quitProgram(s);
+            if (s.console.terminateRequested()) {
+                return {kExitFatal, kStoppedBySignal};
+            }
             return {kExitNormal, ""};
         case Next::End:
             finalCleanUp(s);

@@ -127,8 +127,11 @@ void exitScreen(Console& con, int mouseState) {
         range.table = console::HotspotTableId::Second;
         range.count = static_cast<int>(console::ExitHotspots.size());
     }
-    while (true) {
+    while (!con.terminateRequested()) {
         console::KeyPress press = con.waitKey(range, mouseState);
+        if (con.terminateRequested()) {
+            break;
+        }
         if (press.key == console::kEnter) {
             con.recolorRect(23, 12, 23, 16, attr::kPanel);
             con.waitTicks(kButtonFlashTicks);

@@ -950,3 +950,20 @@ TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {
 
 }  // namespace
 }  // namespace linesmith::flow
+
+namespace linesmith::flow {
+namespace {
+
+TEST(FlowExit, SignalEndsTheRunWithoutWaitingAtTheExitScreen) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.console.input().feed(console::InputEvent::ofTerminate());
+    auto result = r.go();  // the script is empty: nothing may wait for a key
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message, "stopped by a signal");
+    EXPECT_TRUE(onExitScreen(r));
+}
+
+}  // namespace
+}  // namespace linesmith::flow
