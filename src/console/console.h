@@ -105,7 +105,11 @@ class Console final : public Timing {
     // The next waiting key (events that arrived are taken in first); never waits.
     std::string pollKey();
     void flushKeys();
-    void stuffKeys(std::string_view text) { input_.stuffKeys(text); }
+    // Replaces everything typed so far (also keys not yet taken in) with the text's keys.
+    void stuffKeys(std::string_view text) {
+        drainEvents();
+        input_.stuffKeys(text);
+    }
     // The program was told to end (a signal, the terminal gone): from then on
     // every key read is F10, and the exit screen should not wait.
     bool terminateRequested() const { return input_.terminateRequested(); }

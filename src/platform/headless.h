@@ -85,8 +85,9 @@ class HeadlessTerminal : public console::Terminal {
     std::string row(int r) const;
     // Columns col..col+width-1 of a row as UTF-8 text.
     std::string text(int r, int col, int width) const;
-    int attrAt(int r, int c) const { return frame_.at(r, c).attr; }
-    int charAt(int r, int c) const { return frame_.at(r, c).ch; }
+    // A cell's attribute and character code; -1 outside the screen.
+    int attrAt(int r, int c) const { return onScreen(r, c) ? frame_.at(r, c).attr : -1; }
+    int charAt(int r, int c) const { return onScreen(r, c) ? frame_.at(r, c).ch : -1; }
     // All 25 rows with row numbers, and the cursor: for failure messages.
     std::string dump() const;
     // How many times present was called, and how many cells the last call changed.
@@ -107,6 +108,9 @@ class HeadlessTerminal : public console::Terminal {
         int waitTicks = 0;  // a pause step when events is empty
     };
     void checkBudget() const;
+    static bool onScreen(int r, int c) {
+        return r >= 1 && r <= console::kRows && c >= 1 && c <= console::kCols;
+    }
 
     VirtualClock clock_;
     std::deque<Step> script_;
