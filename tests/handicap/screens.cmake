@@ -1,0 +1,4 @@
+# The handicapping screens on a headless screen over real season files.
+linesmith_add_test(handicap_screens_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/screens_test.cpp
+  LIBS handicap platform_headless season_data)
