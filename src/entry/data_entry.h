@@ -2,6 +2,8 @@
 // totals brought up to date, one team after another.
 #pragma once
 
+#include <string_view>
+
 #include "flow/session.h"
 
 namespace linesmith::entry {
