@@ -58,13 +58,16 @@ struct MouseReport {
 // One thing the user did: a key (its key text: one character, or "\0" and a scan
 // code for an extended key) or a mouse report (a press, a release or a move).
 struct InputEvent {
-    enum class Kind { Key, Mouse };
+    // Terminate: the program was told to end (SIGINT, SIGTERM, SIGHUP, or the
+    // terminal went away); it takes the quit path without waiting at the exit screen.
+    enum class Kind { Key, Mouse, Terminate };
     Kind kind = Kind::Key;
     std::string key;
     MouseReport mouse;
 
     static InputEvent ofKey(std::string_view k) { return {Kind::Key, std::string(k), {}}; }
     static InputEvent ofMouse(MouseReport m) { return {Kind::Mouse, {}, m}; }
+    static InputEvent ofTerminate() { return {Kind::Terminate, {}, {}}; }
 };
 
 // Why the program waits: for the user (Input) or only for time to pass (Timer).

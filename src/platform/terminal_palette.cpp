@@ -114,4 +114,26 @@ int pairCount(ColourDepth depth) {
     return 0;
 }
 
+std::uint8_t pointerAttribute(std::uint8_t cell, int foregroundRule, int backgroundRule) {
+    const int fg = cell & 15;
+    const int bg = (cell >> 4) & 7;
+    const int blink = cell & 128;
+    int newFg = fg;
+    if (foregroundRule == -2) {
+        newFg = (fg ^ 7) & 7;
+    } else if (foregroundRule != -1) {
+        newFg = foregroundRule & 15;
+    }
+    int newBg = bg;
+    int newBlink = blink;
+    if (backgroundRule == -2) {
+        newBg = (bg ^ 7) & 7;
+        newBlink = 0;
+    } else if (backgroundRule != -1) {
+        newBg = ((backgroundRule % 8) + 8) % 8;
+        newBlink = 0;
+    }
+    return static_cast<std::uint8_t>(newFg | (newBg << 4) | newBlink);
+}
+
 }  // namespace linesmith::platform

@@ -77,4 +77,10 @@ struct PairColours {
 PairColours pairColours(ColourDepth depth, int pair);
 int pairCount(ColourDepth depth);
 
+// The attribute of the cell under the mouse's text pointer. For the foreground
+// rule: -1 keeps the cell's colour, -2 inverts it (colour xor 7, intensity
+// cleared), anything else is that colour. For the background: -1 keeps it and the
+// blink bit, -2 inverts it without blink, anything else is that colour mod 8.
+std::uint8_t pointerAttribute(std::uint8_t cell, int foregroundRule, int backgroundRule);
+
 }  // namespace linesmith::platform

@@ -58,5 +58,13 @@ TEST(TerminalPalette, AttributesBecomePairsBoldAndBlink) {
     }
 }
 
+TEST(TerminalPalette, PointerInvertsOrReplacesTheCellColours) {
+    EXPECT_EQ(pointerAttribute(7, -2, -2), 112);     // light grey on black -> black on light grey
+    EXPECT_EQ(pointerAttribute(31, -2, -2), 0x60);   // bright white on blue -> black on brown
+    EXPECT_EQ(pointerAttribute(240, -2, -2), 0x07);  // blink is cleared by the inverted background
+    EXPECT_EQ(pointerAttribute(240, -1, -1), 240);
+    EXPECT_EQ(pointerAttribute(23, 14, 12), 14 + 16 * 4);
+}
+
 }  // namespace
 }  // namespace linesmith::platform

@@ -1,0 +1,562 @@
+#define NCURSES_WIDECHAR 1
+#include "platform/terminal.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <ctime>
+
+#include "platform/cp437.h"
+
+namespace linesmith::platform {
+namespace {
+
+using console::Cell;
+using console::kCols;
+using console::kRows;
+
+// Mouse reporting: presses and releases, every motion (the text pointer follows
+// the mouse), in the SGR form that has no limit on the coordinates.
+constexpr const char* kMouseOn = "\x1b[?1000h\x1b[?1003h\x1b[?1006h";
+constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
+
+// What the signal handlers need. Signals belong to the whole process, so this is
+// the one process-wide state; only the open terminal sets it.
+struct SignalState {
+    volatile sig_atomic_t terminateRequests = 0;
+    volatile sig_atomic_t resized = 0;
+    int wakeRead = -1;
+    int wakeWrite = -1;
+    int ttyFd = -1;
+    termios saved{};
+    bool haveSaved = false;
+    char restore[512] = {};
+    std::size_t restoreLength = 0;
+};
+SignalState gSignals;
+std::atomic<bool> gOpen{false};
+
+constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
+                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+struct sigaction gPrevious[std::size(kHandled)];
+
+void wake() {
+    if (gSignals.wakeWrite >= 0) {
+        const char byte = 1;
+        ssize_t ignored = write(gSignals.wakeWrite, &byte, 1);
+        (void)ignored;
+    }
+}
+
+// Async-signal-safe: the bytes that end mouse reporting, colours and the
+// alternate screen, and the terminal modes from before the program started.
+void emergencyRestore() {
+    if (gSignals.ttyFd < 0) {
+        return;
+    }
+    ssize_t ignored = write(gSignals.ttyFd, gSignals.restore, gSignals.restoreLength);
+    (void)ignored;
+    if (gSignals.haveSaved) {
+        tcsetattr(gSignals.ttyFd, TCSANOW, &gSignals.saved);
+    }
+}
+
+void reraiseWithPrevious(int sig) {
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+        if (kHandled[i] == sig) {
+            sigaction(sig, &gPrevious[i], nullptr);
+        }
+    }
+    // A previous handler that was our own or the default: die as the signal says.
+    raise(sig);
+}
+
+void onTerminate(int sig) {
+    int saved = errno;
+    if (gSignals.terminateRequests > 0) {
+        // Asked again while the program did not stop: stop now, terminal restored.
+        emergencyRestore();
+        signal(sig, SIG_DFL);
+        raise(sig);
+    }
+    gSignals.terminateRequests = gSignals.terminateRequests + 1;
+    wake();
+    errno = saved;
+}
+
+void onResize(int) {
+    int saved = errno;
+    gSignals.resized = 1;
+    wake();
+    errno = saved;
+}
+
+void onCrash(int sig) {
+    emergencyRestore();
+    gSignals.ttyFd = -1;
+    reraiseWithPrevious(sig);
+}
+
+void install(int sig, void (*handler)(int), struct sigaction& previous) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = 0;
+    if (handler == onCrash) {
+        sa.sa_flags = SA_NODEFER;
+    }
+    sigaction(sig, &sa, &previous);
+}
+
+// A terminfo string, without padding marks ("$<5>"), or empty.
+std::string capability(const char* name) {
+    char* s = tigetstr(const_cast<char*>(name));
+    if (s == nullptr || s == reinterpret_cast<char*>(-1)) {
+        return {};
+    }
+    std::string out;
+    for (const char* p = s; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+std::int64_t monotonicMicros() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000 + ts.tv_nsec / 1000;
+}
+
+// Ticks run at 18.2 a second, 91 every 5 seconds.
+constexpr std::int64_t kTickNumerator = 91;
+constexpr std::int64_t kTickDenominatorMicros = 5'000'000;
+
+void writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+bool isUtf8Locale() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+}  // namespace
+
+std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || term[0] == '\0') {
+        error = "the TERM variable does not name the terminal";
+        return nullptr;
+    }
+    if (gOpen.exchange(true)) {
+        error = "the terminal is already in use";
+        return nullptr;
+    }
+    // Characters only: numbers keep the C locale's decimal point.
+    std::setlocale(LC_CTYPE, "");
+    if (!isUtf8Locale()) {
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+
+    gSignals.haveSaved = tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
+    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    SCREEN* screen = newterm(nullptr, stdout, stdin);
+    if (screen == nullptr) {
+        gOpen = false;
+        error = std::string("the terminal type \"") + term + "\" is not known";
+        return nullptr;
+    }
+    t->screen_ = screen;
+    set_term(screen);
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);  // the keys send what terminfo lists
+    leaveok(stdscr, FALSE);
+    if (has_colors()) {
+        start_color();
+    }
+    t->setUpColours();
+    t->mouse_ = !capability("kmous").empty();
+
+    // Keys as this terminal's terminfo entry names them, besides the built-in ones.
+    const std::pair<const char*, std::string> keyCaps[] = {
+        {"kf1", std::string{'\0', char(59)}},   {"kf2", std::string{'\0', char(60)}},
+        {"kf3", std::string{'\0', char(61)}},   {"kf4", std::string{'\0', char(62)}},
+        {"kf10", std::string{'\0', char(68)}},  {"kcuu1", std::string{'\0', char(72)}},
+        {"kcud1", std::string{'\0', char(80)}}, {"kent", std::string("\r")},
+    };
+    for (const auto& [cap, key] : keyCaps) {
+        t->decoder_.addSequence(capability(cap), key);
+    }
+
+    std::string restore = kMouseOff;
+    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+        restore += capability(cap);
+    }
+    restore.resize(std::min(restore.size(), sizeof gSignals.restore));
+    std::memcpy(gSignals.restore, restore.data(), restore.size());
+    gSignals.restoreLength = restore.size();
+    gSignals.ttyFd = STDOUT_FILENO;
+
+    int wakePipe[2];
+    if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+        gSignals.wakeRead = wakePipe[0];
+        gSignals.wakeWrite = wakePipe[1];
+    }
+    gSignals.terminateRequests = 0;
+    gSignals.resized = 0;
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+        int sig = kHandled[i];
+        void (*handler)(int) = onCrash;
+        if (sig == SIGWINCH) {
+            handler = onResize;
+        } else if (std::find(std::begin(kTerminateSignals), std::end(kTerminateSignals), sig) !=
+                   std::end(kTerminateSignals)) {
+            handler = onTerminate;
+        }
+        install(sig, handler, gPrevious[i]);
+    }
+
+    curs_set(0);
+    t->cursorShape_ = 0;
+    t->startMicros_ = monotonicMicros();
+    t->rows_ = LINES;
+    t->cols_ = COLS;
+    t->top_ = std::max(0, (t->rows_ - kRows) / 2);
+    t->left_ = std::max(0, (t->cols_ - kCols) / 2);
+    erase();
+    refresh();
+    if (t->mouse_) {
+        // After curses has flushed its own start-up output.
+        writeAll(STDOUT_FILENO, kMouseOn);
+    }
+    return t;
+}
+
+NcursesTerminal::~NcursesTerminal() {
+    if (screen_ == nullptr) {
+        return;
+    }
+    if (mouse_) {
+        writeAll(STDOUT_FILENO, kMouseOff);
+    }
+    curs_set(1);
+    endwin();
+    delscreen(static_cast<SCREEN*>(screen_));
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+        sigaction(kHandled[i], &gPrevious[i], nullptr);
+    }
+    gSignals.ttyFd = -1;
+    if (gSignals.haveSaved) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
+    }
+    for (int* fd : {&gSignals.wakeRead, &gSignals.wakeWrite}) {
+        if (*fd >= 0) {
+            close(*fd);
+            *fd = -1;
+        }
+    }
+    gOpen = false;
+}
+
+void NcursesTerminal::setUpColours() {
+    depth_ = chooseDepth(has_colors(), COLORS, COLOR_PAIRS);
+    if (depth_ == ColourDepth::None) {
+        return;
+    }
+    // Pair 0 is black on black, as the rest of a larger terminal is painted.
+    const int black = terminalColour(depth_, 0);
+    assume_default_colors(black, black);
+    for (int pair = 1; pair < pairCount(depth_); ++pair) {
+        PairColours pc = pairColours(depth_, pair);
+        init_pair(static_cast<short>(pair),
+                  static_cast<short>(terminalColour(depth_, pc.foreground)),
+                  static_cast<short>(terminalColour(depth_, pc.background)));
+    }
+}
+
+bool NcursesTerminal::fits() const {
+    return rows_ >= kRows && cols_ >= kCols;
+}
+
+void NcursesTerminal::drawCell(int row, int col, Cell cell) {
+    CellLook look = lookOf(depth_, cell.attr);
+    char32_t ch = cp437ToUnicode(cell.ch);
+    if (depth_ == ColourDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
+        ch = U' ';  // text in its background colour is invisible
+    }
+    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
+    attr_t attrs = A_NORMAL;
+    if (look.bold) {
+        attrs |= A_BOLD;
+    }
+    if (look.blink) {
+        attrs |= A_BLINK;
+    }
+    if (look.reverse) {
+        attrs |= A_REVERSE;
+    }
+    cchar_t cc{};
+    setcchar(&cc, text, attrs, static_cast<short>(look.pair), nullptr);
+    mvadd_wch(top_ + row - 1, left_ + col - 1, &cc);
+}
+
+void NcursesTerminal::showTooSmall() {
+    erase();
+    CellLook look = lookOf(depth_, 7);
+    attrset(COLOR_PAIR(look.pair));
+    const std::string lines[] = {
+        "Linesmith needs a terminal of 80 columns and 25 rows.",
+        "This one has " + std::to_string(cols_) + " columns and " + std::to_string(rows_) +
+            " rows.",
+        "Please make it larger.",
+    };
+    for (int i = 0; i < 3 && i < rows_; ++i) {
+        mvaddnstr(i, 0, lines[i].c_str(), std::max(0, cols_));
+    }
+    attrset(A_NORMAL);
+    curs_set(0);
+    cursorShape_ = 0;
+    refresh();
+}
+
+void NcursesTerminal::handleResize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        resizeterm(ws.ws_row, ws.ws_col);
+    }
+    rows_ = LINES;
+    cols_ = COLS;
+    top_ = std::max(0, (rows_ - kRows) / 2);
+    left_ = std::max(0, (cols_ - kCols) / 2);
+    needFullRedraw_ = true;
+    clearok(curscr, TRUE);
+    if (lastFrame_) {
+        console::Frame frame = *lastFrame_;
+        present(frame);
+    } else if (!fits()) {
+        showTooSmall();
+    }
+}
+
+void NcursesTerminal::present(const console::Frame& frame) {
+    lastFrame_ = frame;
+    if (!fits()) {
+        if (needFullRedraw_) {
+            showTooSmall();
+            needFullRedraw_ = false;
+            tooSmallShown_ = true;
+        }
+        return;
+    }
+    bool changed = false;
+    if (needFullRedraw_ || tooSmallShown_) {
+        erase();
+        changed = true;
+    }
+    const bool full = needFullRedraw_ || tooSmallShown_;
+    for (int row = 1; row <= kRows; ++row) {
+        for (int col = 1; col <= kCols; ++col) {
+            Cell cell = frame.at(row, col);
+            if (frame.pointerVisible && row == frame.pointerRow && col == frame.pointerCol) {
+                cell.attr = pointerAttribute(cell.attr, frame.pointerFg, frame.pointerBg);
+            }
+            Cell& shown = shown_[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
+            if (full || !(cell == shown)) {
+                drawCell(row, col, cell);
+                shown = cell;
+                changed = true;
+            }
+        }
+    }
+    needFullRedraw_ = false;
+    tooSmallShown_ = false;
+
+    const int shape = frame.cursorVisible ? 2 : 0;
+    if (shape != cursorShape_) {
+        if (curs_set(shape) == ERR && shape == 2) {
+            curs_set(1);
+        }
+        cursorShape_ = shape;
+        changed = true;
+    }
+    if (frame.cursorVisible) {
+        const int row = std::clamp(frame.cursorRow, 1, kRows);
+        const int col = std::clamp(frame.cursorCol, 1, kCols);
+        if (row != cursorRow_ || col != cursorCol_) {
+            changed = true;
+        }
+        cursorRow_ = row;
+        cursorCol_ = col;
+        move(top_ + row - 1, left_ + col - 1);
+    }
+    if (changed) {
+        refresh();
+    }
+}
+
+void NcursesTerminal::ringBell() {
+    beep();
+}
+
+std::int64_t NcursesTerminal::nowMicros() const {
+    return monotonicMicros();
+}
+
+std::uint64_t NcursesTerminal::tickCount() {
+    const std::int64_t elapsed = std::max<std::int64_t>(0, monotonicMicros() - startMicros_);
+    return static_cast<std::uint64_t>(elapsed * kTickNumerator / kTickDenominatorMicros);
+}
+
+void NcursesTerminal::sleepMicros(std::uint64_t micros) {
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    until.tv_sec += static_cast<time_t>(micros / 1'000'000);
+    until.tv_nsec += static_cast<long>((micros % 1'000'000) * 1000);
+    if (until.tv_nsec >= 1'000'000'000) {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1'000'000'000;
+    }
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+void NcursesTerminal::queueDecoded(std::vector<console::InputEvent> events) {
+    for (console::InputEvent& e : events) {
+        if (e.kind == console::InputEvent::Kind::Mouse) {
+            console::MouseReport m = e.mouse;
+            m.row -= top_;
+            m.col -= left_;
+            if (m.row < 1 || m.row > kRows || m.col < 1 || m.col > kCols) {
+                // Outside the screen: a press there is no click; releases still count.
+                m.left = m.left && leftHeld_;
+                m.right = m.right && rightHeld_;
+            }
+            leftHeld_ = m.left;
+            rightHeld_ = m.right;
+            e.mouse = m;
+        }
+        queue_.push_back(std::move(e));
+    }
+}
+
+void NcursesTerminal::readInput(std::int64_t nowMs) {
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+        if (n > 0) {
+            decoder_.feed(std::string_view(buffer, static_cast<std::size_t>(n)), nowMs);
+            if (static_cast<std::size_t>(n) < sizeof buffer) {
+                return;
+            }
+            continue;  // more may wait; stdin is read until a short read
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+            // The terminal is gone: the program is asked to end, once.
+            inputClosed_ = true;
+            gSignals.terminateRequests = gSignals.terminateRequests + 1;
+        }
+        return;
+    }
+}
+
+std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t untilTick,
+                                                              console::WaitKind /*kind*/) {
+    for (;;) {
+        if (gSignals.terminateRequests > terminateSeen_) {
+            terminateSeen_ = gSignals.terminateRequests;
+            return console::InputEvent::ofTerminate();
+        }
+        if (!queue_.empty()) {
+            console::InputEvent e = std::move(queue_.front());
+            queue_.pop_front();
+            return e;
+        }
+        if (gSignals.resized) {
+            gSignals.resized = 0;
+            handleResize();
+        }
+        std::int64_t now = nowMicros();
+        queueDecoded(decoder_.take(now / 1000));
+        if (!queue_.empty()) {
+            continue;
+        }
+
+        // Sleep until input, a signal, the tick asked for or the end of an Esc's wait.
+        const std::uint64_t tick = tickCount();
+        const bool blocking = untilTick > tick;
+        std::int64_t waitMicros = 0;
+        if (blocking) {
+            const auto tickAt =
+                startMicros_ +
+                static_cast<std::int64_t>(
+                    (untilTick * kTickDenominatorMicros + kTickNumerator - 1) / kTickNumerator);
+            waitMicros = std::max<std::int64_t>(0, tickAt - now);
+            if (auto deadline = decoder_.deadline()) {
+                waitMicros = std::clamp<std::int64_t>(*deadline * 1000 - now, 0, waitMicros);
+            }
+        }
+        pollfd fds[2] = {{gSignals.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        const nfds_t count = inputClosed_ ? 1 : 2;
+        timespec timeout{static_cast<time_t>(waitMicros / 1'000'000),
+                         static_cast<long>((waitMicros % 1'000'000) * 1000)};
+        int ready = ppoll(fds, count, &timeout, nullptr);
+        if (ready > 0) {
+            if (fds[0].revents & POLLIN) {
+                char drain[64];
+                while (read(gSignals.wakeRead, drain, sizeof drain) > 0) {
+                }
+            }
+            if (count == 2 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+                readInput(nowMicros() / 1000);
+            }
+        }
+        queueDecoded(decoder_.take(nowMicros() / 1000));
+        if (!queue_.empty() || gSignals.terminateRequests > terminateSeen_ || gSignals.resized) {
+            continue;
+        }
+        if (!blocking || tickCount() >= untilTick) {
+            return std::nullopt;
+        }
+    }
+}
+
+}  // namespace linesmith::platform
