@@ -304,5 +304,13 @@ TEST_F(InputLoopTest, WaitingSleepsInTicksAndFlushDiscards) {
     EXPECT_EQ(h.console.waitKey().key, "r");
 }
 
+TEST_F(InputLoopTest, TerminateMakesEveryReadF10) {
+    h.console.input().feed(InputEvent::ofTerminate());
+    EXPECT_TRUE(h.console.terminateRequested());
+    h.console.flushKeys();
+    EXPECT_EQ(h.console.pollKey(), kF10);
+    EXPECT_EQ(h.console.waitKey().key, kF10);  // without waiting for the script
+}
+
 }  // namespace
 }  // namespace linesmith::console
