@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "console/console.h"
 #include "console/hotspots.h"
@@ -181,8 +182,8 @@ void WeekReview::drawGameArea() {
     con_.writeNumber(context_.storedWeek);
     write(con_, 2, 64, color::kLightGrey, color::kBlue, "Game #");
 
-    for (const int left : {9, 25, 48, 64}) {
-        const int right = left == 9 ? 22 : left == 25 ? 32 : left == 48 ? 61 : 71;
+    // Home name, home score, visitor name, visitor score.
+    for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
         con_.drawFrame(6, left, 8, right, kSingle, kFrameAttr);
     }
     con_.fillRect(kNameRow, 11, kNameRow, 20, console::attr::kNameStrip);
