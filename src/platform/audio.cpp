@@ -63,6 +63,7 @@ struct AlsaApi {
     int (*close)(Pcm*) = nullptr;
     int (*nonblock)(Pcm*, int) = nullptr;
     int (*setErrorHandler)(ErrorHandler) = nullptr;
+    int (*freeConfigCache)() = nullptr;  // optional
     void* library = nullptr;
 
     bool load() {
@@ -75,6 +76,7 @@ struct AlsaApi {
                   resolve(prepare, "snd_pcm_prepare") && resolve(drop, "snd_pcm_drop") &&
                   resolve(close, "snd_pcm_close") && resolve(nonblock, "snd_pcm_nonblock") &&
                   resolve(setErrorHandler, "snd_lib_error_set_handler");
+        resolve(freeConfigCache, "snd_config_update_free_global");
         if (!ok) {
             unload();
         }
@@ -83,6 +85,10 @@ struct AlsaApi {
 
     void unload() {
         if (library != nullptr) {
+            // The configuration the library read and keeps for the whole process.
+            if (freeConfigCache != nullptr) {
+                freeConfigCache();
+            }
             dlclose(library);
             library = nullptr;
         }

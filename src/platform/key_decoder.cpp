@@ -293,4 +293,43 @@ std::optional<KeyDecoder::Step> KeyDecoder::decodeMouse(std::string_view bytes, 
     return Step{length, DecodedInput::ofMouse(console::MouseReport{row, col, left_, right_})};
 }
 
+std::string keyName(std::string_view k) {
+    if (k.size() == 2 && k[0] == '\0') {
+        const int scan = static_cast<unsigned char>(k[1]);
+        if (scan >= 59 && scan <= 68) {
+            return "F" + std::to_string(scan - 58);
+        }
+        const std::pair<int, const char*> names[] = {
+            {72, "Up"},  {80, "Down"}, {75, "Left"}, {77, "Right"}, {71, "Home"},
+            {79, "End"}, {73, "PgUp"}, {81, "PgDn"}, {82, "Ins"},   {83, "Del"},
+        };
+        for (const auto& [code, name] : names) {
+            if (code == scan) {
+                return name;
+            }
+        }
+        return "X" + std::to_string(scan);
+    }
+    if (k.size() != 1) {
+        return "?";
+    }
+    const auto c = static_cast<unsigned char>(k[0]);
+    switch (c) {
+        case 27:
+            return "Esc";
+        case 13:
+            return "Enter";
+        case 8:
+            return "Bksp";
+        case 9:
+            return "Tab";
+        default:
+            break;
+    }
+    if (c >= 32 && c < 127) {
+        return std::string(1, static_cast<char>(c));
+    }
+    return "#" + std::to_string(c);
+}
+
 }  // namespace linesmith::platform

@@ -61,6 +61,10 @@ class KeyDecoder {
     bool right_ = false;
 };
 
+// A readable name of a key text, for logs and test messages: "F1", "Up", "Esc",
+// "Enter", "Bksp", "Tab", the character itself when printable, else "#" and its code.
+std::string keyName(std::string_view keyText);
+
 // Key texts of the extended keys the program uses.
 namespace keys {
 inline const std::string kF1{'\0', char(59)};

@@ -14,49 +14,8 @@ std::string describe(const DecodedInput& in) {
         return "M" + std::to_string(in.mouse.row) + "," + std::to_string(in.mouse.col) + " " +
                (in.mouse.left ? "L" : "-") + (in.mouse.right ? "R" : "-");
     }
-    const std::string& k = in.key;
-    if (k.size() == 2 && k[0] == '\0') {
-        switch (k[1]) {
-            case 59:
-                return "F1";
-            case 60:
-                return "F2";
-            case 61:
-                return "F3";
-            case 62:
-                return "F4";
-            case 63:
-                return "F5";
-            case 68:
-                return "F10";
-            case 72:
-                return "Up";
-            case 80:
-                return "Down";
-            default:
-                return "X" + std::to_string(static_cast<unsigned char>(k[1]));
-        }
-    }
-    if (k.size() == 1) {
-        switch (k[0]) {
-            case 27:
-                return "Esc";
-            case 13:
-                return "Enter";
-            case 8:
-                return "Bksp";
-            case 9:
-                return "Tab";
-            default:
-                break;
-        }
-        auto c = static_cast<unsigned char>(k[0]);
-        if (c >= 32 && c < 127) {
-            return std::string("'") + k + "'";
-        }
-        return "#" + std::to_string(c);
-    }
-    return "?" + std::to_string(k.size());
+    std::string name = keyName(in.key);
+    return name.size() == 1 ? "'" + name + "'" : name;
 }
 
 std::string describeAll(const std::vector<DecodedInput>& ins) {
@@ -171,6 +130,16 @@ TEST(KeyDecoder, IncompleteSequenceAfterTimeoutIsEscThenItsBytes) {
     // A mouse report cut short is dropped rather than typed.
     d.feed("\x1b[<0;1", 100);
     EXPECT_EQ(describeAll(d.take(100 + KeyDecoder::kEscTimeoutMs)), "");
+}
+
+TEST(KeyDecoder, KeyNamesForLogs) {
+    EXPECT_EQ(keyName(keys::kF10), "F10");
+    EXPECT_EQ(keyName(keys::kDown), "Down");
+    EXPECT_EQ(keyName(std::string{'\0', char(99)}), "X99");
+    EXPECT_EQ(keyName("\x1b"), "Esc");
+    EXPECT_EQ(keyName("q"), "q");
+    EXPECT_EQ(keyName("\x82"), "#130");
+    EXPECT_EQ(keyName(""), "?");
 }
 
 TEST(KeyDecoder, AddedSequencesAreRecognised) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "platform/key_decoder.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -27,38 +28,6 @@ void put(Frame& f, int row, int col, const std::string& text, int attr) {
         }
         f.at(row, col++) = {ch, static_cast<std::uint8_t>(attr)};
     }
-}
-
-std::string keyName(const std::string& k) {
-    if (k.size() == 2 && k[0] == '\0') {
-        switch (k[1]) {
-            case 59:
-                return "F1";
-            case 60:
-                return "F2";
-            case 61:
-                return "F3";
-            case 62:
-                return "F4";
-            case 68:
-                return "F10";
-            case 72:
-                return "Up";
-            case 80:
-                return "Down";
-            default:
-                return "X" + std::to_string(static_cast<unsigned char>(k[1]));
-        }
-    }
-    if (k == "\x1b")
-        return "Esc";
-    if (k == "\r")
-        return "Enter";
-    if (k == "\b")
-        return "Bksp";
-    if (k == "\t")
-        return "Tab";
-    return k;
 }
 
 // Bytes this process has written with write(2) so far (all of it goes to the terminal).
@@ -225,7 +194,7 @@ int main(int argc, char** argv) {
         } else if (event->key == "q") {
             running = false;
         } else {
-            item = keyName(event->key);
+            item = linesmith::platform::keyName(event->key);
         }
         if (!item.empty()) {
             log += (log.empty() ? "" : " ") + item;
