@@ -27,44 +27,57 @@ inline constexpr std::string_view kSystemDate = "System Date";
 inline constexpr int kPointerStartX = 552;
 inline constexpr int kPointerStartY = 80;
 
-void showWriteProtected(Session& s) {
+// A start-up error drawn over the title screen: the blinking label at row 20, column 45
+// (after `lead`), the first line beside it, the second line at row 22, `col22`. The message
+// says the same in one line for the terminal.
+struct StartUpError {
+    std::string_view lead;
+    std::string first;
+    int col22;
+    std::string_view second;
+    bool secondEndsLine;
+    bool resetColours;  // back to light grey on black afterwards
+};
+
+void showStartUpError(Session& s, const StartUpError& e) {
     Console& con = s.console;
     con.locate(20, 45);
     con.setColor(color::kErrorLabel, color::kBlue);
-    con.writeText(" ");
+    con.writeText(e.lead);
     con.writeText(kErrorLabel);
     con.setColor(color::kLightGrey, color::kBlue);
-    con.writeLine(kWriteProtected);
-    con.locate(22, 55);
-    con.writeText(kPleaseCorrect);
-    con.setColor(color::kLightGrey, color::kBlack);
-    s.fatalMessage = "ERROR: Disk Is Write Protected. Please Correct...";
+    con.writeLine(e.first);
+    con.locate(22, e.col22);
+    if (e.secondEndsLine) {
+        con.writeLine(e.second);
+    } else {
+        con.writeText(e.second);
+    }
+    if (e.resetColours) {
+        con.setColor(color::kLightGrey, color::kBlack);
+    }
+    auto trimmed = [](std::string_view t) {
+        while (!t.empty() && t.front() == ' ') {
+            t.remove_prefix(1);
+        }
+        while (!t.empty() && t.back() == ' ') {
+            t.remove_suffix(1);
+        }
+        return std::string(t);
+    };
+    s.fatalMessage = std::string(kErrorLabel) + " " + trimmed(e.first) + " " + trimmed(e.second);
+}
+
+void showWriteProtected(Session& s) {
+    showStartUpError(s, {" ", std::string(kWriteProtected), 55, kPleaseCorrect, false, true});
 }
 
 void showMissingFile(Session& s, std::string_view name) {
-    Console& con = s.console;
-    const std::string quoted = "\"" + std::string(name) + "\"";
-    con.locate(20, 45);
-    con.setColor(color::kErrorLabel, color::kBlue);
-    con.writeText(kErrorLabel);
-    con.setColor(color::kLightGrey, color::kBlue);
-    con.writeLine(" File " + quoted);
-    con.locate(22, 51);
-    con.writeLine(kNotFound);
-    s.fatalMessage = "ERROR: File " + quoted + std::string(kNotFound);
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kNotFound, true, false});
 }
 
 void showSystemDate(Session& s) {
-    Console& con = s.console;
-    con.locate(20, 45);
-    con.setColor(color::kErrorLabel, color::kBlue);
-    con.writeText(kErrorLabel);
-    con.setColor(color::kLightGrey, color::kBlue);
-    con.writeLine(kCorrectDos);
-    con.locate(22, 53);
-    con.writeLine(kSystemDate);
-    con.setColor(color::kLightGrey, color::kBlack);
-    s.fatalMessage = "ERROR: Please Correct DOS System Date";
+    showStartUpError(s, {"", std::string(kCorrectDos), 53, kSystemDate, true, true});
 }
 
 }  // namespace
