@@ -1,0 +1,499 @@
+// Whole weeks handicapped on a headless screen over real season files: week 1 of the 1991
+// schedule from the main menu through the data entry of all 28 teams to the plays screen,
+// the stored week run again, the short weeks 7 and 14, a play-off week, and one game with
+// the mouse.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/hotspots.h"
+#include "console/number_format.h"
+#include "entry/data_entry.h"
+#include "flow/flow.h"
+#include "handicap/handicap.h"
+#include "handicap/pick.h"
+#include "handicap_fixture.h"
+
+namespace linesmith::handicap::testing {
+namespace {
+
+using console::kDown;
+using console::kF1;
+using console::kF3;
+
+// System services over a real folder: a file exists when the folder holds it.
+class FolderSystem : public platform::HeadlessSystem {
+  public:
+    explicit FolderSystem(fs::path dir) : dir_(std::move(dir)) {}
+    bool fileExists(std::string_view name) override {
+        return !name.empty() && fs::is_regular_file(dir_ / name);
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// One run of the whole program on the test's season folder, with the sections wired as
+// the program wires them.
+struct ProgramRun {
+    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
+        terminal.setMouseAvailable(false);
+        sections.dataEntry = entry::runDataEntry;
+        sections.gameSelection = runGameSelection;
+        sections.rerun = runWeekGames;
+    }
+    // Runs until the program ends (its result) or waits for input the script does not hold.
+    std::optional<flow::RunResult> go() {
+        try {
+            return flow::runProgram(session, sections, flow::RunOptions{"/S"});
+        } catch (const platform::ScriptExhausted&) {
+            return std::nullopt;
+        }
+    }
+    std::string text(int r, int col, int width) const {
+        std::string out;
+        for (int c = col; c < col + width; ++c) {
+            out += static_cast<char>(console.screen().readChar(r, c));
+        }
+        return out;
+    }
+    std::string dump() {
+        console.present();
+        return terminal.dump();
+    }
+
+    platform::HeadlessTerminal terminal;
+    platform::HeadlessSpeaker speaker{terminal.clock()};
+    platform::HeadlessPrinter printer{terminal.clock()};
+    FolderSystem system;
+    console::Console console{terminal, speaker, printer, system};
+    league::LeagueModel model;
+    Session session;
+    Sections sections;
+};
+
+// One game of the week as the user handles it.
+struct GamePlan {
+    std::string spread;  // the home team's spread as typed
+    std::string homeField;
+    std::string betSide;  // "" none, "1" home, "2" visitor
+    std::string amount;
+};
+
+// Week 1's games with spreads on both sides, a pick'em and bets on both sides.
+const std::vector<GamePlan> kWeekOne = {
+    {"-3", "3", "1", "100"}, {"3.5", "2", "2", "50"}, {"-7", "0", "", ""}, {"0", "3", "", ""},
+    {"1.5", "1", "2", "25"}, {"-10", "3", "", ""},    {"6", "2", "", ""},  {"-2.5", "3", "1", "10"},
+    {"4", "", "", ""},       {"-1", "3", "", ""},     {"2", "4", "", ""},  {"-6.5", "3", "", ""},
+    {"13", "2", "", ""},     {"-3", "10", "2", "5"},
+};
+
+// The totals typed for team t: all different, every one at most four digits.
+league::TeamStats typedTotals(int t) {
+    const auto f = static_cast<float>(t);
+    return {1000 + 37 * f,
+            2000 + 23 * f,
+            1700 - 29 * f,
+            2300 - 17 * f,
+            150 + 7 * (f - 14) * (f - 14) / 10,
+            260 - 3 * f};
+}
+std::vector<std::string> totalsAsTyped(int t) {
+    const league::TeamStats s = typedTotals(t);
+    std::vector<std::string> out;
+    for (float v : {s.RYF, s.PYF, s.RYA, s.PYA, s.PTF, s.PTA}) {
+        out.push_back(std::to_string(static_cast<int>(v)));
+    }
+    return out;
+}
+// What a typed value reads back as: the digits typed.
+league::TeamStats totalsStored(int t) {
+    const std::vector<std::string> typed = totalsAsTyped(t);
+    return {std::stof(typed[0]), std::stof(typed[1]), std::stof(typed[2]),
+            std::stof(typed[3]), std::stof(typed[4]), std::stof(typed[5])};
+}
+
+void typeLine(platform::HeadlessTerminal& t, std::string_view text) {
+    t.type(text);
+    t.key(kEnter);
+}
+
+// The keys of one game from its spread question to Next Game.
+void scriptGame(platform::HeadlessTerminal& t, const GamePlan& g) {
+    typeLine(t, g.spread);
+    t.key(kEnter);
+    typeLine(t, g.homeField);
+    t.key(kEnter);
+    if (!g.betSide.empty()) {
+        t.keys({"b", g.betSide});
+        typeLine(t, g.amount);
+    }
+    t.key("n");
+}
+
+// A game as the program should have stored it: the pick of its matchup, the spread from
+// the pick's side, the bet side added to the code.
+struct ExpectedGame {
+    int home = 0;
+    int visitor = 0;
+    float spread = 0;
+    float homeField = 0;
+    float bet = 0;
+    int code = 0;
+    PlayCode play = PlayCode::noPlay;
+};
+ExpectedGame expectedGame(const league::ScheduleGame& game,
+                          const std::function<league::TeamStats(int)>& totals,
+                          const GamePlan& plan) {
+    Matchup m;
+    m.visitor.number = game.visitor;
+    m.home.number = game.home;
+    m.visitor.stats = totals(game.visitor);
+    m.home.stats = totals(game.home);
+    m.visitor.gamesPlayed = game.visitorGamesBefore + 1;
+    m.home.gamesPlayed = game.homeGamesBefore + 1;
+    m.visitorSpread = -(plan.spread.empty() ? 0.0f : std::stof(plan.spread)) + 0.0f;
+    m.homeFieldAdvantage = plan.homeField.empty() ? 0.0f : std::stof(plan.homeField);
+    ExpectedGame e;
+    e.home = game.home;
+    e.visitor = game.visitor;
+    e.play = computePick(m).playCode;
+    e.spread = e.play == PlayCode::visitor ? m.visitorSpread : -m.visitorSpread + 0.0f;
+    e.homeField = m.homeFieldAdvantage;
+    e.bet = plan.amount.empty() ? 0.0f : std::stof(plan.amount);
+    e.code = static_cast<int>(e.play) + (plan.betSide.empty() ? 0 : std::stoi(plan.betSide));
+    return e;
+}
+
+Bytes expectedGameBytes(const ExpectedGame& e) {
+    return gameRecordBytes(static_cast<float>(e.home), static_cast<float>(e.visitor), e.spread,
+                           e.homeField, e.bet, static_cast<float>(e.code));
+}
+
+void putRecord(Bytes& file, int number, const Bytes& record) {
+    std::copy(record.begin(), record.end(),
+              file.begin() + static_cast<std::ptrdiff_t>((number - 1) * 32));
+}
+void putNumber(Bytes& file, int number, int field, float value) {
+    const league::MbfBytes b = league::toMbf(value);
+    std::copy(b.begin(), b.end(),
+              file.begin() + static_cast<std::ptrdiff_t>((number - 1) * 32 + 4 + 4 * field));
+}
+
+class WeekTest : public HandicapTest {
+  protected:
+    std::vector<league::ScheduleGame> schedule(int week) const {
+        league::ScheduleFile file = platform::openScheduleFile(dir_);
+        std::vector<league::ScheduleGame> games;
+        for (int g = 1; g <= league::gamesInWeek(week); ++g) {
+            games.push_back(file.scheduleGame(week, g));
+        }
+        return games;
+    }
+    // From the date screen to the main menu: the proposed date (09/01/91, week 1), its
+    // week, Yes, the vig (offered as stored: Esc turns a fresh season's 0 into 10 per cent,
+    // Enter keeps the 10 per cent a stored week left), and No to the previous season.
+    static void toMainMenu(platform::HeadlessTerminal& t, bool switchVig = true) {
+        t.keys({kEnter, kEnter, kEnter});
+        if (switchVig) {
+            t.key(kEsc);
+        }
+        t.keys({kEnter, kDown, kEnter});
+    }
+    // The first run of week 1: data entry of all 28 teams, then the 14 games.
+    void scriptWeekOne(platform::HeadlessTerminal& t) {
+        toMainMenu(t);
+        t.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
+        for (int team = 1; team <= league::kTeamCount; ++team) {
+            t.type(std::string(1, console::teamLetter(team)));
+            for (const std::string& value : totalsAsTyped(team)) {
+                typeLine(t, value);
+            }
+            t.key(kEnter);  // the data are correct
+        }
+        t.key(kEnter);  // the game selection intro box
+        for (std::size_t g = 0; g < kWeekOne.size(); ++g) {
+            t.type(std::string(1, static_cast<char>('a' + g)));
+            t.key(kEnter);
+            scriptGame(t, kWeekOne[g]);
+        }
+    }
+};
+
+TEST_F(WeekTest, WeekOneFromTheMainMenuToThePlaysScreenAndTheLeagueFileAfterwards) {
+    const Bytes before = leagueBytes();
+    ProgramRun r(dir_);
+    scriptWeekOne(r.terminal);
+    ASSERT_FALSE(r.go());
+    ASSERT_EQ(r.text(2, 25, 25), "That's The Last Game ... ") << r.dump();
+
+    const std::vector<league::ScheduleGame> games = schedule(1);
+    std::vector<ExpectedGame> expected;
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        expected.push_back(expectedGame(games[g], totalsStored, kWeekOne[g]));
+    }
+    // The plays screen lists the plays in the order of the games.
+    int row = 6;
+    for (const ExpectedGame& e : expected) {
+        if (e.play == PlayCode::noPlay) {
+            continue;
+        }
+        const int team = e.play == PlayCode::visitor ? e.visitor : e.home;
+        const int other = e.play == PlayCode::visitor ? e.home : e.visitor;
+        const std::string name = std::string(league::fixedTeamName(team));
+        const std::string shownName = e.play == PlayCode::visitor ? league::titleCase(name) : name;
+        EXPECT_EQ(r.text(row, 21, 8), shownName) << "row " << row << "\n" << r.dump();
+        const std::string opponent = std::string(league::fixedTeamName(other));
+        EXPECT_EQ(r.text(row, 45, 8),
+                  e.play == PlayCode::visitor ? opponent : league::titleCase(opponent));
+        ++row;
+    }
+    EXPECT_EQ(r.text(4, 18, 12), "There Are " + console::numberText(row - 6).substr(0, 2))
+        << r.dump();
+    EXPECT_EQ(r.text(row + 1, 56, 11), "GOOD LUCK!!");
+    EXPECT_GE(row - 6, 1) << "the week should hold at least one play";
+
+    // FOOTBALL.DAT byte for byte: the totals typed, the 14 games, the header; the date
+    // record is week selection's.
+    Bytes want = before;
+    for (int team = 1; team <= league::kTeamCount; ++team) {
+        const league::TeamStats s = totalsStored(team);
+        const float fields[] = {s.RYF, s.PYF, s.RYA, s.PYA, s.PTF, s.PTA};
+        for (int f = 1; f <= 6; ++f) {
+            putNumber(want, team, f, fields[f - 1]);
+        }
+    }
+    putRecord(want, league::kDateRecord, record(league::kDateRecord));
+    for (std::size_t g = 0; g < expected.size(); ++g) {
+        putRecord(want, league::kFirstGameRecord + static_cast<int>(g),
+                  expectedGameBytes(expected[g]));
+    }
+    Bytes header(before.begin() + 29 * 32, before.begin() + 30 * 32);
+    std::copy_n("00000000", 8, header.begin());
+    std::fill_n(header.begin() + 8, 4, 0);
+    std::fill_n(header.begin() + 16, 4, 0);
+    std::copy_n("1 10", 4, header.begin() + 20);
+    std::fill_n(header.begin() + 24, 4, 0);
+    putRecord(want, league::kWeekHeaderRecord, header);
+    const Bytes got = leagueBytes();
+    ASSERT_EQ(got.size(), want.size());
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        EXPECT_EQ(record(rec), Bytes(want.begin() + (rec - 1) * 32, want.begin() + rec * 32))
+            << "record " << rec;
+    }
+}
+
+TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
+    {
+        ProgramRun first(dir_);
+        scriptWeekOne(first.terminal);
+        first.terminal.keys({"c", kEnter});  // Continue, then the exit screen's Enter
+        const std::optional<flow::RunResult> result = first.go();
+        ASSERT_TRUE(result) << first.dump();
+        EXPECT_EQ(result->status, 0);
+    }
+    const Bytes firstWeek = leagueBytes();
+
+    // Game 1 as stored (bet kept), game 2's bet moved to the home team and raised to 80,
+    // game 5's bet cancelled, game 3 handicapped with another spread; the rest as stored.
+    std::vector<GamePlan> rerun = kWeekOne;
+    for (GamePlan& g : rerun) {
+        g.betSide.clear();
+        g.amount.clear();
+    }
+    rerun[1] = {"3.5", "2", "1", "80"};
+    rerun[2] = {"-0.5", "", "", ""};
+    auto scriptRerun = [&](platform::HeadlessTerminal& t, std::size_t games) {
+        toMainMenu(t, false);
+        t.keys({kF3, kEnter});
+        for (std::size_t g = 0; g < games; ++g) {
+            if (g == 4) {
+                typeLine(t, rerun[g].spread);
+                t.key(kEnter);
+                typeLine(t, rerun[g].homeField);
+                t.keys({kEnter, "b", "c", "n"});
+            } else {
+                scriptGame(t, rerun[g]);
+            }
+        }
+    };
+
+    {
+        // Up to the menu of the last game: the week's total is the stored stake 190
+        // (100 + 50 + 25 + 10 + 5) with game 2 up by 30 and game 5 down by 25.
+        ProgramRun partial(dir_);
+        scriptRerun(partial.terminal, 13);
+        typeLine(partial.terminal, rerun[13].spread);
+        partial.terminal.key(kEnter);
+        typeLine(partial.terminal, rerun[13].homeField);
+        partial.terminal.key(kEnter);
+        ASSERT_FALSE(partial.go());
+        EXPECT_EQ(partial.text(19, 1, 33), " $ Bet This Week:   $ 195 ( 195 )") << partial.dump();
+        EXPECT_EQ(partial.text(17, 1, 30), " Bet:  $ 5      Team: 49ers   ");
+        EXPECT_EQ(partial.text(1, 55, 11), "Game #  14 ");
+        EXPECT_EQ(leagueBytes(), firstWeek) << "nothing is written before the last game";
+    }
+    {
+        // The first game's spread question shows the stored spread.
+        ProgramRun look(dir_);
+        toMainMenu(look.terminal, false);
+        look.terminal.keys({kF3, kEnter});
+        ASSERT_FALSE(look.go());
+        EXPECT_EQ(look.text(8, 15, 37), "What Is The Spread For The BEARS   ? ") << look.dump();
+        EXPECT_EQ(look.text(8, 62, 5), "{-3 }");
+        EXPECT_EQ(look.text(22, 21, 8), "Vikings ");
+        EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 1        * * * * ");
+    }
+
+    ProgramRun second(dir_);
+    scriptRerun(second.terminal, 14);
+    ASSERT_FALSE(second.go());
+    ASSERT_EQ(second.text(2, 25, 25), "That's The Last Game ... ") << second.dump();
+
+    const std::vector<league::ScheduleGame> games = schedule(1);
+    Bytes want = firstWeek;
+    putRecord(want, league::kDateRecord, record(league::kDateRecord));
+    for (std::size_t g = 0; g < games.size(); ++g) {
+        GamePlan plan = rerun[g];
+        // Unchanged bets stay as stored.
+        if (g != 1 && g != 4) {
+            plan.betSide = kWeekOne[g].betSide;
+            plan.amount = kWeekOne[g].amount;
+        }
+        const ExpectedGame e = expectedGame(games[g], totalsStored, plan);
+        EXPECT_EQ(record(league::kFirstGameRecord + static_cast<int>(g)), expectedGameBytes(e))
+            << "game " << g + 1;
+        putRecord(want, league::kFirstGameRecord + static_cast<int>(g), expectedGameBytes(e));
+    }
+    const Bytes got = leagueBytes();
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        EXPECT_EQ(record(rec), Bytes(want.begin() + (rec - 1) * 32, want.begin() + rec * 32))
+            << "record " << rec;
+    }
+}
+
+TEST_F(WeekTest, ShortWeeksWriteZerosIntoTheSlotsTheyDoNotUse) {
+    for (int week : {7, 14}) {
+        setWeek(week);
+        model_.names.loadTeamNames();
+        const std::vector<league::ScheduleGame> games = schedule(week);
+        for (std::size_t g = 0; g < games.size(); ++g) {
+            type(std::string(1, static_cast<char>('a' + g)));
+            keys({kEnter});
+            scriptGame(h_.terminal, {"-3", "3", "", ""});
+        }
+        keys({"c"});
+        ASSERT_EQ(run(runGameSelection), std::optional<Next>(Next::Quit)) << dump();
+        for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+            const league::GameRecord stored = platform::openLeagueFile(dir_).readGame(slot);
+            if (slot <= static_cast<int>(games.size())) {
+                EXPECT_EQ(stored.home, games[static_cast<std::size_t>(slot - 1)].home);
+                EXPECT_EQ(stored.homeAdvantage, 3.0f);
+            } else {
+                EXPECT_EQ(record(30 + slot), gameRecordBytes(0, 0, 0, 0, 0, 0))
+                    << "week " << week << " slot " << slot;
+            }
+        }
+        const Bytes header = record(league::kWeekHeaderRecord);
+        EXPECT_EQ(std::string(header.begin() + 20, header.begin() + 24),
+                  "0" + league::twoCharacterNumber(week) + "0");
+    }
+}
+
+TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
+    setWeek(18);
+    model_.context.defaultWeek = 18;       // data entry runs before the section lowers it
+    const std::string teams = "ABGX1MQT";  // 49ers, Bears, Giants, Bills, Saints, ...
+    for (char team : teams) {
+        type(std::string(1, team));
+        for (int line = 0; line < 7; ++line) {
+            keys({kEnter});
+        }
+    }
+    ASSERT_EQ(run(entry::runDataEntry), std::optional<Next>(Next::GameSelection)) << dump();
+    EXPECT_TRUE(session().playoffTeamsPrepared);
+    model_.context.defaultWeek = 17;
+
+    // "C" (COLTS) is not playing: the error sound, then the pairs A at B, G at X, ...
+    keys({"c"});
+    for (std::size_t g = 0; g < 4; ++g) {
+        type(teams.substr(2 * g, 1));
+        type(teams.substr(2 * g + 1, 1));
+        keys({kEnter});
+        scriptGame(h_.terminal, {"-3", "3", "", ""});
+    }
+    keys({"c"});
+    ASSERT_EQ(run(runGameSelection), std::optional<Next>(Next::Quit)) << dump();
+    EXPECT_EQ(beeps(), 1);
+    const int pairs[4][2] = {{1, 2}, {7, 24}, {27, 13}, {17, 20}};
+    for (int g = 1; g <= 4; ++g) {
+        const league::GameRecord stored = platform::openLeagueFile(dir_).readGame(g);
+        EXPECT_EQ(stored.visitor, pairs[g - 1][0]) << "game " << g;
+        EXPECT_EQ(stored.home, pairs[g - 1][1]) << "game " << g;
+        EXPECT_EQ(stored.reviewMark, 'N');
+    }
+    for (int g = 5; g <= league::kGameSlots; ++g) {
+        const league::GameRecord stored = platform::openLeagueFile(dir_).readGame(g);
+        EXPECT_EQ(stored.gameCode, 1) << "slot " << g << " is left as it was";
+    }
+    EXPECT_EQ(record(30)[22], static_cast<std::uint8_t>('8'));
+}
+
+TEST_F(WeekTest, PlayoffGamesCountTheWeeksBeforeForBothTeams) {
+    setWeek(18);
+    model_.teamStatus.fill(league::kTaken);
+    for (int team : {1, 2, 7, 24, 27, 13, 17, 20}) {
+        model_.teamStatus[static_cast<std::size_t>(team)] = league::kSelectable;
+    }
+    session().playoffTeamsPrepared = true;
+    type("a2");  // 49ers at CHIEFS: not playing
+    type("b");
+    keys({kDown, kEnter});  // No: both teams back
+    type("ab");
+    keys({kEnter});
+    spreadAndHomeField("-3", "3");
+    run(runGameSelection);
+    EXPECT_EQ(beeps(), 1) << dump();
+    EXPECT_EQ(text(7, 1, 8), "49ers   ");
+    EXPECT_EQ(text(7, 68, 4), " 17 ");
+    EXPECT_EQ(text(8, 68, 4), " 17 ");
+    EXPECT_EQ(text(1, 55, 10), "Game #  1 ");
+}
+
+TEST_F(WeekTest, OneGameWithTheMouse) {
+    useMouse(true);
+    setTotals(22, kExampleVisitor);
+    setTotals(2, kExampleHome);
+    auto& t = h_.terminal;
+    t.click(4, 7);    // game A
+    t.click(19, 38);  // YES
+    t.click(18, 69);  // keypad "-"
+    t.click(12, 73);  // "2"
+    t.click(20, 75);  // Enter
+    t.click(19, 38);  // YES
+    t.click(12, 77);  // "3"
+    t.click(20, 75);
+    t.click(19, 38);
+    t.click(25, 14);  // B
+    t.click(18, 20);  // the visitor
+    t.click(14, 73);  // "5"
+    t.click(18, 73);  // "0"
+    t.click(20, 75);
+    t.click(25, 24);  // N
+    run(runGameSelection);
+    const league::GameSlot& slot = model_.gameSlots[1];
+    EXPECT_EQ(slot.visitor, 22) << dump();
+    EXPECT_EQ(slot.home, 2);
+    EXPECT_EQ(slot.homeAdvantage, 3.0f);
+    EXPECT_EQ(slot.bet, 50.0f);
+    EXPECT_EQ(slot.betTeam, "Vikings ");
+    // Home spread -2: dPY 3 and dSA 2 both above 2, a play on the home team.
+    EXPECT_EQ(slot.gameCode, 4 + 2);
+    EXPECT_EQ(slot.spread, -2.0f);
+    EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ");
+    EXPECT_EQ(attr(4, 10), 0) << "game A is taken";
+}
+
+}  // namespace
+}  // namespace linesmith::handicap::testing
