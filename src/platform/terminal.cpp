@@ -225,7 +225,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     }
 
     std::string restore = kMouseOff;
-    for (const char* cap : {"sgr0", "cnorm", "rmkx", "rmcup"}) {
+    for (const char* cap : {"sgr0", "Se", "cnorm", "rmkx", "rmcup"}) {
         restore += capability(cap);
     }
     restore.resize(std::min(restore.size(), sizeof gSignals.restore));
@@ -261,9 +261,16 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     t->left_ = std::max(0, (t->cols_ - kCols) / 2);
     erase();
     refresh();
+    // After curses has flushed its own start-up output.
     if (t->mouse_) {
-        // After curses has flushed its own start-up output.
         writeAll(STDOUT_FILENO, kMouseOn);
+    }
+    // The cursor, when shown, is a steady block where the terminal can set its shape.
+    if (std::string setShape = capability("Ss"); !setShape.empty()) {
+        if (const char* block = tiparm(setShape.c_str(), 2)) {
+            writeAll(STDOUT_FILENO, block);
+            t->resetCursorShape_ = capability("Se");
+        }
     }
     return t;
 }
@@ -275,6 +282,7 @@ NcursesTerminal::~NcursesTerminal() {
     if (mouse_) {
         writeAll(STDOUT_FILENO, kMouseOff);
     }
+    writeAll(STDOUT_FILENO, resetCursorShape_);
     curs_set(1);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));

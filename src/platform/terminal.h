@@ -83,6 +83,7 @@ class NcursesTerminal : public console::Terminal {
     bool rightHeld_ = false;
     int terminateSeen_ = 0;
     bool inputClosed_ = false;
+    std::string resetCursorShape_;
     int cursorRow_ = 0;
     int cursorCol_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,16 @@ std::string describe(const DecodedInput& in) {
     }
     std::string name = keyName(in.key);
     return name.size() == 1 ? "'" + name + "'" : name;
+}
+
+std::string bytesAsHexForTest(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += "0123456789abcdef"[c >> 4];
+        out += "0123456789abcdef"[c & 15];
+        out += ' ';
+    }
+    return out;
 }
 
 std::string describeAll(const std::vector<DecodedInput>& ins) {
@@ -130,6 +141,43 @@ TEST(KeyDecoder, IncompleteSequenceAfterTimeoutIsEscThenItsBytes) {
     // A mouse report cut short is dropped rather than typed.
     d.feed("\x1b[<0;1", 100);
     EXPECT_EQ(describeAll(d.take(100 + KeyDecoder::kEscTimeoutMs)), "");
+}
+
+TEST(KeyDecoder, AnyBytesInAnySplitDecodeToWellFormedInput) {
+    // Bytes drawn mostly from the pieces of sequences, fed in random chunks.
+    const std::string alphabet =
+        std::string("\x1b\x1b\x1b[[[<<OM;;;m~0123456789AP\r\x7f\xc3\xa9\xe2\x95") +
+        std::string(1, '\0');
+    std::mt19937 random(1991);
+    for (int round = 0; round < 3000; ++round) {
+        KeyDecoder d;
+        std::int64_t now = 0;
+        const int length = static_cast<int>(random() % 48);
+        std::string bytes;
+        for (int i = 0; i < length; ++i) {
+            bytes += random() % 8 == 0 ? static_cast<char>(random() % 256)
+                                       : alphabet[random() % alphabet.size()];
+        }
+        std::vector<DecodedInput> out;
+        for (std::size_t pos = 0; pos < bytes.size();) {
+            std::size_t chunk = 1 + random() % 6;
+            d.feed(std::string_view(bytes).substr(pos, chunk), now);
+            pos += chunk;
+            now += static_cast<std::int64_t>(random() % 40);
+            auto got = d.take(now);
+            out.insert(out.end(), got.begin(), got.end());
+        }
+        auto rest = d.take(now + KeyDecoder::kEscTimeoutMs);
+        out.insert(out.end(), rest.begin(), rest.end());
+        EXPECT_FALSE(d.deadline().has_value()) << bytesAsHexForTest(bytes);
+        for (const DecodedInput& in : out) {
+            if (in.kind == DecodedInput::Kind::Key) {
+                const bool plain = in.key.size() == 1 && in.key[0] != '\0';
+                const bool extended = in.key.size() == 2 && in.key[0] == '\0';
+                EXPECT_TRUE(plain || extended) << bytesAsHexForTest(bytes);
+            }
+        }
+    }
 }
 
 TEST(KeyDecoder, KeyNamesForLogs) {
