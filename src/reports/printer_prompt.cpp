@@ -77,8 +77,7 @@ void showMessage(Console& con, int row, int col, std::string_view text) {
 
 // Polls the keyboard and tests the printer once a tick until it is ready, Esc is pressed
 // or the time runs out. Between polls it sleeps until a key comes or the next tick.
-Waited waitForPrinter(Console& con, int base) {
-    const std::uint64_t start = con.tickCount();
+Waited waitForPrinter(Console& con, int base, std::uint64_t start) {
     for (;;) {
         const std::string key = con.pollKey();
         if (key == console::kEsc) {
@@ -113,9 +112,11 @@ PrintAnswer printerPrompt(Console& con, int base) {
             con.setColor(console::color::kLightGrey, base);
             return PrintAnswer::Print;
         }
+        // The eight seconds count from the moment the window starts to open.
+        const std::uint64_t start = con.tickCount();
         openWindow(con, base);
 
-        const Waited waited = waitForPrinter(con, base);
+        const Waited waited = waitForPrinter(con, base, start);
         if (waited == Waited::Ready) {
             answer = PrintAnswer::Print;
             break;

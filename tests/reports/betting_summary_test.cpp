@@ -217,6 +217,8 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
         return testing::frameText(s.frame, 22, 47, static_cast<int>(kPrintFailedText.size())) ==
                kPrintFailedText;
     }));
+    // The failure message goes after a second; what was there before comes back.
+    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())), kPrintingBetsText);
 }
 
 }  // namespace
