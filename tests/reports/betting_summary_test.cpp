@@ -218,7 +218,9 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
                kPrintFailedText;
     }));
     // The failure message goes after a second; what was there before comes back.
-    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())), kPrintingBetsText);
+    EXPECT_EQ(testing::frameText(con.screen().frame(), 22, 47,
+                                 static_cast<int>(kPrintingBetsText.size())),
+              kPrintingBetsText);
 }
 
 }  // namespace
