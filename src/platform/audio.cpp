@@ -1,6 +1,8 @@
 #include "platform/audio.h"
 
 #include <dlfcn.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <array>
 #include <condition_variable>
@@ -121,7 +123,14 @@ class AlsaSpeaker : public console::Speaker {
     static constexpr int kIdleChunks = 100;
 
     AlsaSpeaker(AlsaApi api, AlsaApi::Pcm* pcm) : api_(api), pcm_(pcm) {
+        // Signals are for the main flow (its wait wakes on them): the sound
+        // thread starts with all of them blocked.
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
         thread_ = std::thread([this] { run(); });
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     }
 
     ~AlsaSpeaker() override {

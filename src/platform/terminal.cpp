@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -71,6 +72,11 @@ void emergencyRestore() {
     if (gSignals.haveSaved) {
         tcsetattr(gSignals.ttyFd, TCSANOW, &gSignals.saved);
     }
+}
+
+// A program that calls exit() with the terminal open still leaves it usable.
+void restoreAtExit() {
+    emergencyRestore();
 }
 
 void reraiseWithPrevious(int sig) {
@@ -232,6 +238,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     std::memcpy(gSignals.restore, restore.data(), restore.size());
     gSignals.restoreLength = restore.size();
     gSignals.ttyFd = STDOUT_FILENO;
+    static const bool restoreRegistered = std::atexit(restoreAtExit) == 0;
+    (void)restoreRegistered;
 
     int wakePipe[2];
     if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) == 0) {

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -193,6 +194,8 @@ int main(int argc, char** argv) {
             wasRight = event->mouse.right;
         } else if (event->key == "q") {
             running = false;
+        } else if (event->key == "!") {
+            std::exit(1);  // a way out that skips every destructor
         } else {
             item = linesmith::platform::keyName(event->key);
         }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -48,7 +49,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 class TmuxSession {
   public:
     TmuxSession(const std::string& name, int width, int height, const fs::path& stats,
-                std::vector<std::string> demoOptions = {})
+                std::vector<std::string> demoOptions = {}, const std::string& term = "")
         : socket_("linesmith-" + std::to_string(getpid()) + "-" + name) {
         dir_ = fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / name;
         fs::remove_all(dir_);
@@ -65,6 +66,9 @@ class TmuxSession {
                                          kDemo.string(), "--stats",
                                          stats.string()};
         args.insert(args.end(), demoOptions.begin(), demoOptions.end());
+        if (!term.empty()) {
+            args.insert(std::find(args.begin(), args.end(), "env") + 1, "TERM=" + term);
+        }
         CommandResult r = tmux(args);
         started_ = r.exitStatus == 0;
     }
@@ -204,6 +208,23 @@ TEST(TerminalInTmux, BoxCharactersColoursKeysAndClicksArrive) {
     EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "000");
 }
 
+TEST(TerminalInTmux, EightColourTerminalShowsBrightColoursInBold) {
+    REQUIRE_TMUX();
+    TmuxSession s("eight", 80, 25, fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "eight.stats", {},
+                  "screen");
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.waitFor("Keys:"));
+    std::vector<std::string> coloured = splitLines(s.capture(true));
+    ASSERT_GE(coloured.size(), 11u);
+    // Bright white on blue: white in bold on the terminal's blue (ANSI 4, VGA 1).
+    EXPECT_NE(coloured[0].find("\x1b[1m\x1b[37m\x1b[44m  Linesmith terminal demo"),
+              std::string::npos)
+        << coloured[0];
+    EXPECT_NE(coloured[2].find("\x1b[41m╔"), std::string::npos) << coloured[2];  // red is ANSI 1
+    EXPECT_NE(coloured[10].find("\x1b[1;5mBLINK"), std::string::npos) << coloured[10];
+    EXPECT_NE(coloured[10].find("\x1b[30m\x1b[47mF10"), std::string::npos) << coloured[10];
+}
+
 TEST(TerminalInTmux, LoneEscAnswersAtOnce) {
     REQUIRE_TMUX();
     TmuxSession s("esc", 80, 25, fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "esc.stats");
@@ -248,6 +269,7 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
         {"term-twice", {SIGTERM, SIGTERM}, "000"},  // a program that does not unwind: ended
         {"segv", {SIGSEGV}, "000"},
         {"abort", {SIGABRT}, "000"},
+        {"exit", {}, "000"},         // exit() without unwinding: the key "!" of the demo
         {"kill", {SIGKILL}, "111"},  // nothing can restore after SIGKILL: shows the check works
     };
     for (const Case& c : cases) {
@@ -261,6 +283,9 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
         ASSERT_TRUE(s.waitFor("Keys:")) << c.name;
         ASSERT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "111") << c.name;
         const pid_t pid = std::stoi(s.format("#{pane_pid}"));
+        if (c.signals.empty()) {
+            s.keys({"!"});
+        }
         for (int sig : c.signals) {
             kill(pid, sig);
             std::this_thread::sleep_for(100ms);
