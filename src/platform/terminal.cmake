@@ -13,7 +13,6 @@ add_library(platform_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/printer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_services.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/terminal_platform.cpp
 )
 target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(platform_terminal
