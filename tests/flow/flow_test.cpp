@@ -391,6 +391,19 @@ TEST(FlowWeek, WeekEntry) {
     }
 }
 
+// The week field leaves black on black in force; the confirmation must still be readable.
+TEST(FlowWeek, ConfirmationAfterATypedWeekIsReadable) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.terminal.keys({kEnter, "5", kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(15, 19, 41), "The Correct Date & Week Are VERY Important") << r.dump();
+    EXPECT_EQ(r.text(16, 23, 34), "Are 09/01/91 & Week # 5  Correct ?");
+    EXPECT_EQ(r.attr(15, 19), 7);
+    EXPECT_EQ(r.attr(16, 23), 7);
+    EXPECT_FALSE(r.console.screen().cursorVisible());
+}
+
 TEST(FlowWeek, NoAtConfirmationShowsTheFirstProposalAgain) {
     SeasonFolder season;
     ProgramRun r(season.dir());
