@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "handicap/week_plays.h"
 #include "platform/printer.h"
 #include "reports_fixture.h"
 
@@ -167,6 +168,22 @@ TEST_F(WeekBetsTest, PrintPlaysSendsTheWeeksSheetFromItsGameSlots) {
     EXPECT_EQ(got.back(), "\f");
     EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())), kPrintingBetsText);
     EXPECT_EQ(attr(22, 47), 15);
+}
+
+TEST_F(WeekBetsTest, PrintPlaysOnThePlaysScreenPrintsTheWeekJustRun) {
+    model_.context.week = 1;
+    model_.context.gamesThisWeek = 14;
+    model_.context.sundayDate = "09/01/91";
+    model_.gameSlots[1] = {2, 22, 3, 0, 500, 9, "Vikings ", "BEARS   "};
+    model_.plays.add({"Vikings ", "BEARS   ", 3});
+    session_->printBettingSummary = printWeekBets;
+    system_.setTime(kRunAt);
+    printer_.setReady(true);
+    terminal_.keys({"p", "c"});
+    EXPECT_EQ(handicap::showPlays(*session_), Next::Quit);
+    EXPECT_EQ(printer_.printed(), bettingSummarySheet(summaryOfWeek(model_), kRunAt));
+    EXPECT_NE(printer_.printed().find("\n       1      $500     Vikings     + 3       BEARS   \n"),
+              std::string::npos);
 }
 
 TEST_F(WeekBetsTest, CancelledPrinterStepPrintsNothing) {
