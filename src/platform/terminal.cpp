@@ -49,8 +49,10 @@ SignalState gSignals;
 std::atomic<bool> gOpen{false};
 
 constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The rest of the signals handled end the process as they would, after the
+// terminal is restored: crashes, and Ctrl-\ (SIGQUIT).
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
-                            SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+                            SIGBUS, SIGFPE,  SIGILL, SIGABRT,  SIGQUIT};
 struct sigaction gPrevious[std::size(kHandled)];
 
 void wake() {

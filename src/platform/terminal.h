@@ -24,8 +24,8 @@ namespace linesmith::platform {
 //
 // SIGINT, SIGTERM and SIGHUP make the next wait report a Terminate event, so that
 // the program unwinds to main; a second one ends the process at once. A crash
-// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restores the terminal before the
-// process dies. The destructor restores it on every other way out.
+// (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or SIGQUIT restores the terminal
+// before the process dies; so does exit(). The destructor restores it on every other way out.
 // Only one terminal can be open at a time (signals belong to the process).
 class NcursesTerminal : public console::Terminal {
   public:

@@ -269,6 +269,7 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
         {"term-twice", {SIGTERM, SIGTERM}, "000"},  // a program that does not unwind: ended
         {"segv", {SIGSEGV}, "000"},
         {"abort", {SIGABRT}, "000"},
+        {"quit", {SIGQUIT}, "000"},
         {"exit", {}, "000"},         // exit() without unwinding: the key "!" of the demo
         {"kill", {SIGKILL}, "111"},  // nothing can restore after SIGKILL: shows the check works
     };
