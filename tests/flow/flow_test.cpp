@@ -397,7 +397,7 @@ TEST(FlowWeek, ConfirmationAfterATypedWeekIsReadable) {
     ProgramRun r(season.dir());
     r.terminal.keys({kEnter, "5", kEnter});
     ASSERT_FALSE(r.go());
-    EXPECT_EQ(r.text(15, 19, 41), "The Correct Date & Week Are VERY Important") << r.dump();
+    EXPECT_EQ(r.text(15, 19, 42), "The Correct Date & Week Are VERY Important") << r.dump();
     EXPECT_EQ(r.text(16, 23, 34), "Are 09/01/91 & Week # 5  Correct ?");
     EXPECT_EQ(r.attr(15, 19), 7);
     EXPECT_EQ(r.attr(16, 23), 7);
