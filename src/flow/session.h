@@ -110,7 +110,7 @@ struct Sections {
     // The section opens FOOTBALL.DAT (and, in weeks 1 to 17, SCHEDULE.91 for the game
     // picker) itself, starts at game 1 with games selected 1 and the grid and game list's
     // first row 4, and runs the matchup entry through the week's plays.
-    // Returns Next::End after the plays screen, or Next::Quit.
+    // Returns Next::End or Next::Quit once the plays screen is left, Next::Quit after F10.
     std::function<Next(Session&)> gameSelection;
 
     // Called after Enter in the "Run This Weeks Games" intro box (offered only when
@@ -119,7 +119,7 @@ struct Sections {
     // of the stored games, starts the week's bet total at `weekTally`'s stake, sets the first
     // row of the grid and game list to 4, opens FOOTBALL.DAT and runs game records 31 to
     // 30 + `gamesThisWeek` through spread entry, analysis and game menu, then the week's
-    // plays. Returns Next::End after the plays screen, or Next::Quit.
+    // plays. Returns like gameSelection.
     std::function<Next(Session&)> rerun;
 
     // Called on F4 of the main menu (when `reviewState` is 1 or 2). Shows its own intro box.
