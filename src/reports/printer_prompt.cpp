@@ -75,6 +75,16 @@ void showMessage(Console& con, int row, int col, std::string_view text) {
     con.writeText(text);
 }
 
+// Sleeps until a key or a click arrives or the next tick comes, whichever is first: the
+// waiting phase tests the printer and the time once a tick.
+void waitForInputOrTick(Console& con) {
+    con.present();
+    if (auto event = con.terminal().waitInput(con.tickCount() + 1, console::WaitKind::Input)) {
+        con.input().feed(*event);
+    }
+    con.serviceTicks();
+}
+
 // Polls the keyboard and tests the printer once a tick until it is ready, Esc is pressed
 // or the time runs out. Between polls it sleeps until a key comes or the next tick.
 Waited waitForPrinter(Console& con, int base, std::uint64_t start) {
@@ -94,7 +104,7 @@ Waited waitForPrinter(Console& con, int base, std::uint64_t start) {
         if (con.printerReady(1)) {
             return Waited::Ready;
         }
-        con.idle();
+        waitForInputOrTick(con);
     }
 }
 
