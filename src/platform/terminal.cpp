@@ -280,6 +280,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         if (const char* block = tiparm(setShape.c_str(), 2)) {
             writeAll(STDOUT_FILENO, block);
             t->resetCursorShape_ = capability("Se");
+            t->blockCursorSet_ = true;
         }
     }
     return t;
@@ -425,7 +426,11 @@ void NcursesTerminal::present(const console::Frame& frame) {
     needFullRedraw_ = false;
     tooSmallShown_ = false;
 
-    const int shape = frame.cursorVisible ? 2 : 0;
+    // Where the terminal set its shape to a block at the start, the normal cursor
+    // is that block; elsewhere the "very visible" cursor is the block (the Linux
+    // console). Some terminals' very visible cursor does not show a hidden one.
+    const int visible = blockCursorSet_ ? 1 : 2;
+    const int shape = frame.cursorVisible ? visible : 0;
     if (shape != cursorShape_) {
         if (curs_set(shape) == ERR && shape == 2) {
             curs_set(1);

@@ -84,6 +84,7 @@ class NcursesTerminal : public console::Terminal {
     int terminateSeen_ = 0;
     bool inputClosed_ = false;
     std::string resetCursorShape_;
+    bool blockCursorSet_ = false;
     int cursorRow_ = 0;
     int cursorCol_ = 0;
 };

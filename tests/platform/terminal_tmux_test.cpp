@@ -201,6 +201,14 @@ TEST(TerminalInTmux, BoxCharactersColoursKeysAndClicksArrive) {
         "Keys: F1 F10 Up Down Esc Enter Bksp Tab a 7 F1 F1 L(5,10) R(7,20)";
     ASSERT_TRUE(s.waitFor(expected)) << s.capture();
     EXPECT_EQ(s.format("#{mouse_sgr_flag}#{mouse_any_flag}"), "11");
+    // The block cursor stands behind the key log (row 20); the text pointer, at the
+    // last click (row 7, column 20), shows its cell inverted: white on red becomes
+    // black on cyan.
+    EXPECT_EQ(s.format("#{cursor_flag} #{cursor_y} #{cursor_x}"),
+              "1 19 " + std::to_string(6 + expected.size() - 6));
+    std::vector<std::string> after = splitLines(s.capture(true));
+    ASSERT_GE(after.size(), 7u);
+    EXPECT_NE(after[6].find("\x1b[38;5;16m\x1b[48;5;37m═"), std::string::npos) << after[6];
 
     s.keys({"C-c"});  // SIGINT: the program is asked to end and unwinds
     ASSERT_TRUE(s.waitUntilDead());
@@ -243,6 +251,7 @@ TEST(TerminalInTmux, SmallTerminalAsksToGrowAndLargeOneCentresTheScreen) {
     ASSERT_TRUE(s.started());
     ASSERT_TRUE(s.waitFor("needs a terminal of 80 columns and 25 rows")) << s.capture();
     EXPECT_NE(s.capture().find("This one has 60 columns and 20 rows."), std::string::npos);
+    EXPECT_EQ(s.format("#{cursor_flag}"), "0");
 
     s.tmux({"resize-window", "-t", "demo", "-x", "100", "-y", "31"});
     ASSERT_TRUE(s.waitFor("Linesmith terminal demo")) << s.capture();
