@@ -25,12 +25,11 @@ constexpr int kGridRow = 6;
 constexpr int kFirstWeekRow = 5;
 constexpr int kGridHighlight = 23;
 
-const ReportBar& scheduleBar() {
-    static const ReportBar bar{{10, " N ", " Next Team Schedule "},
-                               {34, " P ", " Print Schedule "},
-                               {54, " C ", " Continue LSM "},
-                               {72, "F10", " Quit"}};
-    return bar;
+ReportBar scheduleBar() {
+    return {{10, " N ", " Next Team Schedule "},
+            {34, " P ", " Print Schedule "},
+            {54, " C ", " Continue LSM "},
+            {72, "F10", " Quit"}};
 }
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
