@@ -45,7 +45,6 @@ struct SummaryInput {
 // control character.
 inline constexpr char kFormFeed = '\x0C';
 inline constexpr std::string_view kPrintingBetsText = "   Printing Bets...     ";
-inline constexpr std::string_view kPrintFailedText = "   Print Failed...      ";
 
 // The time of day as the sheet shows it: 9:05 is " 9:05 am", 12:30 " 12:30 pm",
 // 0:15 " 12:15 am".

@@ -1,7 +1,7 @@
 #include "reports/plain_print.h"
 
 #include "console/console.h"
-#include "reports/betting_summary.h"
+#include "reports/betting_summary.h"  // kFormFeed
 
 namespace linesmith::reports {
 

@@ -35,7 +35,9 @@ struct ScreenArea {
 // line, then the lines of the body.
 std::string titledScreenPage(const console::Screen& screen, ScreenArea title, ScreenArea body);
 
-// Shows "   Print Failed...      " at (row, col) in blinking bright white on black with the
+inline constexpr std::string_view kPrintFailedText = "   Print Failed...      ";
+
+// Shows kPrintFailedText at (row, col) in blinking bright white on black with the
 // error sound for a second, then puts back what was there.
 void reportPrintFailure(console::Console& con, int row, int col);
 

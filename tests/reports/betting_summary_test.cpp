@@ -8,6 +8,7 @@
 
 #include "handicap/week_plays.h"
 #include "platform/printer.h"
+#include "reports/plain_print.h"
 #include "reports_fixture.h"
 
 namespace linesmith::reports {
