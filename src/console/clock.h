@@ -26,6 +26,8 @@ class Clock {
     // Stops; the last text stays on the screen.
     void stop() { running_ = false; }
     bool running() const { return running_; }
+    // Ticks until the next tick step that changes the text (while running).
+    int ticksUntilChange() const { return countdown_; }
     // Runs the tick step `ticks` times (does nothing while stopped).
     void advance(std::uint64_t ticks, Screen& screen);
     const TimeOfDay& time() const { return time_; }

@@ -66,12 +66,26 @@ void Console::hitTest(HotspotTableId table, int first, int count, int& row, int&
 }
 
 void Console::idle() {
+    sleepUntil(terminal_.tickCount() + 1);
+}
+
+void Console::waitForInput() {
+    // A screen without the clock needs no timer wake-ups at all while it waits for the
+    // user (the minute is only a safety margin); with the clock, the next second will do.
+    constexpr std::uint64_t kIdleWakeTicks = 18 * 60;
+    serviceTicks();
+    const std::uint64_t wake =
+        clock_.running() ? static_cast<std::uint64_t>(clock_.ticksUntilChange()) : kIdleWakeTicks;
+    sleepUntil(terminal_.tickCount() + wake);
+}
+
+void Console::sleepUntil(std::uint64_t tick) {
     serviceTicks();
     if (input_.keyWaiting()) {
         return;
     }
     present();
-    if (auto event = terminal_.waitInput(terminal_.tickCount() + 1, WaitKind::Input)) {
+    if (auto event = terminal_.waitInput(tick, WaitKind::Input)) {
         input_.feed(*event);
         drainEvents();
     }
@@ -114,7 +128,7 @@ KeyPress Console::waitKey(const HotspotRange& range, int mouseState) {
         if (!press.key.empty()) {
             return press;
         }
-        idle();
+        waitForInput();
     }
 }
 

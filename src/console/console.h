@@ -129,8 +129,12 @@ class Console final : public Timing {
     }
 
     // Sleeps until input arrives or the next tick, running the tick handler:
-    // what a screen does when pollKey found nothing.
+    // what a screen that also watches something else (the printer) does when pollKey
+    // found nothing.
     void idle();
+    // Sleeps until input arrives or the clock has a new second to show: what a screen
+    // that only waits for the user does when pollKey found nothing.
+    void waitForInput();
     // The input loop: waits for a key or a click on the range (hit-tested only
     // while mouseState is non-zero), gives the click feedback and returns what
     // came. F10 and keys the screen does not offer are the caller's to handle.
@@ -164,6 +168,7 @@ class Console final : public Timing {
   private:
     // Takes in every event that is waiting, without waiting.
     void drainEvents();
+    void sleepUntil(std::uint64_t tick);
 
     Terminal& terminal_;
     Screen screen_;

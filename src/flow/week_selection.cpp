@@ -377,7 +377,7 @@ class WeekSelection {
                 }
             }
             if (key.empty()) {
-                con_.idle();
+                con_.waitForInput();
                 continue;
             }
             if (key == console::kF10) {
