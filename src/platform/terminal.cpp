@@ -53,7 +53,10 @@ constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // terminal is restored: crashes, and Ctrl-\ (SIGQUIT).
 constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
                             SIGBUS, SIGFPE,  SIGILL, SIGABRT,  SIGQUIT};
+// The handlers from before the terminal opened (curses adds its own on opening):
+// put back on closing, and called after the restore on a crash.
 struct sigaction gPrevious[std::size(kHandled)];
+struct sigaction gPreviousStop;
 
 void wake() {
     if (gSignals.wakeWrite >= 0) {
@@ -117,7 +120,7 @@ void onCrash(int sig) {
     reraiseWithPrevious(sig);
 }
 
-void install(int sig, void (*handler)(int), struct sigaction& previous) {
+void install(int sig, void (*handler)(int)) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
@@ -125,7 +128,7 @@ void install(int sig, void (*handler)(int), struct sigaction& previous) {
     if (handler == onCrash) {
         sa.sa_flags = SA_NODEFER;
     }
-    sigaction(sig, &sa, &previous);
+    sigaction(sig, &sa, nullptr);
 }
 
 // A terminfo string, without padding marks ("$<5>"), or empty.
@@ -201,6 +204,10 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
 
     gSignals.haveSaved = tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
     std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
+        sigaction(kHandled[i], nullptr, &gPrevious[i]);
+    }
+    sigaction(SIGTSTP, nullptr, &gPreviousStop);  // curses handles Ctrl-Z while open
     SCREEN* screen = newterm(nullptr, stdout, stdin);
     if (screen == nullptr) {
         gOpen = false;
@@ -259,7 +266,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
                    std::end(kTerminateSignals)) {
             handler = onTerminate;
         }
-        install(sig, handler, gPrevious[i]);
+        install(sig, handler);
     }
 
     curs_set(0);
@@ -300,6 +307,7 @@ NcursesTerminal::~NcursesTerminal() {
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         sigaction(kHandled[i], &gPrevious[i], nullptr);
     }
+    sigaction(SIGTSTP, &gPreviousStop, nullptr);
     gSignals.ttyFd = -1;
     if (gSignals.haveSaved) {
         tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
