@@ -92,6 +92,13 @@ TEST_F(ChartTest, ThisSeasonColumnFollowsTheSettledGames) {
     EXPECT_EQ(row(14), "Vikings    9-7-0    8-8-0    6-9-1    0-1-0  ");
 }
 
+TEST_F(ChartTest, ShortLeagueFileShowsAnEmptyRecord) {
+    testing::fs::resize_file(dir_ / "FOOTBALL.DAT", 10 * 32);  // teams 1-10 only
+    runUntilScriptEnds({});
+    EXPECT_EQ(row(1), "Bears     11-5-0   5-10-1   10-6-0    0-0-0  ");
+    EXPECT_EQ(row(14), "Vikings    9-7-0    8-8-0    6-9-1           ");
+}
+
 TEST_F(ChartTest, KeysOfTheMenuBar) {
     const struct {
         std::initializer_list<std::string_view> keys;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/input.h"
+#include "league/league_file.h"
 #include "reports_fixture.h"
 
 namespace linesmith::reports {
@@ -161,6 +162,21 @@ TEST_F(SchedulesTest, GridClickKeepsItsHighlight) {
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
         return s.frame.at(8, 42).attr == 23 && s.frame.at(8, 44).attr == 23;
     }));
+}
+
+TEST_F(SchedulesTest, ShortOrDamagedScheduleFileShowsOpenWeeks) {
+    // Week 1's first game names team 300 as the visitor of the Bears; the file ends in week 2.
+    const testing::fs::path file = dir_ / "SCHEDULE.91";
+    testing::fs::resize_file(file, (21 + 20) * 8);
+    {
+        auto device = platform::PosixRecordFile::open(file, platform::FileAccess::readWrite);
+        const std::uint8_t game[] = {0x2C, 0x01, 2, 0, 0, 0, 0, 0};
+        device->writeAt(21 * 8, game);
+    }
+    runUntilScriptEnds({"b"});
+    EXPECT_EQ(text(weekRow(1), 24, 33), "09/01/91            vs.  BEARS   ");
+    EXPECT_EQ(text(weekRow(2), 24, 33), "09/08/91     **  Open Week  **   ");
+    EXPECT_EQ(text(weekRow(17), 24, 30), "12/22/91     **  Open Week  **");
 }
 
 }  // namespace
