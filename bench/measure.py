@@ -240,15 +240,17 @@ def measure_pty(args, season):
             time.sleep(0.2)
         term.read_until(b"Review")
         term.drain()
-        menu = []
+        menu, back = [], []
         for i in range(args.keys // 2):
             sent = term.send(F1)
             menu.append((term.read_until(b"Schedules") - sent) * 1000)
             term.drain(0.02)
+            # A lone Esc is told from the start of a key's sequence only after a short pause.
             sent = term.send(ESC)
-            menu.append((term.read_until(b"Review") - sent) * 1000)
+            back.append((term.read_until(b"Review") - sent) * 1000)
             term.drain(0.02)
-        results["menu key, whole screen ms"] = (statistics.median(menu), percentile(menu, 99))
+        results["F1, whole screen redrawn ms"] = (statistics.median(menu), percentile(menu, 99))
+        results["Esc, whole screen redrawn ms"] = (statistics.median(back), percentile(back, 99))
         results["peak RSS kB (pty run)"] = peak_rss_kb(term.pid)
     finally:
         term.close()
