@@ -221,6 +221,11 @@ bool HeadlessSystem::fileExists(std::string_view name) {
     return files_.contains(name);
 }
 
+bool FolderSystem::fileExists(std::string_view name) {
+    std::error_code ec;
+    return !name.empty() && std::filesystem::is_regular_file(dir_ / name, ec);
+}
+
 bool HeadlessSystem::driveWritable(std::string_view /*drive*/) {
     ++writeTests_;
     return writable_;

@@ -6,11 +6,13 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/backend.h"
@@ -196,6 +198,16 @@ class HeadlessSystem : public console::SystemServices {
     bool writable_ = true;
     char drive_ = 'C';
     int writeTests_ = 0;
+};
+
+// Headless system services over a real folder: a file exists when the folder holds it.
+class FolderSystem : public HeadlessSystem {
+  public:
+    explicit FolderSystem(std::filesystem::path dir) : dir_(std::move(dir)) {}
+    bool fileExists(std::string_view name) override;
+
+  private:
+    std::filesystem::path dir_;
 };
 
 // Everything a headless test needs, wired to one Console.

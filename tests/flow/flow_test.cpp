@@ -31,18 +31,6 @@ using console::kF2;
 using console::kF3;
 using console::kF4;
 
-// System services over a real folder: a file exists when the folder holds it.
-class FolderSystem : public platform::HeadlessSystem {
-  public:
-    explicit FolderSystem(fs::path dir) : dir_(std::move(dir)) {}
-    bool fileExists(std::string_view name) override {
-        return !name.empty() && fs::is_regular_file(dir_ / name);
-    }
-
-  private:
-    fs::path dir_;
-};
-
 // A fresh 1991 season in its own folder.
 class SeasonFolder {
   public:
@@ -104,7 +92,7 @@ struct ProgramRun {
     platform::HeadlessTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
-    FolderSystem system;
+    platform::FolderSystem system;
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
     Session session;

@@ -22,18 +22,6 @@ using console::kDown;
 using console::kF1;
 using console::kF3;
 
-// System services over a real folder: a file exists when the folder holds it.
-class FolderSystem : public platform::HeadlessSystem {
-  public:
-    explicit FolderSystem(fs::path dir) : dir_(std::move(dir)) {}
-    bool fileExists(std::string_view name) override {
-        return !name.empty() && fs::is_regular_file(dir_ / name);
-    }
-
-  private:
-    fs::path dir_;
-};
-
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
 struct ProgramRun {
@@ -66,7 +54,7 @@ struct ProgramRun {
     platform::HeadlessTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
-    FolderSystem system;
+    platform::FolderSystem system;
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
     Session session;
