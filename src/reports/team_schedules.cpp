@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/hotspots.h"
+#include "console/input.h"
 #include "console/widgets.h"
 #include "flow/session.h"
 #include "league/dates.h"
@@ -47,6 +49,22 @@ std::vector<std::string> teamNames(const league::LeagueModel& model) {
     return names;
 }
 
+// Whether the list table holds this screen's grid as loaded. The grid flag alone does not
+// say so: after a play-off data entry it is set over the turned-over table, whose entered
+// teams sit two rows higher and whose other teams are inert.
+bool holdsScheduleGrid(const console::Input& input) {
+    const console::HotspotTable& table = input.table(console::HotspotTableId::List);
+    if (!input.listLoaded() || table.size() != console::kGridRecords) {
+        return false;
+    }
+    for (int n = 1; n <= console::kGridRecords; ++n) {
+        if (!(table.record(n) == console::ScheduleGridHotspots[static_cast<std::size_t>(n - 1)])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The team choice screen; on a choice `team` is 1-28.
 Step chooseTeam(Session& session, int& team) {
     Console& con = session.console;
@@ -74,7 +92,8 @@ Step chooseTeam(Session& session, int& team) {
     con.drawFrame(22, 15, 24, 62, console::frame::kSingle, color::kBrightWhite);
     con.mouseShow();
 
-    if (session.mouseState != 0 && !session.pickerHotspotsLoaded) {
+    if (session.mouseState != 0 &&
+        (!session.pickerHotspotsLoaded || !holdsScheduleGrid(con.input()))) {
         con.loadHotspots(console::HotspotTableId::List, console::ScheduleGridHotspots,
                          console::kGridRecords);
         session.pickerHotspotsLoaded = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/input.h"
+#include "entry/data_entry.h"
 #include "league/league_file.h"
 #include "reports_fixture.h"
 
@@ -148,6 +149,42 @@ TEST_F(SchedulesTest, MouseOnTheGridAndTheBar) {
 
     terminal_.click(12, 7);   // team 13, "M"
     terminal_.click(25, 73);  // F10
+    EXPECT_EQ(runTeamSchedules(*session_), Next::Quit);
+}
+
+TEST_F(SchedulesTest, ClicksAfterAPlayoffDataEntryPickTheTeamUnderThePointer) {
+    // The play-off data entry leaves the grid flag set over its turned-over table: the
+    // entered teams two rows higher, every other team inert.
+    useMouse(true);
+    model_.context.week = 18;
+    model_.context.teamsThisWeek = 2;
+    for (const char letter : {'K', 'O'}) {
+        terminal_.type(std::string(1, letter));
+        for (int i = 0; i < 7; ++i) {  // six lines and Yes
+            terminal_.key(console::kEnter);
+        }
+    }
+    ASSERT_EQ(entry::runDataEntry(*session_), Next::GameSelection);
+    ASSERT_TRUE(session_->pickerHotspotsLoaded);
+    auto& list = console_.input().table(console::HotspotTableId::List);
+    const console::HotspotTable turned = list;
+
+    const struct {
+        int row, col;
+        const char* title;
+    } cases[] = {
+        {8, 42, "GIANTS  "},   // "G", not entered: where the turned table has "K"
+        {10, 42, "RAMS    "},  // "K", entered: where the turned table has "O"
+        {18, 60, "CHIEFS  "},  // "2", inert in the turned table
+    };
+    for (const auto& c : cases) {
+        list = turned;
+        terminal_.click(c.row, c.col);
+        EXPECT_THROW(runTeamSchedules(*session_), ScriptExhausted);
+        EXPECT_EQ(title(), c.title) << c.row << "," << c.col;
+    }
+    list = turned;
+    terminal_.click(20, 7);  // F10 on the grid, where the turned table has nothing
     EXPECT_EQ(runTeamSchedules(*session_), Next::Quit);
 }
 
