@@ -219,6 +219,47 @@ TEST_F(WeekBetsTest, SheetIsAppendedToThePrintFile) {
     EXPECT_NE(one.find("# Bets Made: 0 "), std::string::npos);
 }
 
+TEST_F(WeekBetsTest, WeekWithBetsPrintedToTheFileLineByLine) {
+    const testing::fs::path file = dir_ / "printout.txt";
+    platform::FilePrinter printer(file.string());
+    console::Console con(terminal_, speaker_, printer, system_);
+    Session session(con, model_, dir_);
+    model_.context.week = 1;
+    model_.context.gamesThisWeek = 14;
+    model_.context.sundayDate = "09/01/91";
+    model_.context.vig = 0.1f;
+    // Home play and bet, the home spread -3; a pick'em; a visitor play with a bet on the home
+    // team, the stored spread 3 being the visitor's.
+    model_.gameSlots[1] = {2, 22, -3, 2, 1000, 5, "BEARS   ", "VIKINGS "};
+    model_.gameSlots[3] = {10, 21, 0, 2, 250, 9, "BUCS    ", "JETS    "};
+    model_.gameSlots[10] = {3, 14, 3, 2, 250, 8, "COLTS   ", "PATRIOTS"};
+    system_.setTime(kRunAt);
+
+    ASSERT_EQ(printWeekBets(session), Next::End);
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::string> expected = header(" 1 ", " 3 ", "  $1,500", " 10 %", "  $1,650.00");
+    for (int g = 1; g <= 14; ++g) {
+        const std::string number = (g < 10 ? "       " : "      ") + std::to_string(g);
+        switch (g) {
+            case 1:
+                expected.push_back(number + "    $1,000     BEARS       - 3       VIKINGS ");
+                break;
+            case 3:
+                expected.push_back(number + "      $250     BUCS       Pick 'em   JETS    ");
+                break;
+            case 10:
+                expected.push_back(number + "      $250     COLTS       - 3       PATRIOTS");
+                break;
+            default:
+                expected.push_back(number + "    No Bet");
+        }
+        expected.push_back("");
+    }
+    expected.push_back("\f");
+    expectLines(bytes, expected);
+}
+
 TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
     class RefusingPrinter : public console::Printer {
       public:
