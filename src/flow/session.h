@@ -52,7 +52,7 @@ enum class Next {
     Chart,          // the teams-vs-the-spread intro box, then Sections::chart
     Quit,           // the orderly quit: clock stopped, exit screen, clean-up; exit status 0
     Abort,          // clean-up without the exit screen; `fatalMessage` says why; status 1
-    End,            // the run ended from the plays screen: clean-up; exit status 0
+    End,            // the run is over without the exit screen: clean-up; exit status 0
 };
 
 struct Session {
@@ -110,7 +110,8 @@ struct Sections {
     // The section opens FOOTBALL.DAT (and, in weeks 1 to 17, SCHEDULE.91 for the game
     // picker) itself, starts at game 1 with games selected 1 and the grid and game list's
     // first row 4, and runs the matchup entry through the week's plays.
-    // Returns Next::End or Next::Quit once the plays screen is left, Next::Quit after F10.
+    // Returns Next::Quit: both ways out of the plays screen end the program through the
+    // quit path and its exit screen, as F10 does anywhere before it.
     std::function<Next(Session&)> gameSelection;
 
     // Called after Enter in the "Run This Weeks Games" intro box (offered only when

@@ -61,6 +61,35 @@ class SeasonFolder {
     fs::path dir_;
 };
 
+// The folder's services, noting which files the program looked for.
+class CheckedFolder : public platform::FolderSystem {
+  public:
+    using FolderSystem::FolderSystem;
+    bool fileExists(std::string_view name) override {
+        looked.emplace_back(name);
+        return FolderSystem::fileExists(name);
+    }
+    std::vector<std::string> looked;
+};
+
+// The scripted terminal; once `signalWhenIdle` is set, a wait for input the script does
+// not hold reports that the program was told to end, as SIGTERM or SIGHUP does.
+class ScriptTerminal : public platform::HeadlessTerminal {
+  public:
+    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
+                                                 console::WaitKind kind) override {
+        try {
+            return HeadlessTerminal::waitInput(untilTick, kind);
+        } catch (const platform::ScriptExhausted&) {
+            if (!signalWhenIdle) {
+                throw;
+            }
+            return console::InputEvent::ofTerminate();
+        }
+    }
+    bool signalWhenIdle = false;
+};
+
 // One run of the program on a season folder, with seams that record their calls.
 struct ProgramRun {
     explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {}
@@ -89,10 +118,10 @@ struct ProgramRun {
     // default week, Yes, the vig as offered.
     void acceptDateWeekAndVig() { terminal.keys({kEnter, kEnter, kEnter, kEnter}); }
 
-    platform::HeadlessTerminal terminal;
+    ScriptTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
-    platform::FolderSystem system;
+    CheckedFolder system;
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
     Session session;
@@ -209,6 +238,16 @@ TEST(FlowStart, TitleScreenAndItsFanfareUnlessSilenced) {
     }
 }
 
+// The title's three pauses, 18, 9 and 18 ticks, end with "Loading Data..." in view.
+TEST(FlowStart, TitleEndsWithLoadingDataAfterItsPauses) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    titleScreen(r.console, true);
+    EXPECT_EQ(r.terminal.clock().ticks(), 45u);
+    EXPECT_EQ(r.text(20, 50, 15), "Loading Data...");
+    EXPECT_EQ(r.attr(20, 50), 23);
+}
+
 TEST(FlowStart, FanfareToneLengths) {
     SeasonFolder season;
     ProgramRun r(season.dir());
@@ -235,21 +274,39 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         std::string row20;
         std::string row22;
         std::string message;
+        std::vector<std::string> looked;  // the files searched for before the error
     };
+    const std::vector<std::string> both = {"FOOTBALL.DAT", "SCHEDULE.91"};
     const Case cases[] = {
-        {"unwritable, files missing, date refused", false, false, false, 1991, 6, 17,
-         " ERROR:   Disk Is Write Protected.", "Please Correct... ",
-         "ERROR: Disk Is Write Protected. Please Correct..."},
-        {"both files missing, date refused", true, false, false, 1991, 6, 17,
-         "ERROR: File \"FOOTBALL.DAT\"", " Is Not Found",
-         "ERROR: File \"FOOTBALL.DAT\" Is Not Found"},
+        {"unwritable, files missing, date refused",
+         false,
+         false,
+         false,
+         1991,
+         6,
+         17,
+         " ERROR:   Disk Is Write Protected.",
+         "Please Correct... ",
+         "ERROR: Disk Is Write Protected. Please Correct...",
+         {}},
+        {"both files missing, date refused",
+         true,
+         false,
+         false,
+         1991,
+         6,
+         17,
+         "ERROR: File \"FOOTBALL.DAT\"",
+         " Is Not Found",
+         "ERROR: File \"FOOTBALL.DAT\" Is Not Found",
+         {"FOOTBALL.DAT"}},
         {"schedule missing, date refused", true, true, false, 1991, 6, 17,
-         "ERROR: File \"SCHEDULE.91\"", " Is Not Found",
-         "ERROR: File \"SCHEDULE.91\" Is Not Found"},
+         "ERROR: File \"SCHEDULE.91\"", " Is Not Found", "ERROR: File \"SCHEDULE.91\" Is Not Found",
+         both},
         {"17 June 1991", true, true, true, 1991, 6, 17, "ERROR:  Please Correct DOS", "System Date",
-         "ERROR: Please Correct DOS System Date"},
+         "ERROR: Please Correct DOS System Date", both},
         {"a year after 1999", true, true, true, 2026, 12, 23, "ERROR:  Please Correct DOS",
-         "System Date", "ERROR: Please Correct DOS System Date"},
+         "System Date", "ERROR: Please Correct DOS System Date", both},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -275,6 +332,12 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         EXPECT_FALSE(onExitScreen(r));
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
+        // No later check ran: no further file searched for, the mouse reset only after the
+        // files were found, the schedule's week dates never read.
+        EXPECT_EQ(r.system.looked, c.looked);
+        EXPECT_EQ(r.session.mouseState,
+                  c.looked == both && c.schedule ? console::kMousePresent : console::kNoMouse);
+        EXPECT_EQ(r.model.weekDates[1], 0);
     }
 }
 
@@ -815,16 +878,16 @@ TEST(FlowMenu, FullDataEntryGoesStraightOnToGameSelection) {
     };
     r.sections.gameSelection = [&](Session&) {
         ++selections;
-        return Next::End;
+        return Next::Quit;  // as the plays screen ends the program
     };
     toMainMenu(r);
-    r.terminal.keys({kF1, kF1, kEnter, kEnter});
+    r.terminal.keys({kF1, kF1, kEnter, kEnter, kEnter});
     auto result = r.go();
     ASSERT_TRUE(result) << r.dump();
     EXPECT_EQ(entries, 1);
     EXPECT_EQ(selections, 1);
     EXPECT_EQ(result->status, kExitNormal);
-    EXPECT_FALSE(onExitScreen(r));  // the plays screen ends the run without it
+    EXPECT_TRUE(onExitScreen(r));
 }
 
 TEST(FlowMenu, MissingSectionsOnlyBeep) {
@@ -955,15 +1018,27 @@ TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {
 namespace linesmith::flow {
 namespace {
 
+// A signal before the exit screen or while it waits: the run ends at once, with the
+// non-zero status of a run that did not end by the user's choice.
 TEST(FlowExit, SignalEndsTheRunWithoutWaitingAtTheExitScreen) {
-    SeasonFolder season;
-    ProgramRun r(season.dir());
-    r.console.input().feed(console::InputEvent::ofTerminate());
-    auto result = r.go();  // the script is empty: nothing may wait for a key
-    ASSERT_TRUE(result) << r.dump();
-    EXPECT_EQ(result->status, kExitFatal);
-    EXPECT_EQ(result->message, "stopped by a signal");
-    EXPECT_TRUE(onExitScreen(r));
+    for (bool whileWaiting : {false, true}) {
+        SCOPED_TRACE(whileWaiting ? "while the exit screen waits" : "before it");
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        if (whileWaiting) {
+            r.terminal.keys({kF10, "x"});
+            r.terminal.signalWhenIdle = true;
+        } else {
+            r.console.input().feed(console::InputEvent::ofTerminate());
+        }
+        auto result = r.go();  // nothing may wait for a key the script does not hold
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, "stopped by a signal");
+        EXPECT_TRUE(onExitScreen(r));
+        EXPECT_EQ(r.beeps(), whileWaiting ? 1 : 0);
+        EXPECT_EQ(r.console.screen().cursorRow(), 24);
+    }
 }
 
 }  // namespace
