@@ -56,6 +56,16 @@ fi
 grep '^FileDevice' "$files_conf"
 
 started_pid=
+ppd=
+# A cupsd started here is stopped again, whatever happens.
+cleanup() {
+    [[ -n $ppd ]] && rm -f "$ppd"
+    if [[ -n $started_pid ]] && kill -0 "$started_pid" 2>/dev/null; then
+        kill "$started_pid"
+        wait "$started_pid" || true
+    fi
+}
+trap cleanup EXIT
 if ! scheduler_running; then
     step "starting cupsd"
     cupsd -f </dev/null >/dev/null 2>&1 &
@@ -70,7 +80,6 @@ lpstat -r
 step "destination $queue -> file://$output"
 rm -f "$output"
 ppd=$(mktemp --suffix=.ppd)
-trap 'rm -f "$ppd"' EXIT
 cat >"$ppd" <<'PPD'
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
