@@ -341,6 +341,28 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
     }
 }
 
+// Short or empty data files read as blank records: start-up goes on to the date screen.
+TEST(FlowStart, ShortDataFilesReadAsBlankRecords) {
+    struct Case {
+        const char* file;
+        std::size_t size;
+        std::string proposal;
+    };
+    const Case cases[] = {{"FOOTBALL.DAT", 0, "09/01/91"},
+                          {"FOOTBALL.DAT", 30 * 32 + 5, "09/01/91"},
+                          {"SCHEDULE.91", 0, "MM/DD/YY"},
+                          {"SCHEDULE.91", 8 * 3 + 3, "09/01/91"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
+        SeasonFolder season;
+        fs::resize_file(season.dir() / c.file, c.size);
+        ProgramRun r(season.dir());
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.text(9, 36, 8), c.proposal) << r.dump();
+        EXPECT_EQ(r.model.context.storedWeek, 0);
+    }
+}
+
 TEST(FlowStart, EighteenthOfJuneIsAccepted) {
     SeasonFolder season;
     ProgramRun r(season.dir());
