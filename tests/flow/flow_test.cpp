@@ -143,10 +143,18 @@ bool onExitScreen(const ProgramRun& r) {
 TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
     SeasonFolder season;
     ProgramRun r(season.dir());
+    int calls = 0;
+    r.sections.rerun = r.sections.review = [&](Session&) {
+        ++calls;
+        return Next::Quit;
+    };
     r.acceptDateWeekAndVig();
-    r.terminal.key(kEnter);  // include the previous season
+    r.terminal.key(kEnter);       // include the previous season
+    r.terminal.keys({kF3, kF4});  // nothing stored to run again or review
     ASSERT_FALSE(r.go());
     ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(r.beeps(), 2);
     EXPECT_EQ(r.text(9, 31, 25), " Game Selection Section  ");
     EXPECT_EQ(r.text(14, 31, 25), "   Run This Weeks Games  ");
     EXPECT_EQ(r.text(19, 31, 25), "   The Week In Review    ");
@@ -657,10 +665,21 @@ TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
         file.writeHeader(h);
     }
     ProgramRun r(season.dir());
+    int reruns = 0;
+    int reviews = 0;
+    r.sections.rerun = [&](Session&) {
+        ++reruns;
+        return Next::Quit;
+    };
+    r.sections.review = [&](Session&) {
+        ++reviews;
+        return Next::MainMenu;
+    };
     r.setDate(1991, 9, 13);
     r.acceptDateWeekAndVig();
     r.terminal.key(kDown);
     r.terminal.key(kEnter);
+    r.terminal.keys({kF3, kF4});  // the week in review is still offered
     ASSERT_FALSE(r.go());
     ASSERT_TRUE(onMainMenu(r)) << r.dump();
     EXPECT_EQ(r.model.context.reviewState, league::kWeekFullyReviewed);
@@ -668,6 +687,9 @@ TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
         EXPECT_EQ(r.attr(14, c), 24);
     }
     EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(reruns, 0);
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(r.beeps(), 1);
 }
 
 TEST(FlowMenu, WeekTwentyTwoOffersOnlyTheWeekInReview) {
