@@ -123,12 +123,19 @@ std::string PosixRecordFile::name() const {
 
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     mode_t mode = 0644;
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             fail("Not a regular file:", path, EINVAL);
         }
         mode = info.st_mode & 07777;
+        // The rename would replace a file that was made read-only: refuse, as a write
+        // into the file itself would be refused.
+        const int probe = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        if (probe < 0) {
+            fail("Cannot write", path, errno);
+        }
+        ::close(probe);
     } else if (errno != ENOENT) {
         fail("Cannot write", path, errno);
     }

@@ -46,8 +46,9 @@ class PosixRecordFile : public league::RecordDevice {
 // Replaces the whole contents of the file at `path` in one step, so that a crash at any
 // moment leaves either the old or the new bytes: they go to "<name>.new" beside it, which is
 // flushed to the disk and renamed over the file, and then the folder is flushed. The file's
-// permission bits are kept; a symbolic link is refused. Throws league::LeagueFileError naming
-// the file on failure, leaving the file as it was.
+// permission bits are kept; a symbolic link, or a file this process may not write, is
+// refused. Throws league::LeagueFileError naming the file on failure, leaving the file as it
+// was.
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The three data files in a folder (the program uses the current directory).
