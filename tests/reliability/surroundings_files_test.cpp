@@ -1,0 +1,369 @@
+// Bad surroundings of the season's files, headless over real files in a folder: FOOTBALL.DAT
+// read-only from the start or made read-only while the program runs, the folder made
+// read-only during the review, and data files cut short or grown too long. Every failed
+// write must end the run with a message that names the file, and every record written
+// before it must still be there for the next run.
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "entry/data_entry.h"
+#include "flow/flow.h"
+#include "handicap/handicap.h"
+#include "league/league_file.h"
+#include "platform/headless.h"
+#include "platform/posix_file.h"
+#include "reports/betting_summary.h"
+#include "reports/spread_chart.h"
+#include "reports/team_schedules.h"
+#include "review/review_entry.h"
+#include "review/review_fixture.h"
+#include "tools/season_data.h"
+
+namespace linesmith {
+namespace {
+
+namespace fs = std::filesystem;
+using console::kEnter;
+using console::kF1;
+using console::kF10;
+using Bytes = std::vector<std::uint8_t>;
+
+// Root writes to read-only files and folders whatever their modes say. The tests need the
+// rights of an ordinary user, so a root test process gives up those overrides.
+bool withoutRootFileOverrides() {
+    if (::geteuid() != 0) {
+        return true;
+    }
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2]{};
+    if (::syscall(SYS_capget, &header, data) != 0) {
+        return false;
+    }
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
+        data[cap / 32].effective &= ~(1u << (cap % 32));
+    }
+    return ::syscall(SYS_capset, &header, data) == 0;
+}
+
+#define REQUIRE_PLAIN_USER_RIGHTS()                                          \
+    do {                                                                     \
+        if (!withoutRootFileOverrides())                                     \
+            GTEST_SKIP() << "cannot give up root's overrides of file modes"; \
+    } while (0)
+
+Bytes readBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void setMode(const fs::path& path, fs::perms mode) {
+    fs::permissions(path, mode, fs::perm_options::replace);
+}
+
+constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::group_read;
+constexpr fs::perms kReadWrite = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec;
+
+// The headless terminal with one action run in the middle of the script: when the program
+// first waits with only `stepsLeft` steps left, that is, between two keys of the user.
+class HookedTerminal : public platform::HeadlessTerminal {
+  public:
+    void when(std::size_t stepsLeft, std::function<void()> action) {
+        stepsLeft_ = stepsLeft;
+        action_ = std::move(action);
+    }
+    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
+                                                 console::WaitKind kind) override {
+        if (action_ && pendingSteps() <= stepsLeft_) {
+            std::function<void()> action = std::move(action_);
+            action_ = nullptr;
+            action();
+        }
+        return HeadlessTerminal::waitInput(untilTick, kind);
+    }
+
+  private:
+    std::size_t stepsLeft_ = 0;
+    std::function<void()> action_;
+};
+
+// A fresh 1991 season in a folder of its own, its modes put back before it is removed.
+class SeasonFolder {
+  public:
+    SeasonFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / ("linesmith-surroundings-" + std::string(info->name()) +
+                                            "-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    }
+    ~SeasonFolder() {
+        std::error_code ec;
+        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
+        for (const auto& entry : fs::directory_iterator(dir_, ec)) {
+            fs::permissions(entry.path(), kReadWrite, fs::perm_options::add, ec);
+        }
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+    fs::path file(const char* name) const { return dir_ / name; }
+    fs::path league() const { return dir_ / league::kLeagueFileName; }
+
+  private:
+    fs::path dir_;
+};
+
+// One run of the whole program on a season folder, sections wired as the program wires
+// them, on 1 September 1991 without a mouse.
+struct ProgramRun {
+    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
+        terminal.setMouseAvailable(false);
+        session.printBettingSummary = reports::printWeekBets;
+        sections.dataEntry = entry::runDataEntry;
+        sections.gameSelection = handicap::runGameSelection;
+        sections.rerun = handicap::runWeekGames;
+        sections.review = review::runReview;
+        sections.schedules = reports::runTeamSchedules;
+        sections.chart = reports::runSpreadChart;
+    }
+
+    // Runs until the program ends (its result) or waits beyond the script (nullopt).
+    std::optional<flow::RunResult> go() {
+        try {
+            return flow::runProgram(session, sections, flow::RunOptions{"/S"});
+        } catch (const platform::ScriptExhausted&) {
+            return std::nullopt;
+        }
+    }
+    // The date, the week, Yes, the vig and the previous season as offered: the main menu.
+    void toMainMenu() { terminal.keys({kEnter, kEnter, kEnter, kEnter, kEnter}); }
+    bool onMainMenu() const { return terminal.text(4, 31, 25) == "      Data Section       "; }
+
+    HookedTerminal terminal;
+    platform::HeadlessSpeaker speaker{terminal.clock()};
+    platform::HeadlessPrinter printer{terminal.clock()};
+    platform::FolderSystem system;
+    console::Console console{terminal, speaker, printer, system};
+    league::LeagueModel model;
+    Session session;
+    Sections sections;
+};
+
+// A fatal result whose message names the file and the reason.
+::testing::AssertionResult endedNaming(const std::optional<flow::RunResult>& result,
+                                       const std::string& file, const std::string& reason) {
+    if (!result) {
+        return ::testing::AssertionFailure() << "the run did not end";
+    }
+    if (result->status != flow::kExitFatal ||
+        result->message.find('"' + file + '"') == std::string::npos ||
+        result->message.find(reason) == std::string::npos) {
+        return ::testing::AssertionFailure()
+               << "status " << result->status << ", message \"" << result->message << "\"";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(SurroundingsFiles, UnwritableOrUnreadableDataFileEndsTheStartWithItsNameAndChangesNothing) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    struct Case {
+        const char* file;
+        fs::perms mode;
+    };
+    const Case cases[] = {
+        {"FOOTBALL.DAT", kReadOnly},
+        {"FOOTBALL.DAT", fs::perms::none},
+        {"SCHEDULE.91", fs::perms::none},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(static_cast<int>(c.mode)));
+        SeasonFolder season;
+        const Bytes before = readBytes(season.league());
+        setMode(season.file(c.file), c.mode);
+        ProgramRun r(season.dir());
+        r.toMainMenu();
+        EXPECT_TRUE(endedNaming(r.go(), c.file, "Permission denied")) << r.terminal.dump();
+        EXPECT_EQ(r.terminal.pendingSteps(), 5u);  // not one key was taken
+        setMode(season.file(c.file), kReadWrite);
+        EXPECT_EQ(readBytes(season.league()), before);
+    }
+}
+
+// Data entry writes each team's totals when they are confirmed and opens the file afresh
+// for the next team: a file made read-only in between refuses the second team.
+TEST(SurroundingsFiles, LeagueFileMadeReadOnlyBetweenTwoTeamsKeepsTheFirstForTheNextRun) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        r.toMainMenu();
+        r.terminal.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
+        const auto team = [&r](char letter, const std::string& rushing) {
+            r.terminal.type(std::string(1, letter) + rushing);
+            for (int i = 0; i < 7; ++i) {  // six lines and Yes
+                r.terminal.key(kEnter);
+            }
+        };
+        team('a', "321");
+        team('b', "654");
+        r.terminal.when(11, [&season] { setMode(season.league(), kReadOnly); });
+        EXPECT_TRUE(endedNaming(r.go(), "FOOTBALL.DAT", "Permission denied")) << r.terminal.dump();
+        EXPECT_EQ(r.terminal.pendingSteps(), 10u);  // the second team's letter opened the file
+    }
+    setMode(season.league(), kReadWrite);
+    league::LeagueFile file = platform::openLeagueFile(season.dir());
+    EXPECT_EQ(file.readTeam(1).stats.RYF, 321.0f);
+    EXPECT_EQ(file.readTeam(2).stats.RYF, 0.0f);
+    EXPECT_EQ(file.readDate(), "09/01/91");
+
+    ProgramRun next(season.dir());
+    next.toMainMenu();
+    EXPECT_FALSE(next.go());
+    EXPECT_TRUE(next.onMainMenu()) << next.terminal.dump();
+}
+
+// The files are read record by record, and records past the end read as zeros: files cut
+// short or grown long still run, and the run writes only its own records.
+TEST(SurroundingsFiles, ShortOrOverlongDataFilesRunAndKeepTheirOtherBytes) {
+    struct Case {
+        const char* file;
+        std::uintmax_t size;
+    };
+    const Case cases[] = {
+        {"FOOTBALL.DAT", 0},  {"FOOTBALL.DAT", 100}, {"FOOTBALL.DAT", 5000},
+        {"SCHEDULE.91", 100}, {"SCHEDULE.91", 5000}, {"1990FOOT.DAT", 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
+        SeasonFolder season;
+        fs::resize_file(season.file(c.file), c.size);
+        const Bytes before = readBytes(season.league());
+        ProgramRun r(season.dir());
+        r.toMainMenu();
+        r.terminal.keys({kF10, kEnter});
+        const std::optional<flow::RunResult> result = r.go();
+        ASSERT_TRUE(result) << r.terminal.dump();
+        EXPECT_EQ(result->status, flow::kExitNormal) << result->message;
+        // Only the date record (29) changed.
+        Bytes after = readBytes(season.league());
+        EXPECT_EQ(after.size(), std::max<std::size_t>(before.size(), 29 * 32));
+        after.resize(before.size());
+        for (std::size_t i = 28 * 32; i < 29 * 32 && i < before.size(); ++i) {
+            after[i] = before[i];
+        }
+        EXPECT_EQ(after, before);
+    }
+}
+
+// The review hands each settled game to the file in one step. A file, or a folder, made
+// read-only after the first game refuses the second; the first stays settled.
+class SurroundingsReview : public review::testing::ReviewTest {};
+
+// The real store, with an action after its first replacement of the file.
+class StoreWithAHook : public review::LeagueStore {
+  public:
+    StoreWithAHook(const fs::path& dir, std::function<void()> afterFirst)
+        : inner_(dir), afterFirst_(std::move(afterFirst)) {}
+    Bytes load() override { return inner_.load(); }
+    void replace(std::span<const std::uint8_t> bytes) override {
+        inner_.replace(bytes);
+        if (afterFirst_) {
+            std::function<void()> action = std::move(afterFirst_);
+            afterFirst_ = nullptr;
+            action();
+        }
+    }
+
+  private:
+    review::FolderLeagueStore inner_;
+    std::function<void()> afterFirst_;
+};
+
+TEST_F(SurroundingsReview, FileOrFolderMadeReadOnlyAfterTheFirstGameRefusesTheSecond) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    struct Case {
+        const char* what;
+        bool folder;
+    };
+    for (const Case& c : {Case{"file", false}, Case{"folder", true}}) {
+        SCOPED_TRACE(c.what);
+        // Week 3: BEARS -3 v EAGLES bet on, COLTS +2.5 v LIONS a play.
+        storeWeek(3, 0.1f, {{2, 5, -3, 5, 100}, {3, 4, 2.5, 4, 0}});
+        startRun(4);
+        term().key(kEnter);
+        scores(24, 14);
+        term().type("n");
+        scores(10, 14);
+        const fs::path target = c.folder ? dir_ : dir_ / "FOOTBALL.DAT";
+        Bytes afterFirst;
+        StoreWithAHook store(dir_, [&] {
+            afterFirst = leagueBytes();
+            setMode(target, c.folder ? kReadOnlyFolder : kReadOnly);
+        });
+        std::string error = "the second game was taken as stored";
+        try {
+            reviewEntry(*session_, store);
+        } catch (const league::LeagueFileError& e) {
+            error = e.what();
+        } catch (const platform::ScriptExhausted&) {
+        }
+        EXPECT_NE(error.find("\"FOOTBALL.DAT\""), std::string::npos) << error;
+        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
+        setMode(target, c.folder ? fs::perms::owner_all : kReadWrite);
+        EXPECT_EQ(leagueBytes(), afterFirst);
+        EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
+        EXPECT_EQ(file().readGame(1).reviewMark, 'W');
+        EXPECT_EQ(file().readGame(2).reviewMark, 'N');
+    }
+}
+
+// Bytes after the records survive the review; a file far too large to be a league file is
+// refused before it is read into memory.
+TEST_F(SurroundingsReview, OverlongLeagueFileKeepsItsTailAndAHugeOneIsRefused) {
+    storeWeek(3, 0.1f, {{2, 5, -3, 5, 100}});
+    Bytes stored = leagueBytes();
+    stored.resize(stored.size() + 3000, 0xAB);
+    writeBytes(stored);
+    startRun(4);
+    term().key(kEnter);
+    scores(24, 14);
+    term().type("m");  // the closing menu: Main Menu
+    ASSERT_EQ(run(), Next::MainMenu) << dump();
+    const Bytes after = leagueBytes();
+    ASSERT_EQ(after.size(), stored.size());
+    EXPECT_TRUE(std::equal(stored.end() - 3000, stored.end(), after.end() - 3000));
+    EXPECT_EQ(file().readGame(1).reviewMark, 'W');
+
+    const std::uintmax_t huge = std::uintmax_t{1} << 40;  // a sparse file of a terabyte
+    fs::resize_file(dir_ / "FOOTBALL.DAT", huge);
+    storeWeek(3, 0.1f, {{2, 5, -3, 5, 100}});
+    startRun(4);
+    term().key(kEnter);
+    scores(24, 14);
+    std::string error = "the review went ahead";
+    try {
+        run();
+    } catch (const league::LeagueFileError& e) {
+        error = e.what();
+    }
+    EXPECT_NE(error.find("\"FOOTBALL.DAT\""), std::string::npos) << error;
+    EXPECT_NE(error.find("too large for a league file"), std::string::npos) << error;
+    EXPECT_EQ(fs::file_size(dir_ / "FOOTBALL.DAT"), huge);
+    EXPECT_EQ(file().readGame(1).reviewMark, 'N');
+}
+
+}  // namespace
+}  // namespace linesmith
