@@ -876,6 +876,34 @@ TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
     }
 }
 
+// Esc in an intro box goes back to the menu that opened it.
+TEST(FlowMenu, EscInTheReportAndRerunBoxesGoesBack) {
+    struct Case {
+        std::vector<std::string_view> keys;
+        bool dataSection;  // else the main menu
+    };
+    const Case cases[] = {{{kF1, kF2, kEsc}, true}, {{kF1, kF3, kEsc}, true}, {{kF3, kEsc}, false}};
+    for (const Case& c : cases) {
+        SeasonFolder season;
+        storeWeekToReview(season, 1, 0);
+        ProgramRun r(season.dir());
+        int calls = 0;
+        auto section = [&](Session&) {
+            ++calls;
+            return Next::Quit;
+        };
+        r.sections.chart = r.sections.schedules = r.sections.rerun = section;
+        toMainMenu(r);
+        for (const auto& k : c.keys) {
+            r.terminal.key(k);
+        }
+        ASSERT_FALSE(r.go());
+        EXPECT_TRUE(c.dataSection ? onDataSection(r) : onMainMenu(r)) << r.dump();
+        EXPECT_EQ(calls, 0);
+        EXPECT_EQ(r.beeps(), 0);
+    }
+}
+
 TEST(FlowMenu, IntroBoxTexts) {
     struct Case {
         std::vector<std::string_view> keys;
