@@ -149,15 +149,15 @@ class ProgramPane {
         return columnsOf(rows()[static_cast<std::size_t>(r - 1)], col, width);
     }
 
-    // For EXPECT_TRUE: row r shows `expected` from column col on.
+    // For EXPECT_TRUE: row r shows `expected` from column col on, now or within a few
+    // seconds (a screen may still be reaching the terminal below the text waited for).
     ::testing::AssertionResult at(int r, int col, const std::string& expected) {
-        const std::string shown = text(r, col, columnCount(expected));
-        if (shown == expected) {
+        if (showsAt(r, col, expected, 3s)) {
             return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "row " << r << ", column " << col << " shows \""
-                                             << shown << "\", not \"" << expected
-                                             << "\"; the screen:\n"
+                                             << text(r, col, columnCount(expected)) << "\", not \""
+                                             << expected << "\"; the screen:\n"
                                              << screen();
     }
 

@@ -30,8 +30,9 @@ constexpr Cell kMenuBet{25, 14};
 constexpr Cell kMenuNext{25, 24};
 constexpr Cell kBetOnHome{17, 20};
 
-// A click, then the text it should bring. A click is taken once the one before it has
-// flashed and acted, so each waits for what the last one did.
+// A click, then the text it should bring. While the program flashes a clicked key it keeps
+// only the last press that comes, as the mouse driver does, so each click waits for what
+// the one before it did, as a user's eye would.
 ::testing::AssertionResult click(ProgramPane& pane, Cell c, const std::string& text) {
     pane.click(c.row, c.col);
     return pane.showsNow(text) << "(after a click at row " << c.row << ", column " << c.col << ")";
@@ -63,8 +64,8 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
     // Game 1 by keys, every screen looked at on the way.
     ASSERT_TRUE(pane.press("F2", "Indicate The VISITING Team First."));
     ASSERT_TRUE(pane.press("Enter", "A  Vikings   AT   BEARS"));
-    EXPECT_EQ(pane.rows()[1], "                │  * * * *       GAME # 1        * * * *  │");
-    EXPECT_EQ(pane.rows()[17], "     F10 Exit LSM");
+    EXPECT_TRUE(pane.at(2, 1, "                │  * * * *       GAME # 1        * * * *  │"));
+    EXPECT_TRUE(pane.at(18, 1, "     F10 Exit LSM"));
     ASSERT_TRUE(pane.press("a", "Use (↑ ↓) To Change"));
     EXPECT_TRUE(pane.at(22, 18, "│  Vikings   │    ╚══════╝    │  BEARS     │"));
     ASSERT_TRUE(pane.press("Enter", "What Is The Spread For The BEARS   ?"));
@@ -76,22 +77,19 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
     pane.type("3");
     ASSERT_TRUE(pane.press("Enter", "Home Field Advantage =  3  ?"));
     ASSERT_TRUE(pane.press("Enter", "Please Enter Your Choice...  N"));
-    {
-        // This season's totals are all zero: the figures are the previous season's.
-        const std::vector<std::string> rows = pane.rows();
-        EXPECT_EQ(rows[0], "Linesmith       ■  Week Of Sunday 09/01/91  ■         Game #  1");
-        EXPECT_EQ(rows[2], "                         Vikings     AT    BEARS     -3");
-        EXPECT_EQ(rows[4],
-                  "TEAM       RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA");
-        EXPECT_EQ(rows[6],
-                  "Vikings   1867   2074   3167   2643    351    326   5034   4717      1");
-        EXPECT_EQ(rows[7],
-                  "BEARS     2436   1572   2544   2920    348    280   4980   4492      1      3");
-        EXPECT_EQ(rows[9],
-                  "       [ Previous Season Statistics Included ]          Under / Over:   41");
-        EXPECT_EQ(rows[24],
-                  "             B  Bet    N  Next Game    P  Print    R  Run Again   F10 Quit");
-    }
+    // This season's totals are all zero: the figures are the previous season's.
+    EXPECT_TRUE(pane.at(1, 1, "Linesmith       ■  Week Of Sunday 09/01/91  ■         Game #  1"));
+    EXPECT_TRUE(pane.at(3, 1, "                         Vikings     AT    BEARS     -3"));
+    EXPECT_TRUE(pane.at(
+        5, 1, "TEAM       RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA"));
+    EXPECT_TRUE(
+        pane.at(7, 1, "Vikings   1867   2074   3167   2643    351    326   5034   4717      1"));
+    EXPECT_TRUE(pane.at(
+        8, 1, "BEARS     2436   1572   2544   2920    348    280   4980   4492      1      3"));
+    EXPECT_TRUE(pane.at(
+        10, 1, "       [ Previous Season Statistics Included ]          Under / Over:   41"));
+    EXPECT_TRUE(pane.at(
+        25, 1, "             B  Bet    N  Next Game    P  Print    R  Run Again   F10 Quit"));
     games.push_back({-3, 3, 2, 50, pickShown(pane)});
     EXPECT_EQ(games.back().pick, "NO PLAY");
     ASSERT_TRUE(pane.press("b", "2) Vikings"));
@@ -116,9 +114,8 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
     ASSERT_TRUE(click(pane, kPad2, "[◄─┘ = 0]  2"));
     ASSERT_TRUE(click(pane, kPadEnter, "Home Field Advantage =  2  ?"));
     ASSERT_TRUE(click(pane, kYes, "Please Enter Your Choice..."));
-    EXPECT_EQ(pane.rows()[0], "Linesmith       ■  Week Of Sunday 09/01/91  ■         Game #  2");
-    EXPECT_EQ(pane.rows()[2], "                         Patriots  -3.5   AT    COLTS")
-        << pane.screen();
+    EXPECT_TRUE(pane.at(1, 1, "Linesmith       ■  Week Of Sunday 09/01/91  ■         Game #  2"));
+    EXPECT_TRUE(pane.at(3, 1, "                         Patriots  -3.5   AT    COLTS"));
     games.push_back({3.5, 2, 1, 25, pickShown(pane)});
     ASSERT_TRUE(click(pane, kMenuBet, "1) COLTS"));
     ASSERT_TRUE(click(pane, kBetOnHome, "Amount Bet:  $ 0"));
@@ -144,6 +141,7 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
 
     // The plays screen lists the plays the analyses showed, in their order.
     ASSERT_TRUE(pane.showsNow("That's The Last Game ..."));
+    ASSERT_TRUE(pane.showsNow("Please enter your choice  P"));  // the screen's last text
     league::ScheduleFile schedule = platform::openScheduleFile(season.path());
     int plays = 0;
     int sides[2] = {0, 0};  // home teams, visitors
@@ -155,8 +153,8 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
         }
         const std::string visitor = league::titleCase(league::fixedTeamName(game.visitor));
         const std::string home(league::fixedTeamName(game.home));
-        EXPECT_EQ(pane.text(6 + plays, 21, 8), code == 7 ? visitor : home) << "game " << g + 1;
-        EXPECT_EQ(pane.text(6 + plays, 41, 12), "vs. " + (code == 7 ? home : visitor))
+        EXPECT_TRUE(pane.at(6 + plays, 21, code == 7 ? visitor : home)) << "game " << g + 1;
+        EXPECT_TRUE(pane.at(6 + plays, 41, "vs. " + (code == 7 ? home : visitor)))
             << "game " << g + 1;
         ++plays;
         ++sides[code == 7];
@@ -167,8 +165,7 @@ TEST(HandicapInTmux, WeekOneFromTheMainMenuToThePlaysScreenByKeysAndClicks) {
         "There Are  " + std::to_string(plays) + "  Plays For Week # 1 .  They Are:";
     EXPECT_TRUE(pane.at(4, 18, count));
     EXPECT_TRUE(pane.at(7 + plays, 56, "GOOD LUCK!!"));
-    EXPECT_EQ(pane.rows()[24],
-              "                                  P  Print Plays    C  Continue   F10 Quit");
+    EXPECT_TRUE(pane.at(25, 34, " P  Print Plays    C  Continue   F10 Quit"));
 
     // Continue by a click, then the exit screen.
     ASSERT_TRUE(click(pane, {25, 53}, "We Hope You Enjoyed Linesmith 1991."));
