@@ -1,0 +1,164 @@
+// The real program in tmux as a new user would try its printouts, on a fresh season and
+// with LINESMITH_PRINT_FILE naming the file they go to: from the Data Section the
+// teams-vs-the-spread chart on both pages and a team's schedule chosen with a click; and
+// after a short week's run, Print Plays with the week's betting summary.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../handicap/handicap_tmux.h"
+#include "platform/printer.h"
+
+namespace linesmith::testing {
+namespace {
+
+std::string fileText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Waits until the print file holds the text.
+::testing::AssertionResult printed(const fs::path& file, const std::string& text) {
+    for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
+         std::this_thread::sleep_for(20ms)) {
+        if (fileText(file).find(text) != std::string::npos) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return ::testing::AssertionFailure()
+           << "waited for \"" << text << "\" in " << file << "; it holds:\n"
+           << fileText(file);
+}
+
+// The program on a fresh season, its printouts going to the file `printFile`.
+class PrintingPane : public ProgramPane {
+  public:
+    PrintingPane(const std::string& name, const FreshSeason& season, const std::string& date)
+        : ProgramPane((setPrintFile(season), name), season.path(), {"--date", date, "/S"}) {
+        ::unsetenv(platform::kPrintFileVariable);
+    }
+    static fs::path printFile(const FreshSeason& season) { return season.path() / "printout.txt"; }
+
+  private:
+    // The tmux server started by the pane passes its environment on to the program.
+    static void setPrintFile(const FreshSeason& season) {
+        ::setenv(platform::kPrintFileVariable, printFile(season).c_str(), 1);
+    }
+};
+
+TEST(ReportsInTmux, ChartAndScheduleFromTheDataSectionPrintedToTheFile) {
+    LINESMITH_REQUIRE_TMUX();
+    FreshSeason season("reports-data-section");
+    const fs::path printFile = PrintingPane::printFile(season);
+    PrintingPane pane("reports-data-section", season, "1991-09-01");
+    ASSERT_TRUE(pane.started());
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(pane, "09/01/91", 1, false, true));
+    ASSERT_TRUE(pane.press("F1", "Teams vs. The Spread"));
+
+    // The chart: NFC first, Enter for the AFC, "P" prints the page shown.
+    ASSERT_TRUE(pane.press("F2", "Displayed And Printed If Desired."));
+    ASSERT_TRUE(pane.press("Enter", "│ Teams vs. The Spread │"));
+    EXPECT_EQ(pane.text(3, 38, 3), "NFC");
+    EXPECT_EQ(pane.text(7, 19, 43), "Bears     11-5-0   5-10-1   10-6-0    0-0-0");
+    EXPECT_EQ(pane.text(25, 22, 13), " ◄─┘  For AFC");
+    ASSERT_TRUE(pane.press("Enter", " For NFC"));
+    EXPECT_EQ(pane.text(3, 38, 3), "AFC");
+    EXPECT_EQ(pane.text(9, 19, 43), "Broncos    8-8-0   11-5-0   4-12-0    0-0-0");
+    pane.key("p");
+    EXPECT_TRUE(printed(printFile, "Teams vs. The Spread\n\n                   AFC\n"));
+    EXPECT_TRUE(printed(printFile, "\nBroncos    8-8-0   11-5-0   4-12-0    0-0-0\n"));
+    ASSERT_TRUE(pane.press("c", "Team Schedules"));
+
+    // The schedules: a click on the Giants' label, then the Bears by their key.
+    ASSERT_TRUE(pane.press("F3", "Can Be Printed If Desired."));
+    ASSERT_TRUE(pane.press("Enter", "Press The Corresponding Key To Choose A Team"));
+    pane.click(8, 42);
+    ASSERT_TRUE(pane.showsNow("│ GIANTS   1991 Team Schedule │"));
+    EXPECT_EQ(pane.text(5, 24, 34), "09/02/91m 49ers     vs.  GIANTS   ");
+    EXPECT_EQ(pane.text(12, 24, 30), "10/20/91     **  Open Week  **");
+    pane.key("p");
+    EXPECT_TRUE(printed(printFile, "GIANTS   1991 Team Schedule\n\n"));
+    EXPECT_TRUE(printed(printFile, "\n10/20/91     **  Open Week  **\n"));
+    ASSERT_TRUE(pane.press("Enter", "Press The Corresponding Key To Choose A Team"));
+    ASSERT_TRUE(pane.press("b", "│ BEARS    1991 Team Schedule │"));
+    EXPECT_EQ(pane.text(11, 24, 30), "10/13/91     **  Open Week  **");
+    ASSERT_TRUE(pane.press("c", "Team Schedules"));
+
+    ASSERT_TRUE(pane.press("F10", "End Linesmith"));
+    pane.key("Enter");
+    EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
+    // Two pages, each ending in a form feed.
+    const std::string pages = fileText(printFile);
+    EXPECT_EQ(std::count(pages.begin(), pages.end(), '\f'), 2);
+}
+
+// Blanks up to column `col`, so that what follows starts there.
+std::string upTo(std::string s, int col) {
+    s.resize(static_cast<std::size_t>(col - 1), ' ');
+    return s;
+}
+
+TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
+    LINESMITH_REQUIRE_TMUX();
+    FreshSeason season("reports-print-plays");
+    const fs::path printFile = PrintingPane::printFile(season);
+    PrintingPane pane("reports-print-plays", season, "1991-10-13");
+    ASSERT_TRUE(pane.started());
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(pane, "10/13/91", 7, true, false));
+    ASSERT_TRUE(pane.press("F2", "Indicate The VISITING Team First."));
+    ASSERT_TRUE(pane.press("Enter", "A  Falcons   AT   49ERS"));
+
+    // Week 7's eleven games, with bets on the visitor of game 1 and on the home teams of the
+    // pick'em game 3 and of game 10: $1,500 in all.
+    const KeyedGame games[] = {
+        {"-3", "3", "2", "1000"}, {"2.5", "2", "", ""}, {"0", "3", "1", "250"},
+        {"-4", "3", "", ""},      {"-4", "3", "", ""},  {"-4", "3", "", ""},
+        {"-4", "3", "", ""},      {"-4", "3", "", ""},  {"-4", "3", "", ""},
+        {"6.5", "3", "1", "250"}, {"-1", "2", "", ""},
+    };
+    for (std::size_t g = 0; g < std::size(games); ++g) {
+        std::string pick;
+        ASSERT_NO_FATAL_FAILURE(handicapByKeys(pane, static_cast<char>('a' + g), games[g], pick))
+            << "game " << g + 1;
+        pane.key("n");
+        if (g + 1 < std::size(games)) {
+            ASSERT_TRUE(pane.showsNow("GAME # " + std::to_string(g + 2) + " "));
+        }
+    }
+    ASSERT_TRUE(pane.showsNow("That's The Last Game ..."));
+    ASSERT_TRUE(pane.press("p", "Printing Bets..."));
+    ASSERT_TRUE(printed(printFile, "\f\n"));
+
+    std::vector<std::string> lines;
+    std::istringstream sheet(fileText(printFile));
+    for (std::string line; std::getline(sheet, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 20u + 2 * 11 + 1) << fileText(printFile);
+    EXPECT_EQ(lines[4], "            Betting Summary");
+    EXPECT_EQ(lines[9], upTo("      Week #: 7 ", 55) + "Run On: 10/13/91");
+    EXPECT_EQ(lines[11].substr(0, 59), upTo("      Games On: Sunday 10/13/91", 55) + "Time:");
+    EXPECT_EQ(lines[13], upTo("      # Bets Made: 3 ", 55) + "Stake:   $1,500");
+    EXPECT_EQ(lines[15], upTo("      Vig: 10 %", 55) + "Exposure:  $1,650.00");
+    EXPECT_EQ(lines[20], "       1    $1,000     Falcons     + 3       49ERS   ");
+    EXPECT_EQ(lines[22], "       2    No Bet");
+    EXPECT_EQ(lines[24], "       3      $250     JETS       Pick 'em   Oilers  ");
+    EXPECT_EQ(lines[38], "      10      $250     CHIEFS      + 6.5     Dolphins");
+    EXPECT_EQ(lines[40], "      11    No Bet");
+    EXPECT_EQ(lines.back(), "\f");
+
+    ASSERT_TRUE(pane.press("c", "End Linesmith"));
+    pane.key("Enter");
+    EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
+}
+
+}  // namespace
+}  // namespace linesmith::testing
