@@ -5,3 +5,7 @@ linesmith_add_test(surroundings_files_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/surroundings_files_test.cpp
   LIBS flow entry handicap review reports platform_headless platform_files season_data)
 target_include_directories(surroundings_files_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+linesmith_add_test(surroundings_tmux_test
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/surroundings_tmux_test.cpp
+  LIBS platform_files platform_terminal season_data)
+add_dependencies(surroundings_tmux_test linesmith)
