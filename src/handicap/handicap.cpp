@@ -110,7 +110,7 @@ Next runGameSelection(Session& session) {
             return Next::Quit;
         }
     }
-    commitWeek(leagueFile, model);
+    storeWeek(session.folder, model);
     return showPlays(session);
 }
 
@@ -150,7 +150,7 @@ Next runWeekGames(Session& session) {
             return Next::Quit;
         }
     }
-    commitWeek(leagueFile, model);
+    storeWeek(session.folder, model);
     return showPlays(session);
 }
 

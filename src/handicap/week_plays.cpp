@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console/console.h"
 #include "console/number_format.h"
 #include "handicap/palette.h"
+#include "platform/posix_file.h"
 
 namespace linesmith::handicap {
 
@@ -87,6 +91,23 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
     leagueFile.writeTextField(4, weekTag(model.context));
     leagueFile.writeNumber(5, 0);
     leagueFile.writeRecord(league::kWeekHeaderRecord);
+}
+
+void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model) {
+    const std::filesystem::path path = folder / league::kLeagueFileName;
+    // Opened for writing so that a file that cannot take the week is reported as it is.
+    std::vector<std::uint8_t> bytes;
+    {
+        const auto file = platform::PosixRecordFile::open(path, platform::FileAccess::readWrite);
+        bytes.resize(static_cast<std::size_t>(file->size()));
+        bytes.resize(file->readAt(0, bytes));
+    }
+    auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
+                                                               std::move(bytes));
+    const league::MemoryRecordDevice& copy = *device;
+    league::LeagueFile week(std::move(device));
+    commitWeek(week, model);
+    platform::replaceFileContents(path, copy.bytes());
 }
 
 Next showPlays(Session& session) {

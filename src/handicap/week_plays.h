@@ -3,6 +3,7 @@
 // the screen's choices end the program.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "flow/session.h"
@@ -20,6 +21,12 @@ std::string weekTag(const league::WeekContext& context);
 // week's profit and both push counts 0, the week tag; the profit and winning bets before
 // the week are kept.
 void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model);
+
+// commitWeek on FOOTBALL.DAT in the folder, all records in one step: the week is written
+// into a copy of the file, which then replaces it, so that a run stopped at any moment
+// leaves either the week before or the whole new week, never a mixture of the two. Throws
+// league::LeagueFileError when the file cannot be read or replaced; it is then unchanged.
+void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model);
 
 // The plays screen and its prompts. Returns Next::Quit: every way out of it ends the
 // program through the quit path.

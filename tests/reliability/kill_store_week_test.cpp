@@ -1,0 +1,99 @@
+// Storing the week's games is one step: a program killed while it stores them must leave
+// either the week before or the whole new week. The file is therefore replaced, never
+// rewritten record by record in place, and a file that cannot be written stays as it was.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <vector>
+
+#include "handicap/week_plays.h"
+#include "league/league_file.h"
+#include "league/record_device.h"
+#include "tools/season_data.h"
+
+namespace linesmith::handicap {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class StoreWeekTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("kill-store-week-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+        model_.context.week = 3;
+        model_.context.vig = 0.1f;
+        model_.context.teamsThisWeek = 28;
+        for (int g = 1; g <= league::kGameSlots; ++g) {
+            league::GameSlot& slot = model_.gameSlots[static_cast<std::size_t>(g)];
+            slot.home = g;
+            slot.visitor = 28 - g + 1;
+            slot.spread = -3.5f;
+            slot.homeAdvantage = 3;
+            slot.bet = g % 3 == 0 ? 50.0f : 0.0f;
+            slot.gameCode = g % 3 == 0 ? 5 : 4;
+        }
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(file(), fs::perms::owner_all, ec);
+        fs::remove_all(dir_);
+    }
+    fs::path file() const { return dir_ / league::kLeagueFileName; }
+
+    // The bytes commitWeek makes of the file's bytes.
+    Bytes committed(const Bytes& before) const {
+        auto device = std::make_unique<league::MemoryRecordDevice>("FOOTBALL.DAT", Bytes(before));
+        const league::MemoryRecordDevice& copy = *device;
+        league::LeagueFile week(std::move(device));
+        commitWeek(week, model_);
+        return copy.bytes();
+    }
+
+    fs::path dir_;
+    league::LeagueModel model_;
+};
+
+TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
+    const Bytes before = readBytes(file());
+    // A second name for the file as it was: a week written into it in place would show here.
+    fs::create_hard_link(file(), dir_ / "before.dat");
+
+    storeWeek(dir_, model_);
+
+    EXPECT_EQ(readBytes(dir_ / "before.dat"), before);
+    const Bytes after = readBytes(file());
+    EXPECT_EQ(after, committed(before));
+    EXPECT_NE(after, before);
+    EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
+    EXPECT_EQ(league::LeagueFile(std::make_unique<league::MemoryRecordDevice>("f", after))
+                  .readHeader()
+                  .week,
+              3);
+}
+
+TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "root writes to read-only files";
+    }
+    const Bytes before = readBytes(file());
+    fs::permissions(file(), fs::perms::owner_read);
+    EXPECT_THROW(storeWeek(dir_, model_), league::LeagueFileError);
+    EXPECT_EQ(readBytes(file()), before);
+}
+
+}  // namespace
+}  // namespace linesmith::handicap
