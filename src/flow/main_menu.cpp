@@ -82,18 +82,20 @@ Next mainMenu(Session& s, const Sections& sections) {
         drawItem(con, 3 + 5 * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
     }
     const bool afterLastWeek = ctx.week == kAfterLastWeek;
+    // The stored games run again only in their own week: another week would read its own
+    // count of games, past the stored ones, and store them as its own.
+    const bool rerunOffered =
+        !afterLastWeek && ctx.reviewState == league::kUnreviewedGames && ctx.week == ctx.storedWeek;
     std::vector<Dim> dims;
-    if (ctx.reviewState == league::kWeekFullyReviewed) {
-        dims.push_back({14, 34, 53});
-    }
     if (ctx.reviewState == league::kNothingToReview) {
         dims.push_back({19, 34, 51});
+    }
+    if (!rerunOffered) {
         dims.push_back({14, 34, 53});
     }
     if (afterLastWeek) {
         dims.push_back({4, 34, 51});
         dims.push_back({9, 32, 53});
-        dims.push_back({14, 34, 53});
     }
     for (const Dim& d : dims) {
         con.recolorRect(d.row, d.col1, d.row, d.col2, attr::kDisabledItem);
@@ -113,8 +115,7 @@ Next mainMenu(Session& s, const Sections& sections) {
         if (key == console::kF2 && !afterLastWeek && sections.gameSelection) {
             return Next::GameSelection;
         }
-        if (key == console::kF3 && !afterLastWeek && ctx.reviewState == league::kUnreviewedGames &&
-            sections.rerun) {
+        if (key == console::kF3 && rerunOffered && sections.rerun) {
             return Next::Rerun;
         }
         if (key == console::kF4 && ctx.reviewState != league::kNothingToReview && sections.review) {

@@ -821,6 +821,38 @@ bool onDataSection(const ProgramRun& r) {
     return r.text(3, 28, 22) == "    Data   Section    ";
 }
 
+// Week 7's eleven games stored and not reviewed, week 8 chosen: its twelve games would read
+// a slot past the stored ones, so only the week in review is offered for them.
+TEST(FlowMenu, StoredGamesOfAnotherWeekAreNotRunAgain) {
+    SeasonFolder season;
+    storeWeekToReview(season, 7, 0);
+    ProgramRun r(season.dir());
+    int reruns = 0;
+    int reviews = 0;
+    r.sections.rerun = [&](Session&) {
+        ++reruns;
+        return Next::End;
+    };
+    r.sections.review = [&](Session&) {
+        ++reviews;
+        return Next::MainMenu;
+    };
+    r.setDate(1991, 10, 17);  // week 8 is proposed
+    toMainMenu(r);
+    r.terminal.keys({kF3, kF4});
+    ASSERT_FALSE(r.go());
+    ASSERT_TRUE(onMainMenu(r)) << r.dump();
+    EXPECT_EQ(r.model.context.week, 8);
+    EXPECT_EQ(r.model.context.reviewState, league::kUnreviewedGames);
+    for (int c = 34; c <= 53; ++c) {
+        EXPECT_EQ(r.attr(14, c), 24) << c;
+    }
+    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(reruns, 0);
+    EXPECT_EQ(reviews, 1);
+    EXPECT_EQ(r.beeps(), 1);
+}
+
 TEST(FlowMenu, DataSectionScreen) {
     SeasonFolder season;
     MenuRun r(season.dir(), {kF1});
