@@ -1,7 +1,7 @@
 // The real program in tmux as a new user meets the week in review: week 1 handicapped by
-// keys in one run, and reviewed in the next run, a week later: a lost bet, a push of a bet
-// and a play, a play won, the statistics view switched with Tab, the other games skipped,
-// and back to the main menu; FOOTBALL.DAT afterwards.
+// keys in one run, and reviewed in the next run, a week later, by keys and clicks: a lost
+// bet, a push of a bet and a play, a play won, the statistics view switched with Tab, the
+// other games skipped, and back to the main menu; FOOTBALL.DAT afterwards.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,14 +23,21 @@ const std::vector<KeyedGame> kWeekOne = {
     {"-3", "0", "", ""},    {"-3", "0", "", ""},
 };
 
-// Scores typed for a game, then the confirmation's answer.
+// The confirmation answered by a click on its Yes.
+const std::string kClickYes = "click on Yes";
+
+// Scores typed for a game, then the confirmation's answer: a key, or kClickYes.
 void scores(ProgramPane& pane, const std::string& home, const std::string& visitor,
             const std::string& answer) {
     pane.type(home);
     pane.key("Enter");
     pane.type(visitor);
     ASSERT_TRUE(pane.press("Enter", "Scores Correct ?"));
-    pane.key(answer);
+    if (answer == kClickYes) {
+        pane.click(14, 44);
+    } else {
+        pane.key(answer);
+    }
 }
 
 TEST(ReviewInTmux, WeekHandicappedInOneRunAndReviewedInTheNext) {
@@ -67,8 +74,11 @@ TEST(ReviewInTmux, WeekHandicappedInOneRunAndReviewedInTheNext) {
     ProgramPane pane("review-run2", season.path(), {"--date", "1991-09-08", "/S"});
     ASSERT_TRUE(pane.started());
     ASSERT_NO_FATAL_FAILURE(toMainMenu(pane, "09/08/91", 2, false, false));
-    ASSERT_TRUE(pane.press("F4", "Review Bets and Scores"));
-    ASSERT_TRUE(pane.press("Enter", "Vig: 10 %"));
+    // The section and its introduction by clicks.
+    pane.click(19, 22);
+    ASSERT_TRUE(pane.showsNow("Review Bets and Scores"));
+    pane.click(21, 54);
+    ASSERT_TRUE(pane.showsNow("Vig: 10 %"));
     {
         EXPECT_TRUE(pane.at(2, 6, "Week # 1 "));
         EXPECT_TRUE(pane.at(2, 64, "Game # 1 "));
@@ -106,7 +116,7 @@ TEST(ReviewInTmux, WeekHandicappedInOneRunAndReviewedInTheNext) {
 
     // Game 3: the Bengals lose by one and cover their 3: the program's play wins.
     ASSERT_TRUE(pane.press("n", "Game # 3"));
-    ASSERT_NO_FATAL_FAILURE(scores(pane, "20", "21", "y"));
+    ASSERT_NO_FATAL_FAILURE(scores(pane, "20", "21", kClickYes));
     ASSERT_TRUE(pane.showsAt(13, 36, " I Won   "));
     EXPECT_TRUE(pane.at(17, 44, "LSM Correct Picks: │  1 │ of │  1 │"));
     EXPECT_TRUE(pane.at(19, 44, "LSM Last Week % : 100.0 %"));
