@@ -354,6 +354,8 @@ struct Interruption {
     std::size_t step = 0;
     std::chrono::microseconds delay{0};
     Stop how = Stop::kill;
+    // The delay counts from the moment the step's screen is shown.
+    bool onScreen = false;
 };
 
 // The text a screen shows only while the program is drawing on it.
@@ -388,7 +390,7 @@ std::string runProgram(const std::string& name, const fs::path& dir,
             pane.tmux(args);
         }
         if (stop && i == last) {
-            if (step.keys.empty()) {
+            if (step.keys.empty() || stop->onScreen) {
                 pane.shows(step.expect);
             }
             std::this_thread::sleep_for(stop->delay);
@@ -703,10 +705,81 @@ TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
               << tally.stops[3] << "), runs: " << tally.runs
               << ", inconsistent files: " << tally.inconsistent << ", seed " << seed << "\n";
     EXPECT_EQ(tally.inconsistent, 0);
-    EXPECT_TRUE(tally.failures.empty()) << tally.failures.size() << " faults, the first:\n"
-                                        << (tally.failures.empty() ? "" : tally.failures[0]);
+    EXPECT_TRUE(tally.failures.empty()) << tally.failures.size() << " faults, listed above";
     for (const std::string& f : tally.failures) {
         std::cout << f << "\n";
+    }
+}
+
+// The first step of a script that brings the text, or that keeps the given state.
+std::size_t stepShowing(const std::vector<ScriptStep>& script, const std::string& text) {
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        if (script[i].expect == text) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no step shows " << text;
+    return 0;
+}
+std::size_t stepCapturing(const std::vector<ScriptStep>& script, int capture) {
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        if (script[i].capture == capture) {
+            return i;
+        }
+    }
+    ADD_FAILURE() << "no step keeps state " << capture;
+    return 0;
+}
+
+// SIGTERM, SIGHUP and the closing of the terminal, each while the program waits on a known
+// screen: the program ends at once with status 1 and the terminal as it was, and the file
+// holds everything confirmed before, and nothing that was typed but not confirmed.
+TEST(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
+    LINESMITH_REQUIRE_TMUX();
+    std::string failure;
+    const std::optional<Reference> ref = makeReference(failure);
+    ASSERT_TRUE(ref) << failure;
+
+    const std::vector<ScriptStep> week = weekRunScript();
+    struct Case {
+        std::string what;
+        bool review;
+        int settled;  // games settled before the run
+        std::size_t step;
+        Stop how;
+        const Bytes& expected;
+    };
+    const Case cases[] = {
+        {"the week run at game 7", false, 0, stepShowing(week, "GAME # 7 "), Stop::terminate,
+         ref->dated},
+        {"the plays screen", false, 0, stepShowing(week, "That's The Last Game"), Stop::hangUp,
+         ref->committed},
+        {"the review's menu after game 3", true, 0, stepCapturing(reviewScript(0), 3),
+         Stop::terminate, ref->settled[3]},
+        {"game 4's scores typed, not confirmed", true, 3,
+         stepShowing(reviewScript(3), "Scores Correct ?"), Stop::hangUp, ref->settled[3]},
+        {"the review's menu after game 5", true, 3, stepCapturing(reviewScript(3), 5),
+         Stop::closeTerminal, ref->settled[5]},
+        {"the review's final menu", true, 5, stepCapturing(reviewScript(5), kGames),
+         Stop::terminate, ref->settled[kGames]},
+    };
+    testing::FreshSeason season("kills-signals");
+    int run = 0;
+    for (const Case& c : cases) {
+        Interruption stop;
+        stop.step = c.step;
+        stop.how = c.how;
+        stop.onScreen = true;
+        stop.delay = 200ms;
+        const std::vector<ScriptStep> script = c.review ? reviewScript(c.settled) : week;
+        EXPECT_EQ(runProgram("kills-signals-" + std::to_string(++run), season.path(),
+                             c.review ? kReviewDate : kWeekRunDate, script, stop),
+                  "")
+            << stopName(c.how) << " at " << c.what;
+        const Bytes now = readBytes(leaguePath(season.path()));
+        EXPECT_TRUE(now == c.expected)
+            << stopName(c.how) << " at " << c.what << ": the file differs in "
+            << differingRecords(now, c.expected);
     }
 }
 
