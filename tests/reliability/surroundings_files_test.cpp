@@ -5,6 +5,8 @@
 // before it must still be there for the next run.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -268,8 +270,8 @@ TEST(SurroundingsFiles, ShortOrOverlongDataFilesRunAndKeepTheirOtherBytes) {
     }
 }
 
-// The review hands each settled game to the file in one step. A file, or a folder, made
-// read-only after the first game refuses the second; the first stays settled.
+// The review hands each settled game to the file in one step. A file or a folder made
+// read-only after the first game, or a full disk, refuses the second; the first stays settled.
 class SurroundingsReview : public review::testing::ReviewTest {};
 
 // The real store, with an action after its first replacement of the file.
@@ -292,14 +294,44 @@ class StoreWithAHook : public review::LeagueStore {
     std::function<void()> afterFirst_;
 };
 
-TEST_F(SurroundingsReview, FileOrFolderMadeReadOnlyAfterTheFirstGameRefusesTheSecond) {
+// What happens to the season after the first game, and how it is put right again.
+struct Mishap {
+    const char* what;
+    const char* reason;  // in the message
+    std::function<void(const fs::path& dir)> happen;
+    std::function<void(const fs::path& dir)> mend;
+};
+
+// As a full disk would: no file may grow past 1000 bytes (and the signal that would end
+// the process for trying is ignored).
+rlimit gSavedFileSize{};
+void (*gSavedFileSizeSignal)(int) = nullptr;
+
+const Mishap kMishaps[] = {
+    {"file made read-only", "Permission denied",
+     [](const fs::path& dir) { setMode(dir / "FOOTBALL.DAT", kReadOnly); },
+     [](const fs::path& dir) { setMode(dir / "FOOTBALL.DAT", kReadWrite); }},
+    {"folder made read-only", "Permission denied",
+     [](const fs::path& dir) { setMode(dir, kReadOnlyFolder); },
+     [](const fs::path& dir) { setMode(dir, fs::perms::owner_all); }},
+    {"disk full", "File too large",
+     [](const fs::path&) {
+         ::getrlimit(RLIMIT_FSIZE, &gSavedFileSize);
+         gSavedFileSizeSignal = ::signal(SIGXFSZ, SIG_IGN);
+         rlimit small = gSavedFileSize;
+         small.rlim_cur = 1000;
+         ::setrlimit(RLIMIT_FSIZE, &small);
+     },
+     [](const fs::path&) {
+         ::setrlimit(RLIMIT_FSIZE, &gSavedFileSize);
+         ::signal(SIGXFSZ, gSavedFileSizeSignal);
+     }},
+};
+
+TEST_F(SurroundingsReview, SeasonThatCannotBeWrittenAfterTheFirstGameRefusesTheSecond) {
     REQUIRE_PLAIN_USER_RIGHTS();
-    struct Case {
-        const char* what;
-        bool folder;
-    };
-    for (const Case& c : {Case{"file", false}, Case{"folder", true}}) {
-        SCOPED_TRACE(c.what);
+    for (const Mishap& m : kMishaps) {
+        SCOPED_TRACE(m.what);
         // Week 3: BEARS -3 v EAGLES bet on, COLTS +2.5 v LIONS a play.
         storeWeek(3, 0.1f, {{2, 5, -3, 5, 100}, {3, 4, 2.5, 4, 0}});
         startRun(4);
@@ -307,11 +339,10 @@ TEST_F(SurroundingsReview, FileOrFolderMadeReadOnlyAfterTheFirstGameRefusesTheSe
         scores(24, 14);
         term().type("n");
         scores(10, 14);
-        const fs::path target = c.folder ? dir_ : dir_ / "FOOTBALL.DAT";
         Bytes afterFirst;
         StoreWithAHook store(dir_, [&] {
             afterFirst = leagueBytes();
-            setMode(target, c.folder ? kReadOnlyFolder : kReadOnly);
+            m.happen(dir_);
         });
         std::string error = "the second game was taken as stored";
         try {
@@ -320,9 +351,9 @@ TEST_F(SurroundingsReview, FileOrFolderMadeReadOnlyAfterTheFirstGameRefusesTheSe
             error = e.what();
         } catch (const platform::ScriptExhausted&) {
         }
+        m.mend(dir_);
         EXPECT_NE(error.find("\"FOOTBALL.DAT\""), std::string::npos) << error;
-        EXPECT_NE(error.find("Permission denied"), std::string::npos) << error;
-        setMode(target, c.folder ? fs::perms::owner_all : kReadWrite);
+        EXPECT_NE(error.find(m.reason), std::string::npos) << error;
         EXPECT_EQ(leagueBytes(), afterFirst);
         EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
         EXPECT_EQ(file().readGame(1).reviewMark, 'W');

@@ -277,6 +277,17 @@ TEST(SurroundingsTmux, TerminalsWithoutMouseOrColoursWorkFromTheKeyboard) {
     }
 }
 
+// Started from a script or a pipe, the program says why it cannot run.
+TEST(SurroundingsProgram, WithoutATerminalItSaysWhy) {
+    Surroundings s("no-terminal");
+    const platform::CommandResult r = platform::runCommand(
+        {"sh", "-c", "cd \"$1\" && \"$0\" --date 1991-09-01 /S 2>&1 </dev/null", kProgram.string(),
+         s.season().string()},
+        {}, 10s);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.output, "linesmith: standard input and output must be a terminal\n");
+}
+
 // ALSA reads no configuration from a path that does not exist: no device opens on any
 // machine, and nothing ALSA might print may land on the screen.
 TEST(SurroundingsTmux, NoAudioDeviceFallsBackQuietly) {
