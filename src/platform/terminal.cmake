@@ -12,6 +12,7 @@ add_library(platform_terminal STATIC
   ${CMAKE_CURRENT_LIST_DIR}/audio.cpp
   ${CMAKE_CURRENT_LIST_DIR}/printer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/system_services.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/terminal_output.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp
 )
 target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 
 #include "platform/cp437.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kMouseOff = "\x1b[?1006l\x1b[?1003l\x1b[?1000l";
 struct SignalState {
     volatile sig_atomic_t terminateRequests = 0;
     volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t continued = 0;  // back from Ctrl-Z: curses repainted
     int wakeRead = -1;
     int wakeWrite = -1;
     int ttyFd = -1;
@@ -51,7 +53,7 @@ std::atomic<bool> gOpen{false};
 constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The rest of the signals handled end the process as they would, after the
 // terminal is restored: crashes, and Ctrl-\ (SIGQUIT).
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGSEGV,
+constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGSEGV,
                             SIGBUS, SIGFPE,  SIGILL, SIGABRT,  SIGQUIT};
 // The handlers from before the terminal opened (curses adds its own on opening):
 // put back on closing, and called after the restore on a crash.
@@ -114,6 +116,14 @@ void onResize(int) {
     errno = saved;
 }
 
+// After a stop, curses puts back the screen it knows, which is not ours.
+void onContinue(int) {
+    int saved = errno;
+    gSignals.continued = 1;
+    wake();
+    errno = saved;
+}
+
 void onCrash(int sig) {
     emergencyRestore();
     gSignals.ttyFd = -1;
@@ -172,6 +182,59 @@ void writeAll(int fd, std::string_view bytes) {
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+std::string withParameters(const std::string& cap, int a, int b = 0) {
+    const char* s = cap.empty() ? nullptr : tiparm(cap.c_str(), a, b);
+    return s == nullptr ? std::string() : std::string(s);
+}
+
+// A parametrised capability as a function, or none when the terminal lacks it.
+std::function<std::string(int)> oneParameter(const char* name) {
+    std::string cap = capability(name);
+    if (cap.empty()) {
+        return nullptr;
+    }
+    return [cap](int n) { return withParameters(cap, n); };
+}
+
+TerminalStrings terminalStrings() {
+    TerminalStrings s;
+    std::string cup = capability("cup");
+    s.cursorAddress = [cup](int row, int col) { return withParameters(cup, row, col); };
+    s.columnAddress = oneParameter("hpa");
+    s.cursorRight = oneParameter("cuf");
+    s.cursorLeft = capability("cub1");
+    // Only the DEC pair is known to restore the rendition along with the position.
+    if (capability("sc") == "\0337" && capability("rc") == "\0338") {
+        s.saveCursor = "\0337";
+        s.restoreCursor = "\0338";
+    }
+    s.foreground = oneParameter("setaf");
+    s.background = oneParameter("setab");
+    if (!s.foreground || !s.background) {
+        // The older pair numbers colours in the VGA order, as ours are once mapped back.
+        auto setf = oneParameter("setf");
+        auto setb = oneParameter("setb");
+        if (setf && setb) {
+            s.foreground = [setf](int c) { return setf(ansiFromVga(c)); };
+            s.background = [setb](int c) { return setb(ansiFromVga(c)); };
+        }
+    }
+    s.reset = capability("sgr0");
+    s.bold = capability("bold");
+    s.blink = capability("blink");
+    s.reverse = capability("rev");
+    s.clear = capability("clear");
+    s.hideCursor = capability("civis");
+    s.normalCursor = capability("cnorm");
+    s.veryVisibleCursor = capability("cvvis");
+    s.autoMarginsOff = capability("rmam");
+    s.autoMarginsOn = capability("smam");
+    s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
+    s.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
+    s.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+    return s;
 }
 
 bool isUtf8Locale() {
@@ -257,11 +320,14 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     }
     gSignals.terminateRequests = 0;
     gSignals.resized = 0;
+    gSignals.continued = 0;
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         int sig = kHandled[i];
         void (*handler)(int) = onCrash;
         if (sig == SIGWINCH) {
             handler = onResize;
+        } else if (sig == SIGCONT) {
+            handler = onContinue;
         } else if (std::find(std::begin(kTerminateSignals), std::end(kTerminateSignals), sig) !=
                    std::end(kTerminateSignals)) {
             handler = onTerminate;
@@ -270,12 +336,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     }
 
     curs_set(0);
-    t->cursorShape_ = 0;
     t->startMicros_ = monotonicMicros();
-    t->rows_ = LINES;
-    t->cols_ = COLS;
-    t->top_ = std::max(0, (t->rows_ - kRows) / 2);
-    t->left_ = std::max(0, (t->cols_ - kCols) / 2);
     erase();
     refresh();
     // After curses has flushed its own start-up output.
@@ -283,13 +344,19 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         writeAll(STDOUT_FILENO, kMouseOn);
     }
     // The cursor, when shown, is a steady block where the terminal can set its shape.
+    bool blockCursor = false;
     if (std::string setShape = capability("Ss"); !setShape.empty()) {
         if (const char* block = tiparm(setShape.c_str(), 2)) {
             writeAll(STDOUT_FILENO, block);
             t->resetCursorShape_ = capability("Se");
-            t->blockCursorSet_ = true;
+            blockCursor = true;
         }
     }
+    t->bell_ = capability("bel");
+    t->reset_ = capability("sgr0");
+    t->writer_.emplace(terminalStrings(), t->depth_, blockCursor);
+    t->writer_->resize(LINES, COLS);
+    t->writer_->cursorHidden();
     return t;
 }
 
@@ -301,6 +368,9 @@ NcursesTerminal::~NcursesTerminal() {
         writeAll(STDOUT_FILENO, kMouseOff);
     }
     writeAll(STDOUT_FILENO, resetCursorShape_);
+    // Curses leaves through an absolute move to the bottom line, wherever our frames
+    // left the cursor, and does not know the colours they left set.
+    writeAll(STDOUT_FILENO, reset_);
     curs_set(1);
     endwin();
     delscreen(static_cast<SCREEN*>(screen_));
@@ -326,60 +396,9 @@ void NcursesTerminal::setUpColours() {
     if (depth_ == ColourDepth::None) {
         return;
     }
-    // Pair 0 is black on black, as the rest of a larger terminal is painted.
+    // Curses clears the screen at start-up in black, as the frames paint it.
     const int black = terminalColour(depth_, 0);
     assume_default_colors(black, black);
-    for (int pair = 1; pair < pairCount(depth_); ++pair) {
-        PairColours pc = pairColours(depth_, pair);
-        init_pair(static_cast<short>(pair),
-                  static_cast<short>(terminalColour(depth_, pc.foreground)),
-                  static_cast<short>(terminalColour(depth_, pc.background)));
-    }
-}
-
-bool NcursesTerminal::fits() const {
-    return rows_ >= kRows && cols_ >= kCols;
-}
-
-void NcursesTerminal::drawCell(int row, int col, Cell cell) {
-    CellLook look = lookOf(depth_, cell.attr);
-    char32_t ch = cp437ToUnicode(cell.ch);
-    if (depth_ == ColourDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
-        ch = U' ';  // text in its background colour is invisible
-    }
-    wchar_t text[2] = {static_cast<wchar_t>(ch), L'\0'};
-    attr_t attrs = A_NORMAL;
-    if (look.bold) {
-        attrs |= A_BOLD;
-    }
-    if (look.blink) {
-        attrs |= A_BLINK;
-    }
-    if (look.reverse) {
-        attrs |= A_REVERSE;
-    }
-    cchar_t cc{};
-    setcchar(&cc, text, attrs, static_cast<short>(look.pair), nullptr);
-    mvadd_wch(top_ + row - 1, left_ + col - 1, &cc);
-}
-
-void NcursesTerminal::showTooSmall() {
-    erase();
-    CellLook look = lookOf(depth_, 7);
-    attrset(COLOR_PAIR(look.pair));
-    const std::string lines[] = {
-        "Linesmith needs a terminal of 80 columns and 25 rows.",
-        "This one has " + std::to_string(cols_) + " columns and " + std::to_string(rows_) +
-            " rows.",
-        "Please make it larger.",
-    };
-    for (int i = 0; i < 3 && i < rows_; ++i) {
-        mvaddnstr(i, 0, lines[i].c_str(), std::max(0, cols_));
-    }
-    attrset(A_NORMAL);
-    curs_set(0);
-    cursorShape_ = 0;
-    refresh();
 }
 
 void NcursesTerminal::handleResize() {
@@ -387,82 +406,19 @@ void NcursesTerminal::handleResize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
         resizeterm(ws.ws_row, ws.ws_col);
     }
-    rows_ = LINES;
-    cols_ = COLS;
-    top_ = std::max(0, (rows_ - kRows) / 2);
-    left_ = std::max(0, (cols_ - kCols) / 2);
-    needFullRedraw_ = true;
-    clearok(curscr, TRUE);
-    if (lastFrame_) {
-        console::Frame frame = *lastFrame_;
-        present(frame);
-    } else if (!fits()) {
-        showTooSmall();
+    writer_->resize(LINES, COLS);
+    if (lastFrame_ || !writer_->fits()) {
+        present(lastFrame_.value_or(console::Frame{}));
     }
 }
 
 void NcursesTerminal::present(const console::Frame& frame) {
     lastFrame_ = frame;
-    if (!fits()) {
-        if (needFullRedraw_) {
-            showTooSmall();
-            needFullRedraw_ = false;
-            tooSmallShown_ = true;
-        }
-        return;
-    }
-    bool changed = false;
-    if (needFullRedraw_ || tooSmallShown_) {
-        erase();
-        changed = true;
-    }
-    const bool full = needFullRedraw_ || tooSmallShown_;
-    for (int row = 1; row <= kRows; ++row) {
-        for (int col = 1; col <= kCols; ++col) {
-            Cell cell = frame.at(row, col);
-            if (frame.pointerVisible && row == frame.pointerRow && col == frame.pointerCol) {
-                cell.attr = pointerAttribute(cell.attr, frame.pointerFg, frame.pointerBg);
-            }
-            Cell& shown = shown_[static_cast<std::size_t>((row - 1) * kCols + col - 1)];
-            if (full || !(cell == shown)) {
-                drawCell(row, col, cell);
-                shown = cell;
-                changed = true;
-            }
-        }
-    }
-    needFullRedraw_ = false;
-    tooSmallShown_ = false;
-
-    // Where the terminal set its shape to a block at the start, the normal cursor
-    // is that block; elsewhere the "very visible" cursor is the block (the Linux
-    // console). Some terminals' very visible cursor does not show a hidden one.
-    const int visible = blockCursorSet_ ? 1 : 2;
-    const int shape = frame.cursorVisible ? visible : 0;
-    if (shape != cursorShape_) {
-        if (curs_set(shape) == ERR && shape == 2) {
-            curs_set(1);
-        }
-        cursorShape_ = shape;
-        changed = true;
-    }
-    if (frame.cursorVisible) {
-        const int row = std::clamp(frame.cursorRow, 1, kRows);
-        const int col = std::clamp(frame.cursorCol, 1, kCols);
-        if (row != cursorRow_ || col != cursorCol_) {
-            changed = true;
-        }
-        cursorRow_ = row;
-        cursorCol_ = col;
-        move(top_ + row - 1, left_ + col - 1);
-    }
-    if (changed) {
-        refresh();
-    }
+    writeAll(STDOUT_FILENO, writer_->present(frame));
 }
 
 void NcursesTerminal::ringBell() {
-    beep();
+    writeAll(STDOUT_FILENO, bell_.empty() ? std::string_view("\a") : std::string_view(bell_));
 }
 
 std::int64_t NcursesTerminal::nowMicros() const {
@@ -491,8 +447,8 @@ void NcursesTerminal::queueDecoded(std::vector<console::InputEvent> events) {
     for (console::InputEvent& e : events) {
         if (e.kind == console::InputEvent::Kind::Mouse) {
             console::MouseReport m = e.mouse;
-            m.row -= top_;
-            m.col -= left_;
+            m.row -= writer_->top();
+            m.col -= writer_->left();
             if (m.row < 1 || m.row > kRows || m.col < 1 || m.col > kCols) {
                 // Outside the screen: a press there is no click; releases still count.
                 m.left = m.left && leftHeld_;
@@ -541,6 +497,11 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             queue_.pop_front();
             return e;
         }
+        if (gSignals.continued) {
+            gSignals.continued = 0;
+            writer_->forget();
+            handleResize();
+        }
         if (gSignals.resized) {
             gSignals.resized = 0;
             handleResize();
@@ -581,7 +542,8 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             }
         }
         queueDecoded(decoder_.take(nowMicros() / 1000));
-        if (!queue_.empty() || gSignals.terminateRequests > terminateSeen_ || gSignals.resized) {
+        if (!queue_.empty() || gSignals.terminateRequests > terminateSeen_ || gSignals.resized ||
+            gSignals.continued) {
             continue;
         }
         if (!blocking || tickCount() >= untilTick) {

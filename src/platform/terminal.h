@@ -9,11 +9,14 @@
 
 #include "console/backend.h"
 #include "platform/key_decoder.h"
+#include "platform/terminal_output.h"
 #include "platform/terminal_palette.h"
 
 namespace linesmith::platform {
 
-// The 80x25 screen on a real terminal through ncursesw.
+// The 80x25 screen on a real terminal: ncursesw sets the terminal up and names
+// its control strings; frames go out through our own writer, which sends only the
+// changed cells with no reset after each frame (curses' refresh would).
 //
 // Cells are shown as the Unicode characters of their CP437 codes in the VGA
 // colours (the exact palette on 256-colour terminals, the terminal's own colours
@@ -53,10 +56,6 @@ class NcursesTerminal : public console::Terminal {
     NcursesTerminal() = default;
 
     void setUpColours();
-    bool fits() const;
-    void redrawAll();
-    void drawCell(int row, int col, console::Cell cell);
-    void showTooSmall();
     void handleResize();
     void readInput(std::int64_t nowMs);
     void queueDecoded(std::vector<console::InputEvent> events);
@@ -69,24 +68,15 @@ class NcursesTerminal : public console::Terminal {
     std::deque<console::InputEvent> queue_;
     std::int64_t startMicros_ = 0;
 
-    // What the terminal shows: the cells (pointer applied) and the cursor.
-    std::array<console::Cell, console::kRows * console::kCols> shown_{};
+    std::optional<ScreenWriter> writer_;
     std::optional<console::Frame> lastFrame_;
-    bool needFullRedraw_ = true;
-    bool tooSmallShown_ = false;
-    int cursorShape_ = -1;  // the curs_set value last sent
-    int rows_ = 0;
-    int cols_ = 0;
-    int top_ = 0;  // where row 1, column 1 is on the terminal (0-based)
-    int left_ = 0;
     bool leftHeld_ = false;  // buttons as last reported to the program
     bool rightHeld_ = false;
     int terminateSeen_ = 0;
     bool inputClosed_ = false;
     std::string resetCursorShape_;
-    bool blockCursorSet_ = false;
-    int cursorRow_ = 0;
-    int cursorCol_ = 0;
+    std::string bell_;
+    std::string reset_;
 };
 
 }  // namespace linesmith::platform

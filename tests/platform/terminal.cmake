@@ -3,6 +3,7 @@ linesmith_add_test(platform_terminal_tests
   SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/cp437_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/terminal_palette_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_output_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/key_decoder_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/audio_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/printer_test.cpp

@@ -331,22 +331,24 @@ TEST(TerminalInTmux, IdleScreenWithClockUsesLittleCpuAndSendsOnlyTheClock) {
               << "\n";
     EXPECT_LT(share, 0.01);
 
-    // Each second rewrites the clock's changed digits (and puts the cursor back):
-    // about 70 bytes for one digit, a little more when the hour turns.
+    // Each second rewrites the clock's changed digits and puts the cursor back:
+    // ESC 7, the clock's address, the digit and ESC 8 are 13 bytes; the first second
+    // also sets the clock's colours, and the turn of an hour changes 8 cells.
     std::istringstream bytes(st["clock_bytes"]);
     int counted = 0;
     for (long b; bytes >> b; ++counted) {
-        EXPECT_LT(b, 160) << "second " << counted;
+        EXPECT_LT(b, counted == 0 ? 60 : 30) << "second " << counted;
         EXPECT_GT(b, 0) << "second " << counted;
     }
     EXPECT_GE(counted, 9);
 
     // The only places written to: the clock's cells (row 23, columns 68-78) and the
-    // cursor's place after the key log (row 20, column 7).
+    // cursor's place after the key log (row 20, column 7); no reset of the colours.
     std::ifstream in(sent, std::ios::binary);
     const std::string stream((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
     ASSERT_FALSE(stream.empty());
+    EXPECT_EQ(stream.find("\x1b[m"), std::string::npos) << bytesAsHex(stream);
     int moves = 0;
     for (std::size_t at = stream.find("\x1b["); at != std::string::npos;
          at = stream.find("\x1b[", at + 1)) {
@@ -361,7 +363,7 @@ TEST(TerminalInTmux, IdleScreenWithClockUsesLittleCpuAndSendsOnlyTheClock) {
             EXPECT_TRUE(clock || cursor) << "a write at row " << row << ", column " << col;
         }
     }
-    EXPECT_GE(moves, 18);
+    EXPECT_GE(moves, 9);
 }
 
 }  // namespace

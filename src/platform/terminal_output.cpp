@@ -1,0 +1,318 @@
+#include "platform/terminal_output.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/cp437.h"
+
+namespace linesmith::platform {
+namespace {
+
+using console::Cell;
+using console::kCols;
+using console::kRows;
+
+// Unchanged cells between two changed ones in a row are rewritten rather than
+// jumped over when that is no longer than the motion; past this many, never.
+constexpr int kMaxRewrite = 6;
+
+// A cell of the frame as it is to be shown: with the mouse's text pointer on it.
+Cell cellShown(const console::Frame& frame, int index) {
+    Cell cell = frame.cells[static_cast<std::size_t>(index)];
+    if (frame.pointerVisible && frame.pointerRow >= 1 && frame.pointerRow <= kRows &&
+        frame.pointerCol >= 1 && frame.pointerCol <= kCols &&
+        index == (frame.pointerRow - 1) * kCols + frame.pointerCol - 1) {
+        cell.attr = pointerAttribute(cell.attr, frame.pointerFg, frame.pointerBg);
+    }
+    return cell;
+}
+
+}  // namespace
+
+ScreenWriter::ScreenWriter(TerminalStrings strings, ColourDepth depth, bool normalIsBlock)
+    : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {
+    for (int attr = 0; attr < 256; ++attr) {
+        const CellLook look = lookOf(depth_, static_cast<std::uint8_t>(attr));
+        Style& style = styles_[static_cast<std::size_t>(attr)];
+        if (depth_ != ColourDepth::None) {
+            const PairColours pc = pairColours(depth_, look.pair);
+            style.fg = terminalColour(depth_, pc.foreground);
+            style.bg = terminalColour(depth_, pc.background);
+        }
+        style.bold = look.bold;
+        style.blink = look.blink;
+        style.reverse = look.reverse;
+        glyphs_[static_cast<std::size_t>(attr)] =
+            utf8Encode(cp437ToUnicode(static_cast<std::uint8_t>(attr)));
+    }
+}
+
+void ScreenWriter::resize(int rows, int cols) {
+    rows_ = rows;
+    cols_ = cols;
+    top_ = std::max(0, (rows_ - kRows) / 2);
+    left_ = std::max(0, (cols_ - kCols) / 2);
+    needFull_ = true;
+    posKnown_ = false;  // the terminal may have moved or rewrapped the cursor
+}
+
+void ScreenWriter::forget() {
+    needFull_ = true;
+    posKnown_ = false;
+    styleKnown_ = false;
+    shownShape_ = -1;
+}
+
+const std::string& ScreenWriter::glyphOf(Cell cell) const {
+    // Without colours, text in its own background colour would show: it is hidden.
+    if (depth_ == ColourDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
+        return glyphs_[' '];
+    }
+    return glyphs_[cell.ch];
+}
+
+void ScreenWriter::moveTo(std::string& out, int row, int col) {
+    if (posKnown_ && row == row_ && col == col_) {
+        return;
+    }
+    std::string best = s_.cursorAddress(row, col);
+    if (posKnown_ && row == row_) {
+        auto consider = [&best](std::string candidate) {
+            if (!candidate.empty() && candidate.size() < best.size()) {
+                best = std::move(candidate);
+            }
+        };
+        if (s_.columnAddress) {
+            consider(s_.columnAddress(col));
+        }
+        if (col > col_ && s_.cursorRight) {
+            consider(s_.cursorRight(col - col_));
+        }
+        const auto back = static_cast<std::size_t>(col_ - col);
+        if (col < col_ && !s_.cursorLeft.empty() && back * s_.cursorLeft.size() < best.size()) {
+            std::string steps;
+            for (std::size_t i = 0; i < back; ++i) {
+                steps += s_.cursorLeft;
+            }
+            consider(std::move(steps));
+        }
+    }
+    out += best;
+    posKnown_ = true;
+    row_ = row;
+    col_ = col;
+}
+
+void ScreenWriter::setStyle(std::string& out, const Style& style) {
+    if (styleKnown_ && style == style_) {
+        return;
+    }
+    // A mode is switched off only by the reset, which takes the colours with it.
+    if (!styleKnown_ || (style_.bold && !style.bold) || (style_.blink && !style.blink) ||
+        (style_.reverse && !style.reverse)) {
+        out += s_.reset;
+        style_ = Style{};
+        styleKnown_ = true;
+    }
+    if (style.bold && !style_.bold) {
+        out += s_.bold;
+    }
+    if (style.blink && !style_.blink) {
+        out += s_.blink;
+    }
+    if (style.reverse && !style_.reverse) {
+        out += s_.reverse;
+    }
+    if (style.fg != style_.fg && style.fg >= 0 && s_.foreground) {
+        out += s_.foreground(style.fg);
+    }
+    if (style.bg != style_.bg && style.bg >= 0 && s_.background) {
+        out += s_.background(style.bg);
+    }
+    style_ = style;
+}
+
+void ScreenWriter::put(std::string& out, int row, int col, const std::string& glyph,
+                       const Style& style) {
+    const bool lastCell = row == rows_ - 1 && col == cols_ - 1;
+    if (lastCell && s_.autoMargins && !s_.newlineGlitch && s_.autoMarginsOff.empty()) {
+        return;  // the terminal would scroll: that cell stays as it is
+    }
+    moveTo(out, row, col);
+    setStyle(out, style);
+    if (lastCell && s_.autoMargins && !s_.newlineGlitch) {
+        out += s_.autoMarginsOff;
+        out += glyph;
+        out += s_.autoMarginsOn;
+    } else {
+        out += glyph;
+    }
+    col_ += 1;
+    if (col_ >= cols_) {
+        posKnown_ = false;  // at the margin, where terminals differ
+    }
+}
+
+void ScreenWriter::setShape(std::string& out, int shape) {
+    if (shape == shownShape_) {
+        return;
+    }
+    if (shape == 0) {
+        out += s_.hideCursor;
+    } else if (shape == 2 && !s_.veryVisibleCursor.empty()) {
+        out += s_.veryVisibleCursor;
+    } else {
+        out += s_.normalCursor;
+    }
+    shownShape_ = shape;
+}
+
+void ScreenWriter::paintOutside(std::string& out) {
+    // Clearing painted the terminal's own background: the margins are black too.
+    if (s_.backColourErase || (rows_ == kRows && cols_ == kCols)) {
+        return;
+    }
+    const Style& black = styles_[0];
+    for (int row = 0; row < rows_; ++row) {
+        const bool inside = row >= top_ && row < top_ + kRows;
+        for (int col = 0; col < cols_; ++col) {
+            if (inside && col == left_) {
+                col += kCols - 1;
+                continue;
+            }
+            put(out, row, col, glyphs_[' '], black);
+        }
+    }
+}
+
+std::string ScreenWriter::tooSmall() {
+    std::string out;
+    setShape(out, 0);
+    setStyle(out, styles_[0]);
+    out += s_.clear;
+    posKnown_ = true;
+    row_ = 0;
+    col_ = 0;
+    const std::string lines[] = {
+        "Linesmith needs a terminal of 80 columns and 25 rows.",
+        "This one has " + std::to_string(cols_) + " columns and " + std::to_string(rows_) +
+            " rows.",
+        "Please make it larger.",
+    };
+    for (int i = 0; i < 3 && i < rows_; ++i) {
+        const std::string& line = lines[i];
+        for (int col = 0; col < cols_ && col < static_cast<int>(line.size()); ++col) {
+            put(out, i, col, std::string(1, line[static_cast<std::size_t>(col)]), styles_[7]);
+        }
+    }
+    return out;
+}
+
+std::string ScreenWriter::present(const console::Frame& frame) {
+    if (!fits()) {
+        std::string out;
+        if (needFull_) {
+            out = tooSmall();
+            needFull_ = false;
+            tooSmallShown_ = true;
+        }
+        return out;
+    }
+    const bool full = needFull_ || tooSmallShown_;
+    needFull_ = false;
+    tooSmallShown_ = false;
+
+    const int shape = frame.cursorVisible ? (normalIsBlock_ ? 1 : 2) : 0;
+    const int cursorRow = top_ + std::clamp(frame.cursorRow, 1, kRows) - 1;
+    const int cursorCol = left_ + std::clamp(frame.cursorCol, 1, kCols) - 1;
+    // A cursor that stays where it is shown is saved and restored around the cells
+    // (four bytes) rather than addressed again.
+    const bool keepCursor = !full && shape != 0 && shownShape_ == shape && posKnown_ &&
+                            row_ == cursorRow_ && col_ == cursorCol_ && cursorRow == cursorRow_ &&
+                            cursorCol == cursorCol_ && !s_.saveCursor.empty() &&
+                            !s_.restoreCursor.empty();
+    std::string out;
+    if (shape == 0) {
+        setShape(out, 0);  // hidden before the cells change under it
+    }
+    if (keepCursor) {
+        // ESC 8 brings back the rendition of ESC 7: saving it in the colours of the
+        // first changed cell spares setting them again there every time (a clock's).
+        for (int i = 0; i < kRows * kCols; ++i) {
+            if (!(cellShown(frame, i) == shown_[static_cast<std::size_t>(i)])) {
+                setStyle(out, styles_[cellShown(frame, i).attr]);
+                break;
+            }
+        }
+    }
+    const bool savedStyleKnown = styleKnown_;
+    const Style savedStyle = style_;
+    std::string cells;
+    if (full) {
+        setStyle(cells, styles_[0]);
+        cells += s_.clear;
+        posKnown_ = true;
+        row_ = 0;
+        col_ = 0;
+        paintOutside(cells);
+    }
+    for (int r = 0; r < kRows; ++r) {
+        for (int c = 0; c < kCols; ++c) {
+            const Cell cell = cellShown(frame, r * kCols + c);
+            Cell& shown = shown_[static_cast<std::size_t>(r * kCols + c)];
+            if (!full && cell == shown) {
+                continue;
+            }
+            shown = cell;
+            const int row = top_ + r;
+            const int col = left_ + c;
+            const Style& style = styles_[cell.attr];
+            const int gap = col - col_;
+            if (posKnown_ && styleKnown_ && style == style_ && row == row_ && gap > 0 &&
+                gap <= kMaxRewrite && col_ >= left_) {
+                // The unchanged cells up to this one, when they are in this style too
+                // and cost no more than the motion.
+                std::string rewrite;
+                bool same = true;
+                for (int g = col_ - left_; g < c && same; ++g) {
+                    const Cell between = shown_[static_cast<std::size_t>(r * kCols + g)];
+                    same = styles_[between.attr] == style;
+                    rewrite += glyphOf(between);
+                }
+                std::string motion;
+                moveTo(motion, row, col);
+                if (same && rewrite.size() <= motion.size()) {
+                    cells += rewrite;
+                } else {
+                    cells += motion;
+                }
+            }
+            put(cells, row, col, glyphOf(cell), style);
+        }
+    }
+
+    if (keepCursor && !cells.empty()) {
+        out += s_.saveCursor;
+        out += cells;
+        out += s_.restoreCursor;
+        // ESC 8 puts back the position and the rendition of ESC 7.
+        posKnown_ = true;
+        row_ = cursorRow;
+        col_ = cursorCol;
+        styleKnown_ = savedStyleKnown;
+        style_ = savedStyle;
+    } else {
+        out += cells;
+        if (shape != 0) {
+            moveTo(out, cursorRow, cursorCol);
+        }
+    }
+    if (shape != 0) {
+        setShape(out, shape);
+        cursorRow_ = cursorRow;
+        cursorCol_ = cursorCol;
+    }
+    return out;
+}
+
+}  // namespace linesmith::platform
