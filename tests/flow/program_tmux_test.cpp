@@ -13,18 +13,18 @@
 #include <thread>
 #include <vector>
 
+#include "../program_pane.h"
 #include "league/league_file.h"
 #include "platform/posix_file.h"
 #include "platform/printer.h"
-#include "tools/season_data.h"
 
 namespace linesmith::flow {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-const fs::path kProgram = fs::path(LINESMITH_BINARY_DIR) / "src" / "linesmith";
+using testing::FreshSeason;
+using testing::kProgram;
 
 // Runs the program without a terminal; standard error joins the output.
 platform::CommandResult runProgramWith(const std::string& options) {
@@ -59,45 +59,29 @@ TEST(ProgramOptions, HelpVersionAndUnknownOptions) {
 class ProgramPane {
   public:
     ProgramPane(const std::string& name, const std::vector<std::string>& options)
-        : socket_("linesmith-flow-" + std::to_string(getpid()) + "-" + name),
-          season_(fs::path(LINESMITH_BINARY_DIR) / "flow_tmux" / name) {
-        fs::remove_all(season_);
-        tools::makeFreshSeason(season_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+        : socket_("linesmith-flow-" + std::to_string(getpid()) + "-" + name), season_(name) {
         // The inner shell notes the program's process id before it becomes the program.
         const std::string script =
             "echo 'press Enter to start'; read go; "
-            "sh -c 'echo $$ > ../" +
-            name +
-            ".pid; exec \"$0\" \"$@\"' \"$0\" \"$@\"; echo \"exit status $?\"; exec sleep 600";
-        std::vector<std::string> args = {"new-session",
-                                         "-d",
-                                         "-x",
-                                         "80",
-                                         "-y",
-                                         "25",
-                                         "-s",
-                                         "run",
-                                         "-c",
-                                         season_.string(),
-                                         "env",
-                                         "LANG=C.UTF-8",
-                                         "LINESMITH_SOUND=off",
-                                         "sh",
-                                         "-c",
-                                         script,
-                                         kProgram.string()};
+            "sh -c 'echo $$ > \"" +
+            pidFile().string() +
+            "\"; exec \"$0\" \"$@\"' \"$0\" \"$@\"; echo \"exit status $?\"; exec sleep 600";
+        // No user configuration: the terminal is tmux's own.
+        std::vector<std::string> args = {"-f", "/dev/null", "new-session", "-d", "-s", "run"};
+        args.insert(args.end(), {"-x", "80", "-y", "25", "-c", season_.path().string()});
+        args.insert(args.end(), {"env", "LANG=C.UTF-8", "LINESMITH_SOUND=off"});
+        args.insert(args.end(), {"sh", "-c", script, kProgram.string()});
         args.insert(args.end(), options.begin(), options.end());
         started_ = tmux(args).exitStatus == 0 && shows("press Enter to start");
     }
     ~ProgramPane() {
         tmux({"kill-server"});
         std::error_code ec;
-        fs::remove_all(season_, ec);
         fs::remove(pidFile(), ec);
     }
 
     bool started() const { return started_; }
-    const fs::path& season() const { return season_; }
+    const fs::path& season() const { return season_.path(); }
 
     // Notes the screen and the terminal's modes, then starts the program.
     void run() {
@@ -161,20 +145,14 @@ class ProgramPane {
     }
 
   private:
-    fs::path pidFile() const {
-        return season_.parent_path() / (season_.filename().string() + ".pid");
-    }
+    fs::path pidFile() const { return season_.path().string() + ".pid"; }
 
     std::string socket_;
-    fs::path season_;
+    FreshSeason season_;
     bool started_ = false;
     std::string before_;
     std::string modesBefore_;
 };
-
-bool haveTmux() {
-    return platform::runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
-}
 
 // Start-up to the main menu: the proposed date, the default week, Yes, the vig turned to
 // 10, the previous season included.
@@ -197,9 +175,7 @@ void toMainMenu(ProgramPane& pane) {
 }
 
 TEST(ProgramInTmux, FromTheTitleToTheMainMenuAndOutThroughTheExitScreen) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    LINESMITH_REQUIRE_TMUX();
     ProgramPane pane("week1", {"--date", "1991-09-01", "/S"});
     ASSERT_TRUE(pane.started()) << pane.screen();
     pane.run();
@@ -214,9 +190,7 @@ TEST(ProgramInTmux, FromTheTitleToTheMainMenuAndOutThroughTheExitScreen) {
 }
 
 TEST(ProgramInTmux, SignalAtTheExitScreenEndsTheProgram) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    LINESMITH_REQUIRE_TMUX();
     for (int sig : {SIGTERM, SIGHUP}) {
         ProgramPane pane("signal" + std::to_string(sig), {"--date", "1991-09-01", "/S"});
         ASSERT_TRUE(pane.started()) << pane.screen();
@@ -235,9 +209,7 @@ TEST(ProgramInTmux, SignalAtTheExitScreenEndsTheProgram) {
 // A fatal start-up error: the program ends with a non-zero status and the reason stays on
 // the user's restored screen.
 TEST(ProgramInTmux, FatalStartUpErrorsStayInView) {
-    if (!haveTmux()) {
-        GTEST_SKIP() << "tmux is not installed";
-    }
+    LINESMITH_REQUIRE_TMUX();
     struct Case {
         const char* name;
         std::vector<std::string> options;
