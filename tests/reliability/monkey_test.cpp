@@ -26,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -36,7 +37,7 @@
 
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
 #define LINESMITH_MONKEY_SANITIZED 1
 #endif
@@ -378,7 +379,7 @@ std::string lastKeysText() {
 
 void printDyingRun() {
     // No lock: the process is going down, possibly inside a locked section.
-    std::fprintf(stderr, "\nmonkey: the process died during %s\n  last keys: %s\n",
+    std::fprintf(stderr, "\nmonkey: a fatal error during %s\n  last keys: %s\n",
                  gCurrentRun.c_str(), lastKeysText().c_str());
 }
 
@@ -852,12 +853,6 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     }
     if (failure.reason.empty()) {
         countProgress(before, after);
-        if (std::getenv("MONKEY_TRACE")) {
-            std::lock_guard<std::mutex> lock(gCurrentMutex);
-            std::printf("session %d status %d msg %s | %s\n%s\n", session_, result->status,
-                        result->message.c_str(), lastKeysText().c_str(),
-                        terminal.screenDump().c_str());
-        }
         return std::nullopt;
     }
     {
@@ -1075,5 +1070,41 @@ TEST(MonkeyChecks, ASectionThatNeverEndsOrThrowsFailsWithItsSeed) {
     }
 }
 
+#ifdef LINESMITH_MONKEY_SANITIZED
+// A section that reads past its buffer, and one whose sum overflows: the sanitizers end the
+// process, which still names the seed and the last keys.
+TEST(MonkeyChecksDeathTest, ASanitizerErrorNamesTheSeed) {
+    const Section overrun = [](Session& s) -> Next {
+        std::vector<int> three(3);
+        volatile std::size_t past = three.size() + static_cast<std::size_t>(s.mouseState + 2);
+        return three[past] == 0 ? Next::Quit : Next::MainMenu;
+    };
+    const Section overflow = [](Session& s) -> Next {
+        volatile int big = std::numeric_limits<int>::max() - 1;
+        return big + (s.mouseState + 3) == 0 ? Next::Quit : Next::MainMenu;
+    };
+    for (const Section& broken : {overrun, overflow}) {
+        EXPECT_DEATH(
+            {
+                installDyingReport();
+                Reach reach;
+                for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+                    MonkeyRun(seed, 400, reach, [&broken](Sections& s) {
+                        s.dataEntry = s.gameSelection = s.rerun = s.review = s.schedules = s.chart =
+                            broken;
+                    }).go();
+                }
+            },
+            "monkey: a fatal error during monkey seed [0-9]+,.*\n  last keys: .");
+    }
+}
+#endif
+
 }  // namespace
 }  // namespace linesmith::reliability
+
+// The undefined-behaviour sanitizer calls this before each of its reports, after which
+// the sanitizer build ends the process; its death callback is not called then.
+extern "C" void __ubsan_on_report() {
+    linesmith::reliability::printDyingRun();
+}
