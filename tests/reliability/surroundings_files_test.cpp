@@ -1,8 +1,8 @@
-// Bad surroundings of the season's files, headless over real files in a folder: FOOTBALL.DAT
-// read-only from the start or made read-only while the program runs, the folder made
-// read-only during the review, and data files cut short or grown too long. Every failed
-// write must end the run with a message that names the file, and every record written
-// before it must still be there for the next run.
+// Bad surroundings of the season's files, headless over real files in a folder:
+// FOOTBALL.DAT read-only from the start or made read-only while the program runs, the
+// folder made read-only or the disk full during the review, and data files cut short or
+// grown too long. Every failed write must end the run with a message that names the file,
+// and every record written before it must still be there for the next run.
 #include <gtest/gtest.h>
 #include <linux/capability.h>
 #include <signal.h>
