@@ -269,6 +269,7 @@ struct Reach {
     std::array<long, Count> entered{};
     long weeksWritten = 0;   // sessions that wrote a week's games into FOOTBALL.DAT
     long gamesReviewed = 0;  // games whose review mark a session set
+    long weeksClosed = 0;    // sessions that added a reviewed week to the season totals
 
     void add(const Reach& other) {
         for (int i = 0; i < Count; ++i) {
@@ -276,6 +277,7 @@ struct Reach {
         }
         weeksWritten += other.weeksWritten;
         gamesReviewed += other.gamesReviewed;
+        weeksClosed += other.weeksClosed;
     }
     std::string text() const {
         std::string out;
@@ -284,7 +286,7 @@ struct Reach {
                    std::to_string(entered[static_cast<std::size_t>(i)]);
         }
         return out + "; weeks written " + std::to_string(weeksWritten) + ", games reviewed " +
-               std::to_string(gamesReviewed);
+               std::to_string(gamesReviewed) + ", weeks closed " + std::to_string(weeksClosed);
     }
 };
 
@@ -453,6 +455,7 @@ class MonkeyRun {
     int storedWeek_ = 0;
     int session_ = 0;
     int closingLeft_ = 0;
+    bool steady_ = false;  // this session's user seldom goes back or quits
     long keysPressed_ = 0;
     long clicks_ = 0;
     console::Console* console_ = nullptr;
@@ -478,8 +481,8 @@ void MonkeyRun::note(std::string text) {
     }
 }
 
-// What a session left in the file that shows it got deep: a week's games written (record
-// 30 rewritten with fresh counters and the games after it), games reviewed (a mark set).
+// What a session left in the file that shows it got deep: a week's games written, games
+// reviewed (only a mark changed), a week closed (the season totals changed).
 void MonkeyRun::countProgress(const Bytes& before, const Bytes& after) {
     const auto record = [](const Bytes& f, int n) {
         const auto at = f.begin() + (n - 1) * league::kLeagueRecordLength;
@@ -501,6 +504,9 @@ void MonkeyRun::countProgress(const Bytes& before, const Bytes& after) {
     }
     if (gamesChanged) {
         ++reach_.weeksWritten;
+    }
+    if (record(before, league::kSeasonTotalsRecord) != record(after, league::kSeasonTotalsRecord)) {
+        ++reach_.weeksClosed;
     }
 }
 
@@ -704,7 +710,13 @@ void MonkeyRun::randomStep(MonkeyTerminal& t) {
     // Home, End, PgUp, PgDn, Ins, Del, F5-F9, F11, F12.
     static const std::vector<int> kOddScans = {71, 79, 73, 81, 82,  83, 63,
                                                64, 65, 66, 67, 133, 134};
-    const int roll = dice_.below(1000);
+    int roll = dice_.below(1000);
+    // A steady user seldom goes back or quits: most of those keys become digits and Enter.
+    const bool backOrQuit =
+        (roll >= 400 && roll < 450) || roll == 590 || (roll >= 790 && roll < 805);
+    if (steady_ && backOrQuit && dice_.percent(85)) {
+        roll = dice_.below(400);
+    }
     if (roll < 260) {
         const char digit = static_cast<char>('0' + dice_.below(10));
         pressKey(t, std::string_view(&digit, 1));
@@ -818,6 +830,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     terminal.setTickBudget(static_cast<std::uint64_t>(5000 + 60 * std::max(keysLeft_, 0L)));
     console_ = &console;
     closingLeft_ = 16;
+    steady_ = dice_.percent(25);
     if (dice_.percent(70)) {
         guidedStart(terminal, settings);
     }
