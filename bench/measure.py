@@ -3,7 +3,8 @@
 
 Idle CPU and terminal output are measured in tmux (pipe-pane records every byte the
 program writes to its terminal); key latency and start-up over a pseudo-terminal this
-script opens itself, where the time of each byte is seen directly.
+script opens itself, where the time of each byte is seen directly; the peak resident
+memory over a whole week run by keys in tmux.
 """
 import argparse
 import os
@@ -53,10 +54,13 @@ class Tmux:
         return int(self.run("display-message", "-p", "-t", name, "#{pane_pid}").strip())
 
     def send(self, name, keys):
-        self.run("send-keys", "-t", name, "-l", keys)
+        self.run("send-keys", "-t", name, "-l", "--", keys)
 
     def screen(self, name):
         return self.run("capture-pane", "-p", "-t", name)
+
+    def cells(self, name):
+        return screen_cells(self.run("capture-pane", "-p", "-e", "-t", name))
 
     def wait_for(self, name, text, timeout=10):
         end = time.time() + timeout
@@ -68,6 +72,66 @@ class Tmux:
 
     def kill(self):
         self.run("kill-server", check=False)
+
+
+def parse_sgr(params, state):
+    """The rendition after one SGR sequence: (fg, bg, modes) with None for the default."""
+    fg, bg, modes = state
+    codes = [int(p) if p else 0 for p in params.split(";")] if params else [0]
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            fg, bg, modes = None, None, frozenset()
+        elif c in (38, 48) and i + 1 < len(codes):
+            width = 3 if codes[i + 1] == 5 else 5
+            colour = tuple(codes[i + 1:i + width])
+            fg, bg = (colour, bg) if c == 38 else (fg, colour)
+            i += width - 1
+        elif 30 <= c <= 37 or 90 <= c <= 97:
+            fg = c
+        elif 40 <= c <= 47 or 100 <= c <= 107:
+            bg = c
+        elif c == 39:
+            fg = None
+        elif c == 49:
+            bg = None
+        elif 21 <= c <= 29:
+            modes = modes - {c - 20, 2} if c == 22 else modes - {c - 20}
+        else:
+            modes = modes | {c}
+        i += 1
+    return fg, bg, modes
+
+
+def screen_cells(captured, rows=25, cols=80):
+    """Cells (character, rendition) of a `capture-pane -e` text, so that a change of
+    colour alone (tty-clock's digits are coloured blanks) counts as a changed cell."""
+    state = (None, None, frozenset())
+    cells = []
+    for line in captured.split("\n")[:rows]:
+        row = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b":
+                end = i + 1
+                if end < len(line) and line[end] == "[":
+                    end += 1
+                    while end < len(line) and not ("@" <= line[end] <= "~"):
+                        end += 1
+                    if end < len(line) and line[end] == "m":
+                        state = parse_sgr(line[i + 2:end], state)
+                else:
+                    end += 1  # a two-character escape
+                i = end + 1
+                continue
+            row.append((line[i], state))
+            i += 1
+        row += [(" ", state)] * (cols - len(row))
+        cells.append(row[:cols])
+    while len(cells) < rows:
+        cells.append([(" ", state)] * cols)
+    return cells
 
 
 def find_pid(parent_pid, exe_name):
@@ -85,27 +149,25 @@ def find_pid(parent_pid, exe_name):
 
 
 def idle_figures(tmux, name, pid, log, seconds, screen_sample=True):
-    """CPU share of one core, bytes per second, and the least bytes per second possible."""
+    """CPU share of one core, bytes per second, and the least bytes per second possible:
+    the changed cells' characters (in UTF-8) plus one cursor address an update."""
     start_size = os.path.getsize(log)
     start_cpu = cpu_seconds(pid)
-    changed_cells = 0
-    updates = 0
-    previous = tmux.screen(name) if screen_sample else None
+    least_bytes = 0
+    previous = tmux.cells(name) if screen_sample else None
     end = time.time() + seconds
     while time.time() < end:
         time.sleep(0.2)
         if screen_sample:
-            now = tmux.screen(name)
-            diff = sum(a != b for la, lb in zip(previous.splitlines(), now.splitlines())
-                       for a, b in zip(la.ljust(80), lb.ljust(80)))
-            if diff:
-                changed_cells += diff
-                updates += 1
+            now = tmux.cells(name)
+            changed = [b for ra, rb in zip(previous, now) for a, b in zip(ra, rb) if a != b]
+            if changed:
+                # "\x1b[23;75H" is 8 bytes.
+                least_bytes += 8 + sum(len(ch.encode()) for ch, _ in changed)
             previous = now
     cpu = cpu_seconds(pid) - start_cpu
     written = os.path.getsize(log) - start_size
-    # One cursor move to the changed cells ("\x1b[23;75H", 8 bytes) plus one byte a cell.
-    least = (changed_cells + 8 * updates) / seconds if screen_sample else None
+    least = least_bytes / seconds if screen_sample else None
     return 100.0 * cpu / seconds, written / seconds, least
 
 
@@ -151,6 +213,81 @@ def measure_idle(args, season):
     finally:
         tmux.kill()
     return results
+
+
+# The week of the handicapping tests by keys: the home team's spread, the home field
+# advantage, and a bet ("1" on the home team, "2" on the visitor) with its amount.
+WEEK_GAMES = [
+    ("-3", "3", "2", "50"), ("3.5", "2", "1", "25"), ("7", "0", "", ""), ("-1.5", "3", "", ""),
+    ("0", "3", "", ""), ("2.5", "2", "1", "10"), ("-10", "3", "", ""), ("6", "2", "", ""),
+    ("-2.5", "3", "", ""), ("4", "", "", ""), ("-1", "3", "", ""), ("2", "4", "2", "20"),
+    ("-6.5", "3", "", ""), ("13", "2", "", ""),
+]
+TEAM_KEYS = "ABCDEFGHIJKLMNOPQRSTUVWXYZ12"
+
+
+def run_week(tmux, name, pid):
+    """A whole week by keys, as a user runs one: the data entry of all 28 teams, the game
+    selection, each game's spread and home field advantage with some bets, the plays and
+    the exit screen. Returns the peak resident memory (kB) seen at the exit screen."""
+    def step(keys, text, timeout=10):
+        for key in keys:
+            tmux.send(name, key)
+        tmux.wait_for(name, text, timeout)
+
+    tmux.wait_for(name, "Please Enter This Sunday")
+    step([ENTER], "Week #")
+    step([ENTER], "Correct ?")
+    step([ENTER], "Enter Vig %")
+    step([ENTER], "Previous Year's")
+    step([ENTER], "Data Section")
+    step([F1], "Teams vs. The Spread")  # the data section's menu
+    step([F1], "Data Entry Section")
+    step([ENTER], "D A T A   E N T R Y")
+    for i, team in enumerate(TEAM_KEYS):
+        step([team], "1) Yards Rushing Offense")
+        tmux.send(name, str(1500 + 10 * i))
+        for line in range(6):
+            step([ENTER], "Is All Of The Above Data Correct" if line == 5 else
+                 f"{line + 2}) ")
+        if i + 1 < len(TEAM_KEYS):
+            step([ENTER], "Press The Corresponding Key To Choose A Team")
+        else:
+            step([ENTER], "Indicate The VISITING Team First.", timeout=20)
+    step([ENTER], "GAME # 1 ")
+    for g, (spread, home_field, bet_side, amount) in enumerate(WEEK_GAMES):
+        step([chr(ord("a") + g)], "Use (")
+        step([ENTER], "What Is The Spread For The ")
+        tmux.send(name, spread)
+        step([ENTER], "Verify The Spread, Is It")
+        step([ENTER], "How Many Points As A Home Field Advantage")
+        tmux.send(name, home_field)
+        step([ENTER], "Home Field Advantage =")
+        step([ENTER], "Please Enter Your Choice...")
+        if bet_side:
+            step(["b"], "Bet On:   1) ")
+            step([bet_side], "Amount Bet:  $ 0")
+            tmux.send(name, amount)
+            step([ENTER], f" Bet:  $ {amount} ")
+        step(["n"], f"GAME # {g + 2} " if g + 1 < len(WEEK_GAMES) else "That's The Last Game")
+    tmux.wait_for(name, "GOOD LUCK!!", 20)
+    step(["c"], "We Hope You Enjoyed Linesmith 1991.")
+    peak = peak_rss_kb(pid)
+    tmux.send(name, ENTER)
+    return peak
+
+
+def measure_week(args, season):
+    tmux = Tmux(f"linesmith-bench-week-{os.getpid()}")
+    try:
+        pane = tmux.start("week", f"exec {args.bin} --date 1991-09-01 /S", season)
+        pid = find_pid(pane, os.path.basename(args.bin))
+        started = time.time()
+        peak = run_week(tmux, "week", pid)
+        return {"peak RSS kB (whole week)": peak,
+                "week run by keys s": round(time.time() - started, 1)}
+    finally:
+        tmux.kill()
 
 
 class Pty:
@@ -266,25 +403,51 @@ def main():
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     with tempfile.TemporaryDirectory() as tmp:
-        for run in ("tmux", "pty"):
+        for run in ("tmux", "pty", "week"):
             season = os.path.join(tmp, run)
             subprocess.run([args.data_tool, "new", season], check=True, capture_output=True)
         idle = measure_idle(args, os.path.join(tmp, "tmux"))
         latency = measure_pty(args, os.path.join(tmp, "pty"))
+        week = measure_week(args, os.path.join(tmp, "week"))
+    report(args, idle, latency, week)
+
+
+def report(args, idle, latency, week):
     print(f"Idle over {args.seconds:.0f} s (CPU % of one core; bytes to the terminal per second;"
-          " least possible bytes per second)")
+          " least possible bytes per second: changed cells plus one cursor address)")
+    clock_cpu = idle.get("tty-clock -s", (None,))[0]
     for name, value in idle.items():
-        if isinstance(value, tuple):
-            cpu, rate, least = value
-            least_text = f"{least:7.1f}" if least is not None else "      -"
-            print(f"  {name:24s} cpu {cpu:6.3f}%   bytes/s {rate:8.1f}   least {least_text}")
-        else:
+        if not isinstance(value, tuple):
             print(f"  {name:24s} {value}")
+            continue
+        cpu, rate, least = value
+        least_text = f"{least:7.1f}" if least is not None else "      -"
+        ratio = f"{rate / least:5.2f}x" if least else "    - "
+        target = ""
+        if not name.startswith("tty-clock"):
+            cpu_ok = cpu < 0.2 and (clock_cpu is None or cpu <= clock_cpu)
+            bytes_ok = rate == 0 or (least and rate <= 1.5 * least)
+            target = (f"   [cpu < 0.2% and <= tty-clock: {'met' if cpu_ok else 'NOT MET'};"
+                      f" bytes <= 1.5x least: {'met' if bytes_ok else 'NOT MET'}]")
+        print(f"  {name:24s} cpu {cpu:6.3f}%   bytes/s {rate:8.1f}   least {least_text}"
+              f"   {ratio}{target}")
+    print("Key latency (pseudo-terminal) and start-up, ms")
     for name, value in latency.items():
         if isinstance(value, tuple):
-            print(f"  {name:32s} median {value[0]:6.2f}   p99 {value[1]:6.2f}")
+            if name.startswith("Esc"):
+                target = "not a target: a lone Esc is told from a key's sequence after 25 ms"
+            else:
+                target = f"median < 5 ms: {'met' if value[0] < 5 else 'NOT MET'}"
+            print(f"  {name:32s} median {value[0]:6.2f}   p99 {value[1]:6.2f}   [{target}]")
         else:
             print(f"  {name:32s} {value:.1f}")
+    print("A whole week by keys (start-up, data entry of 28 teams, game selection, 14 spreads,"
+          " 4 bets, plays, exit)")
+    for name, value in week.items():
+        target = ""
+        if name.startswith("peak RSS"):
+            target = f"   [< 8 MB: {'met' if value < 8 * 1024 else 'NOT MET'}]"
+        print(f"  {name:32s} {value}{target}")
 
 
 if __name__ == "__main__":

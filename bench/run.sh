@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
 # Performance figures of the real program next to tty-clock, in one run:
-#   ./bench/run.sh [--seconds 20] [--keys 300]
-# Needs tmux and tty-clock (installed with apt-get when missing and run as root).
+#   ./bench/run.sh [--build-dir DIR] [--seconds 20] [--keys 300]
+# DIR is a build of the default preset (build/default when not given; configured
+# and built here). Needs tmux and tty-clock (installed with apt-get when missing and
+# run as root) and Google Benchmark for the pure core.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build/default
+if [ "${1:-}" = "--build-dir" ]; then
+    build=$2
+    shift 2
+fi
 for tool in tmux tty-clock; do
     if ! command -v "$tool" >/dev/null && [ "$(id -u)" = 0 ]; then
         apt-get install -y -qq "$tool" >/dev/null || true
     fi
 done
-cmake --preset default >/dev/null
-cmake --build --preset default --target linesmith linesmith-data linesmith_core_bench >/dev/null
+cmake --preset default -B "$build" >/dev/null
+cmake --build "$build" --target linesmith linesmith-data >/dev/null
 echo "== the program in a terminal"
-python3 bench/measure.py --bin build/default/src/linesmith \
-    --data-tool build/default/tools/linesmith-data "$@"
+python3 bench/measure.py --bin "$build/src/linesmith" \
+    --data-tool "$build/tools/linesmith-data" "$@"
 echo "== the pure core"
-build/default/bench/linesmith_core_bench --benchmark_min_time=0.5
+if cmake --build "$build" --target linesmith_core_bench >/dev/null 2>&1; then
+    "$build/bench/linesmith_core_bench" --benchmark_min_time=0.5
+else
+    echo "Google Benchmark is not installed (apt-get install libbenchmark-dev)"
+fi

@@ -332,12 +332,13 @@ TEST(TerminalInTmux, IdleScreenWithClockUsesLittleCpuAndSendsOnlyTheClock) {
     EXPECT_LT(share, 0.01);
 
     // Each second rewrites the clock's changed digits and puts the cursor back:
-    // ESC 7, the clock's address, the digit and ESC 8 are 13 bytes; the first second
-    // also sets the clock's colours, and the turn of an hour changes 8 cells.
+    // ESC 7, the clock's address, the digit and ESC 8 are 13 bytes; the turn of an hour
+    // changes 8 cells. The first second also sets the clock's colours and may take in
+    // the end of start-up.
     std::istringstream bytes(st["clock_bytes"]);
     int counted = 0;
     for (long b; bytes >> b; ++counted) {
-        EXPECT_LT(b, counted == 0 ? 60 : 30) << "second " << counted;
+        EXPECT_LT(b, counted == 0 ? 160 : 30) << "second " << counted;
         EXPECT_GT(b, 0) << "second " << counted;
     }
     EXPECT_GE(counted, 9);
