@@ -10,7 +10,11 @@
 //   LINESMITH_MONKEY_KEYS   keys per run (default 3000)
 //   LINESMITH_MONKEY_SEED   seed of the first run (default 1); run r has seed SEED + r
 //
-// A failure prints its seed, the settings to repeat it and the last keys pressed.
+// A session hangs when it still waits for input after the closing F10s and Enters (the
+// script runs out), when virtual time passes its tick budget, or when no step comes for
+// LINESMITH_MONKEY_STALL_SECONDS (default 120; a loop that never waits). A failure prints
+// its seed, the settings to repeat it and the last keys pressed; a sanitizer error or a
+// fatal signal prints the seed and the last keys before the process ends.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -261,7 +265,8 @@ class MonkeyTerminal final : public platform::HeadlessTerminal {
     console::Frame latest_;
 };
 
-// How often each section was entered over all runs, and how many weeks' plays were left.
+// How far the runs got: how often each section was entered, and what the sessions left in
+// the league file.
 struct Reach {
     enum Section { DataEntry, GameSelection, Rerun, Review, Schedules, Chart, Summary, Count };
     static constexpr const char* kNames[Count] = {
@@ -271,14 +276,6 @@ struct Reach {
     long gamesReviewed = 0;  // games whose review mark a session set
     long weeksClosed = 0;    // sessions that added a reviewed week to the season totals
 
-    void add(const Reach& other) {
-        for (int i = 0; i < Count; ++i) {
-            entered[static_cast<std::size_t>(i)] += other.entered[static_cast<std::size_t>(i)];
-        }
-        weeksWritten += other.weeksWritten;
-        gamesReviewed += other.gamesReviewed;
-        weeksClosed += other.weeksClosed;
-    }
     std::string text() const {
         std::string out;
         for (int i = 0; i < Count; ++i) {
@@ -357,7 +354,7 @@ std::string describe(const Failure& f, int keysPerRun) {
     out << "monkey seed " << f.seed << ", session " << f.session << ": " << f.reason << "\n"
         << "  repeat: LINESMITH_MONKEY_SEED=" << f.seed
         << " LINESMITH_MONKEY_RUNS=1 LINESMITH_MONKEY_KEYS=" << keysPerRun
-        << " tests/reliability/monkey_test\n"
+        << " tests/reliability/monkey_test --gtest_filter='Monkey.*' (in the build folder)\n"
         << "  settings: " << f.settings << "\n"
         << "  season folder kept: " << f.folder.string() << "\n"
         << "  last keys: " << f.lastKeys << "\n"
@@ -408,6 +405,7 @@ class MonkeyRun {
               const std::function<void(Sections&)>& adjust = {})
         : seed_(seed),
           dice_(seed),
+          keysPerRun_(keys),
           keysLeft_(keys),
           reach_(reach),
           sections_(wiredSections(reach)) {
@@ -436,7 +434,7 @@ class MonkeyRun {
 
     void storeWeek(const fs::path& dir, int week);
     SessionSettings sessionSettings();
-    void guidedStart(MonkeyTerminal& t, const SessionSettings& s);
+    void guidedStart(MonkeyTerminal& t);
     void nextStep(MonkeyTerminal& t);
     void randomStep(MonkeyTerminal& t);
     void clickSomewhere(MonkeyTerminal& t);
@@ -447,6 +445,7 @@ class MonkeyRun {
 
     std::uint64_t seed_;
     Dice dice_;
+    int keysPerRun_;
     long keysLeft_;
     Reach& reach_;
     Sections sections_;
@@ -631,7 +630,7 @@ MonkeyRun::SessionSettings MonkeyRun::sessionSettings() {
 
 // The keys from the date screen to the main menu as a user gives them, so that most
 // sessions spend their keys in the sections.
-void MonkeyRun::guidedStart(MonkeyTerminal& t, const SessionSettings& s) {
+void MonkeyRun::guidedStart(MonkeyTerminal& t) {
     pressKey(t, console::kEnter);  // the proposed date
     if (dice_.percent(30)) {
         const int week = dice_.between(1, flow::kAfterLastWeek);
@@ -646,7 +645,6 @@ void MonkeyRun::guidedStart(MonkeyTerminal& t, const SessionSettings& s) {
     }
     pressKey(t, console::kEnter);
     pressKey(t, dice_.percent(60) ? "y" : "n");  // the previous season (weeks 1-17)
-    (void)s;
 }
 
 void MonkeyRun::clickSomewhere(MonkeyTerminal& t) {
@@ -806,7 +804,9 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
                     "; session " + std::to_string(session_) + ": " + settings.text();
     {
         std::lock_guard<std::mutex> lock(gCurrentMutex);
-        gCurrentRun = "monkey seed " + std::to_string(seed_) + ", " + settingsText_;
+        gCurrentRun = "monkey seed " + std::to_string(seed_) + " of " +
+                      std::to_string(keysPerRun_) + " keys, " + settingsText_ + "; season folder " +
+                      dir.string();
     }
     MonkeyTerminal terminal([this](MonkeyTerminal& t) { nextStep(t); });
     platform::HeadlessSpeaker speaker{terminal.clock()};
@@ -832,7 +832,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     closingLeft_ = 16;
     steady_ = dice_.percent(25);
     if (dice_.percent(70)) {
-        guidedStart(terminal, settings);
+        guidedStart(terminal);
     }
 
     const Bytes before = readAll(dir / "FOOTBALL.DAT");
@@ -1108,7 +1108,7 @@ TEST(MonkeyChecksDeathTest, ASanitizerErrorNamesTheSeed) {
                     }).go();
                 }
             },
-            "monkey: a fatal error during monkey seed [0-9]+,.*\n  last keys: .");
+            "monkey: a fatal error during monkey seed [0-9]+ of 400 keys,.*\n  last keys: .");
     }
 }
 #endif
