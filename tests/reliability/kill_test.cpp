@@ -21,16 +21,19 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "../program_pane.h"
@@ -60,21 +63,42 @@ struct ScriptStep {
     std::optional<int> capture;
 };
 
+// The parent process number and the name of a running process, from /proc/PID/stat
+// ("pid (comm) state ppid ...").
+std::optional<std::pair<pid_t, std::string>> parentAndName(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    if (!std::getline(stat, line)) {
+        return std::nullopt;
+    }
+    const std::size_t open = line.find('(');
+    const std::size_t close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open) {
+        return std::nullopt;
+    }
+    std::istringstream rest(line.substr(close + 1));
+    char state = 0;
+    pid_t parent = -1;
+    rest >> state >> parent;
+    return std::pair{parent, line.substr(open + 1, close - open - 1)};
+}
+
 // The program under the pane's shell, once it has started.
 pid_t programPid(ProgramPane& pane) {
     std::istringstream in(pane.tmux({"display-message", "-p", "-t", "run", "#{pane_pid}"}).output);
     pid_t shell = -1;
     in >> shell;
-    const std::string children =
-        "/proc/" + std::to_string(shell) + "/task/" + std::to_string(shell) + "/children";
     for (auto end = std::chrono::steady_clock::now() + 5s;
          shell > 0 && std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(10ms)) {
-        std::ifstream list(children);
-        pid_t child = -1;
-        std::string name;
-        if (list >> child && std::ifstream("/proc/" + std::to_string(child) + "/comm") >> name &&
-            name == "linesmith") {
-            return child;
+        for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+            const std::string pid = entry.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos) {
+                continue;
+            }
+            const auto process = parentAndName(pid);
+            if (process && process->first == shell && process->second == "linesmith") {
+                return static_cast<pid_t>(std::stol(pid));
+            }
         }
     }
     return -1;
@@ -358,14 +382,19 @@ struct Interruption {
     bool onScreen = false;
 };
 
-// The text a screen shows only while the program is drawing on it.
-bool showsProgramScreen(const std::string& text) {
-    for (const char* mark : {"Linesmith", "\u2550", "\u2500", "Please "}) {
-        if (text.find(mark) != std::string::npos) {
-            return true;
+// What the terminal shows after the program, besides the lines expected there: nothing of
+// its screens once the terminal is restored, and no sanitizer or other error report.
+std::string unexpectedLines(const std::string& screen,
+                            std::initializer_list<std::string> expected) {
+    std::istringstream in(screen);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        if (line.find_first_not_of(' ') != std::string::npos &&
+            std::find(expected.begin(), expected.end(), line) == expected.end()) {
+            out += line + "\n";
         }
     }
-    return false;
+    return out;
 }
 
 // Starts the program on the season in `dir` in a tmux server named `name` (one for every
@@ -408,9 +437,11 @@ std::string runProgram(const std::string& name, const fs::path& dir,
         }
     }
     if (!stop) {
-        return waitUntilGone(pid, 10s) && pane.exitStatus() == 0
-                   ? ""
-                   : "the program did not end with status 0\n" + pane.screen();
+        if (!waitUntilGone(pid, 10s) || pane.exitStatus() != 0) {
+            return "the program did not end with status 0\n" + pane.screen();
+        }
+        const std::string left = unexpectedLines(pane.screen(), {"exit status 0"});
+        return left.empty() ? "" : "the program left on its terminal:\n" + left;
     }
     switch (stop->how) {
         case Stop::kill:
@@ -430,8 +461,10 @@ std::string runProgram(const std::string& name, const fs::path& dir,
             // The terminal as it was: main screen, no mouse reporting, cursor shown.
             const std::string modes =
                 paneFormat(pane, "#{alternate_on} #{mouse_any_flag} #{cursor_flag}");
-            if (modes != "0 0 1" || showsProgramScreen(text)) {
-                return "the terminal is not restored (" + modes + ")\n" + text;
+            const std::string left = unexpectedLines(
+                text, {"linesmith: stopped by a signal", "exit status " + std::to_string(status)});
+            if (modes != "0 0 1" || !left.empty()) {
+                return "the terminal is not restored (" + modes + ")\n" + left;
             }
             return "";
         }
