@@ -254,6 +254,24 @@ class MonkeyTerminal final : public platform::HeadlessTerminal {
     // Frames are only kept: comparing every cell of every frame, as the headless screen
     // does for the tests that inspect it, costs most of a sanitized run's time.
     void present(const console::Frame& frame) override { latest_ = frame; }
+    // The first row of the last frame that shows "INF" or "NAN" in any case: no text of
+    // the program holds them, so they can only be a number that is not finite; 0 when none.
+    int nonFiniteRow() const {
+        for (int r = 1; r <= console::kRows; ++r) {
+            for (int c = 1; c + 2 <= console::kCols; ++c) {
+                auto up = [&](int col) {
+                    const int ch = latest_.at(r, col).ch;
+                    return ch >= 'a' && ch <= 'z' ? ch - 32 : ch;
+                };
+                const int a = up(c);
+                if ((a == 'I' && up(c + 1) == 'N' && up(c + 2) == 'F') ||
+                    (a == 'N' && up(c + 1) == 'A' && up(c + 2) == 'N')) {
+                    return r;
+                }
+            }
+        }
+        return 0;
+    }
     // The screen as last presented, for a failure's message.
     std::string screenDump() {
         HeadlessTerminal::present(latest_);
@@ -454,7 +472,8 @@ class MonkeyRun {
     int storedWeek_ = 0;
     int session_ = 0;
     int closingLeft_ = 0;
-    bool steady_ = false;  // this session's user seldom goes back or quits
+    bool steady_ = false;         // this session's user seldom goes back or quits
+    std::string shownNonFinite_;  // the first screen of the session that showed one
     long keysPressed_ = 0;
     long clicks_ = 0;
     console::Console* console_ = nullptr;
@@ -788,6 +807,12 @@ void MonkeyRun::randomStep(MonkeyTerminal& t) {
 // program from any screen (F10 quits, Enter leaves the exit screen). When those run out the
 // script is exhausted and the session counts as hung.
 void MonkeyRun::nextStep(MonkeyTerminal& t) {
+    if (shownNonFinite_.empty()) {
+        if (const int row = t.nonFiniteRow()) {
+            shownNonFinite_ = "a number that is not finite shown in row " + std::to_string(row) +
+                              ":\n" + t.screenDump();
+        }
+    }
     if (keysLeft_ > 0) {
         randomStep(t);
     } else if (closingLeft_ > 0) {
@@ -830,6 +855,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     terminal.setTickBudget(static_cast<std::uint64_t>(5000 + 60 * std::max(keysLeft_, 0L)));
     console_ = &console;
     closingLeft_ = 16;
+    shownNonFinite_.clear();
     steady_ = dice_.percent(25);
     if (dice_.percent(70)) {
         guidedStart(terminal);
@@ -856,6 +882,9 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
         // Only the on-screen errors (a refused date or week) may end a run this way; a file
         // that could not be read or written is not the monkey's doing.
         failure.reason = "the run ended with: " + result->message;
+    }
+    if (failure.reason.empty() && !shownNonFinite_.empty()) {
+        failure.reason = shownNonFinite_;
     }
     const Bytes after = readAll(dir / "FOOTBALL.DAT");
     if (failure.reason.empty()) {
@@ -998,8 +1027,9 @@ TEST(Monkey, RandomUseNeverCrashesHangsOrSpoilsTheLeagueFile) {
     }
 }
 
-// The checks after a session: a spoilt league file is named, a hang and a crash are caught
-// with the seed, so that the monkey cannot pass by looking away.
+// The checks after a session: a spoilt league file is named; a hang, a crash and a number
+// shown that is not finite are caught with the seed, so that the monkey cannot pass by
+// looking away.
 Bytes freshLeague() {
     return tools::freshLeagueBytes();
 }
@@ -1040,7 +1070,7 @@ TEST(MonkeyChecks, ASpoiltLeagueFileIsNamed) {
     }
 }
 
-TEST(MonkeyChecks, ASectionThatNeverEndsOrThrowsFailsWithItsSeed) {
+TEST(MonkeyChecks, ABrokenSectionFailsWithItsSeed) {
     struct Case {
         const char* what;
         Section section;
@@ -1059,9 +1089,18 @@ TEST(MonkeyChecks, ASectionThatNeverEndsOrThrowsFailsWithItsSeed) {
         }
     };
     const Section thrower = [](Session&) -> Next { throw std::out_of_range("slot 15"); };
+    // Shows a quotient of nothing, then quits on F10 as it should.
+    const Section divider = [](Session& s) -> Next {
+        s.console.locate(12, 30);
+        s.console.writeNumber(std::numeric_limits<double>::infinity());
+        while (s.console.waitKey().key != console::kF10) {
+        }
+        return Next::Quit;
+    };
     const Case cases[] = {{"deaf", deaf, "hang: the program did not end"},
                           {"sleeper", sleeper, "hang: the tick budget"},
-                          {"thrower", thrower, "crash: an exception left the program: slot 15"}};
+                          {"thrower", thrower, "crash: an exception left the program: slot 15"},
+                          {"divider", divider, "a number that is not finite shown in row 12"}};
     for (const Case& c : cases) {
         Reach reach;
         std::optional<Failure> failure;
