@@ -533,9 +533,11 @@ struct Tally {
     int runs = 0;
     int inconsistent = 0;
     std::vector<std::string> failures;  // inconsistent files first named, then other faults
-    void add(Stop how) {
+    std::array<int, 2> inReview{};      // stops in the week run, in the review
+    void add(Stop how, bool review) {
         std::lock_guard<std::mutex> guard(lock);
         ++stops[static_cast<std::size_t>(how)];
+        ++inReview[review ? 1 : 0];
     }
     void fail(const std::string& what, bool fileInconsistent) {
         std::lock_guard<std::mutex> guard(lock);
@@ -578,7 +580,7 @@ class Lane {
         // Phase 1: the week run until its games are stored.
         while (readBytes(leaguePath(season_->path())) != ref_.committed) {
             const std::optional<Interruption> stop = pick(weekRunScript());
-            if (!runOnce(kWeekRunDate, weekRunScript(), stop)) {
+            if (!runOnce(false, weekRunScript(), stop)) {
                 return false;
             }
             const Bytes now = readBytes(leaguePath(season_->path()));
@@ -597,7 +599,7 @@ class Lane {
         while (settled < kGames) {
             const std::vector<ScriptStep> script = reviewScript(std::max(settled, 0));
             const std::optional<Interruption> stop = pick(script);
-            if (!runOnce(kReviewDate, script, stop)) {
+            if (!runOnce(true, script, stop)) {
                 return false;
             }
             const Bytes now = readBytes(leaguePath(season_->path()));
@@ -622,16 +624,17 @@ class Lane {
         return true;
     }
 
-    bool runOnce(const std::vector<std::string>& words, const std::vector<ScriptStep>& script,
+    bool runOnce(bool review, const std::vector<ScriptStep>& script,
                  const std::optional<Interruption>& stop) {
         {
             std::lock_guard<std::mutex> guard(tally_.lock);
             ++tally_.runs;
         }
-        const std::string failure = runProgram("kills-" + name_ + "-" + std::to_string(++runs_),
-                                               season_->path(), words, script, stop);
+        const std::string failure =
+            runProgram("kills-" + name_ + "-" + std::to_string(++runs_), season_->path(),
+                       review ? kReviewDate : kWeekRunDate, script, stop);
         if (stop) {
-            tally_.add(stop->how);
+            tally_.add(stop->how, review);
         }
         if (!failure.empty()) {
             tally_.fail(name_ + ": " + describe(stop) + ": " + failure, false);
@@ -719,7 +722,7 @@ TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
     expectSoundReference(*ref);
 
     const int kills = setting("LINESMITH_KILLS", 30);
-    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 6));
+    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 8));
     const auto seed = static_cast<std::uint64_t>(
         setting("LINESMITH_KILL_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
     std::atomic<int> budget{kills};
@@ -733,7 +736,8 @@ TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
     for (std::thread& t : threads) {
         t.join();
     }
-    std::cout << "kills: " << tally.total() << " (SIGKILL " << tally.stops[0] << ", SIGTERM "
+    std::cout << "kills: " << tally.total() << " (" << tally.inReview[0] << " in the week run, "
+              << tally.inReview[1] << " in the review; SIGKILL " << tally.stops[0] << ", SIGTERM "
               << tally.stops[1] << ", SIGHUP " << tally.stops[2] << ", terminal closed "
               << tally.stops[3] << "), runs: " << tally.runs
               << ", inconsistent files: " << tally.inconsistent << ", seed " << seed << "\n";
