@@ -20,6 +20,7 @@ inline constexpr std::string_view kErrorLabel = "ERROR:";
 inline constexpr std::string_view kWriteProtected = "   Disk Is Write Protected.";
 inline constexpr std::string_view kPleaseCorrect = "Please Correct... ";
 inline constexpr std::string_view kNotFound = " Is Not Found";
+inline constexpr std::string_view kCutShort = " Is Cut Short";
 inline constexpr std::string_view kCorrectDos = "  Please Correct DOS";
 inline constexpr std::string_view kSystemDate = "System Date";
 
@@ -76,6 +77,12 @@ void showMissingFile(Session& s, std::string_view name) {
     showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kNotFound, true, false});
 }
 
+// A data file shorter than its records: read on, its missing records would be taken as
+// blank ones and, for the league file, written back over what the user had.
+void showCutShortFile(Session& s, std::string_view name) {
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kCutShort, true, false});
+}
+
 void showSystemDate(Session& s) {
     showStartUpError(s, {"", std::string(kCorrectDos), 53, kSystemDate, true, true});
 }
@@ -122,6 +129,10 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 
     {
         league::ScheduleFile schedule = platform::openScheduleFile(s.folder);
+        if (!schedule.isComplete()) {
+            showCutShortFile(s, league::kScheduleFileName);
+            return false;
+        }
         for (int w = 1; w <= league::kSeasonWeeks; ++w) {
             model.weekDates[static_cast<size_t>(w)] = schedule.weekDate(w);
         }
@@ -129,6 +140,11 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 
     state.leagueFile.emplace(platform::openLeagueFile(s.folder));
     league::LeagueFile& file = *state.leagueFile;
+    if (!file.isComplete()) {
+        showCutShortFile(s, league::kLeagueFileName);
+        state.leagueFile.reset();
+        return false;
+    }
     league::WeekContext& ctx = model.context;
     const league::WeekHeader header = file.readHeader();
     ctx.storedVig = header.vigFraction();

@@ -12,6 +12,7 @@
 #include "flow/week_rules.h"
 #include "league/dates.h"
 #include "league/schedule_file.h"
+#include "platform/posix_file.h"
 
 namespace linesmith::flow {
 
@@ -38,6 +39,7 @@ inline constexpr std::string_view kVigPrompt = " Enter Vig % :     0";
 inline constexpr std::string_view kVigChange = "Use (Esc) To Change  0% / 10%";
 inline constexpr std::string_view kAlreadyRun = " You Have Already Run Week #";
 inline constexpr std::string_view kPriorSeasonMissing = " File \"1990FOOT.DAT\" Is Not Found";
+inline constexpr std::string_view kPriorSeasonCutShort = " File \"1990FOOT.DAT\" Is Cut Short";
 
 // The date field: row 9, columns 36 to 43; characters 2 and 5 are the slashes.
 inline constexpr int kDateRow = 9;
@@ -422,8 +424,13 @@ class WeekSelection {
         }
         ctx_.includePriorSeason = true;
         ctx_.priorSeasonGames = 30;
+        std::string_view fault = kPriorSeasonMissing;
         if (con_.fileExists(league::kPriorSeasonFileName)) {
-            return Next::MainMenu;
+            // Short totals would be added as zeros to every analysis of the run.
+            if (platform::openPriorSeasonFile(s_.folder).isComplete()) {
+                return Next::MainMenu;
+            }
+            fault = kPriorSeasonCutShort;
         }
         con_.setColor(color::kLightGrey, color::kBlack);
         con_.clearScreen();
@@ -431,8 +438,8 @@ class WeekSelection {
         con_.setColor(color::kErrorLabel, color::kBlack);
         con_.writeText("ERROR:");
         con_.setColor(color::kLightGrey, color::kBlack);
-        con_.writeText(kPriorSeasonMissing);
-        s_.fatalMessage = "ERROR:" + std::string(kPriorSeasonMissing);
+        con_.writeText(fault);
+        s_.fatalMessage = "ERROR:" + std::string(fault);
         return Next::Abort;
     }
 

@@ -349,25 +349,39 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
     }
 }
 
-// Short or empty data files read as blank records: start-up goes on to the date screen.
-TEST(FlowStart, ShortDataFilesReadAsBlankRecords) {
+// A data file cut short ends the start with its name: read on, its missing records would
+// be taken as blank ones (and the league file's written back over what the user had). A
+// file longer than its records starts as usual.
+TEST(FlowStart, DataFilesCutShortEndTheStartWithTheirName) {
     struct Case {
         const char* file;
-        std::size_t size;
-        std::string proposal;
+        std::uintmax_t size;
+        std::string message;  // empty: the start goes on to the date screen
     };
-    const Case cases[] = {{"FOOTBALL.DAT", 0, "09/01/91"},
-                          {"FOOTBALL.DAT", 30 * 32 + 5, "09/01/91"},
-                          {"SCHEDULE.91", 0, "MM/DD/YY"},
-                          {"SCHEDULE.91", 8 * 3 + 3, "09/01/91"}};
+    const Case cases[] = {
+        {"FOOTBALL.DAT", 0, "ERROR: File \"FOOTBALL.DAT\" Is Cut Short"},
+        {"FOOTBALL.DAT", 30 * 32 + 5, "ERROR: File \"FOOTBALL.DAT\" Is Cut Short"},
+        {"SCHEDULE.91", 8 * 3 + 3, "ERROR: File \"SCHEDULE.91\" Is Cut Short"},
+        {"FOOTBALL.DAT", 45 * 32 + 7, ""},
+        {"SCHEDULE.91", 1960 + 40, ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
         SeasonFolder season;
         fs::resize_file(season.dir() / c.file, c.size);
+        const std::uintmax_t size = fs::file_size(season.dir() / "FOOTBALL.DAT");
         ProgramRun r(season.dir());
-        ASSERT_FALSE(r.go());
-        EXPECT_EQ(r.text(9, 36, 8), c.proposal) << r.dump();
-        EXPECT_EQ(r.model.context.storedWeek, 0);
+        auto result = r.go();
+        if (c.message.empty()) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(r.text(9, 36, 8), "09/01/91") << r.dump();
+            continue;
+        }
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, c.message);
+        EXPECT_EQ(r.text(22, 51, 13), " Is Cut Short") << r.dump();
+        EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), size);  // nothing written
     }
 }
 
@@ -599,7 +613,7 @@ TEST(FlowWeek, WeekOneWithAVigStoresTheVigFraction) {
     EXPECT_EQ(r.model.context.storedVig, 0.1f);
 }
 
-TEST(FlowWeek, PreviousSeasonMissing) {
+TEST(FlowWeek, PreviousSeasonMissingOrCutShort) {
     SeasonFolder season;
     fs::remove(season.dir() / "1990FOOT.DAT");
     {
@@ -611,16 +625,25 @@ TEST(FlowWeek, PreviousSeasonMissing) {
         EXPECT_FALSE(r.model.context.includePriorSeason);
         EXPECT_EQ(r.model.context.priorSeasonGames, 0);
     }
-    ProgramRun r(season.dir());
-    r.acceptDateWeekAndVig();
-    r.terminal.key(kEnter);
-    auto result = r.go();
-    ASSERT_TRUE(result) << r.dump();
-    EXPECT_EQ(result->status, kExitFatal);
-    EXPECT_EQ(result->message, "ERROR: File \"1990FOOT.DAT\" Is Not Found");
-    EXPECT_EQ(r.text(16, 20, 39), "ERROR: File \"1990FOOT.DAT\" Is Not Found") << r.dump();
-    EXPECT_EQ(r.attr(16, 20), 143);
-    EXPECT_EQ(r.text(8, 36, 7), blanks(7));  // the screen was cleared
+    // Yes: missing, or cut short so that its totals would be added as zeros.
+    for (const char* fault : {"Not Found", "Cut Short"}) {
+        SCOPED_TRACE(fault);
+        if (fault == std::string("Cut Short")) {
+            tools::makeFreshSeason(season.dir(), fs::path(LINESMITH_SOURCE_DIR) / "data", true);
+            fs::resize_file(season.dir() / "1990FOOT.DAT", 24 * 27);
+        }
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.key(kEnter);
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        const std::string message = "ERROR: File \"1990FOOT.DAT\" Is " + std::string(fault);
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, message);
+        EXPECT_EQ(r.text(16, 20, 39), message) << r.dump();
+        EXPECT_EQ(r.attr(16, 20), 143);
+        EXPECT_EQ(r.text(8, 36, 7), blanks(7));  // the screen was cleared
+    }
 }
 
 TEST(FlowWeek, StoredWeekTallyAndReviewStates) {

@@ -237,16 +237,18 @@ TEST(SurroundingsFiles, LeagueFileMadeReadOnlyBetweenTwoTeamsKeepsTheFirstForThe
     EXPECT_TRUE(next.onMainMenu()) << next.terminal.dump();
 }
 
-// The files are read record by record, and records past the end read as zeros: files cut
-// short or grown long still run, and the run writes only its own records.
+// A league or schedule file cut short ends the start with its name and is left as it was;
+// files grown long still run, and the run writes only its own records. The previous
+// season's file is only read when the user includes it.
 TEST(SurroundingsFiles, ShortOrOverlongDataFilesRunAndKeepTheirOtherBytes) {
     struct Case {
         const char* file;
         std::uintmax_t size;
+        bool cutShort;
     };
     const Case cases[] = {
-        {"FOOTBALL.DAT", 0},  {"FOOTBALL.DAT", 100}, {"FOOTBALL.DAT", 5000},
-        {"SCHEDULE.91", 100}, {"SCHEDULE.91", 5000}, {"1990FOOT.DAT", 100},
+        {"FOOTBALL.DAT", 0, true},  {"FOOTBALL.DAT", 100, true},  {"FOOTBALL.DAT", 5000, false},
+        {"SCHEDULE.91", 100, true}, {"SCHEDULE.91", 5000, false}, {"1990FOOT.DAT", 100, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " of " + std::to_string(c.size) + " bytes");
@@ -254,14 +256,21 @@ TEST(SurroundingsFiles, ShortOrOverlongDataFilesRunAndKeepTheirOtherBytes) {
         fs::resize_file(season.file(c.file), c.size);
         const Bytes before = readBytes(season.league());
         ProgramRun r(season.dir());
-        r.toMainMenu();
+        r.toMainMenu();  // the previous season included
         r.terminal.keys({kF10, kEnter});
         const std::optional<flow::RunResult> result = r.go();
         ASSERT_TRUE(result) << r.terminal.dump();
-        EXPECT_EQ(result->status, flow::kExitNormal) << result->message;
-        // Only the date record (29) changed.
+        if (c.cutShort) {
+            EXPECT_EQ(result->status, flow::kExitFatal);
+            EXPECT_EQ(result->message, "ERROR: File \"" + std::string(c.file) + "\" Is Cut Short");
+        } else {
+            EXPECT_EQ(result->status, flow::kExitNormal) << result->message;
+        }
+        // Nothing changed but the date record (29), and that only once the start was done.
+        const bool started = !c.cutShort || c.file == std::string("1990FOOT.DAT");
         Bytes after = readBytes(season.league());
-        EXPECT_EQ(after.size(), std::max<std::size_t>(before.size(), 29 * 32));
+        EXPECT_EQ(after.size(),
+                  started ? std::max<std::size_t>(before.size(), 29 * 32) : before.size());
         after.resize(before.size());
         for (std::size_t i = 28 * 32; i < 29 * 32 && i < before.size(); ++i) {
             after[i] = before[i];
