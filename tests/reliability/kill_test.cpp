@@ -4,7 +4,9 @@
 // after which the program must have ended cleanly. After every stop FOOTBALL.DAT must be a
 // state an uninterrupted run passes through: before the week, the week stored, or the
 // review with its first k games settled and the others untouched; the resumed review must
-// end with the very bytes of the uninterrupted one.
+// end with the very bytes of the uninterrupted one. The date record is compared too: every
+// run of a phase confirms the same Sunday, so a stop before the confirmation leaves the
+// date before (part of the state before) and one after it the uninterrupted run's bytes.
 //
 // A short run is part of the test command. LINESMITH_KILLS sets the number of stops,
 // LINESMITH_KILL_LANES the programs run side by side and LINESMITH_KILL_SEED the seed
@@ -532,12 +534,12 @@ struct Tally {
     std::array<int, 4> stops{};
     int runs = 0;
     int inconsistent = 0;
-    std::vector<std::string> failures;  // inconsistent files first named, then other faults
-    std::array<int, 2> inReview{};      // stops in the week run, in the review
+    std::vector<std::string> failures;  // inconsistent files and every other fault
+    std::array<int, 2> byPhase{};       // stops in the week run, in the review
     void add(Stop how, bool review) {
         std::lock_guard<std::mutex> guard(lock);
         ++stops[static_cast<std::size_t>(how)];
-        ++inReview[review ? 1 : 0];
+        ++byPhase[review ? 1 : 0];
     }
     void fail(const std::string& what, bool fileInconsistent) {
         std::lock_guard<std::mutex> guard(lock);
@@ -736,8 +738,8 @@ TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
     for (std::thread& t : threads) {
         t.join();
     }
-    std::cout << "kills: " << tally.total() << " (" << tally.inReview[0] << " in the week run, "
-              << tally.inReview[1] << " in the review; SIGKILL " << tally.stops[0] << ", SIGTERM "
+    std::cout << "kills: " << tally.total() << " (" << tally.byPhase[0] << " in the week run, "
+              << tally.byPhase[1] << " in the review; SIGKILL " << tally.stops[0] << ", SIGTERM "
               << tally.stops[1] << ", SIGHUP " << tally.stops[2] << ", terminal closed "
               << tally.stops[3] << "), runs: " << tally.runs
               << ", inconsistent files: " << tally.inconsistent << ", seed " << seed << "\n";
