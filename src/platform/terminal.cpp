@@ -407,8 +407,10 @@ void NcursesTerminal::handleResize() {
         resizeterm(ws.ws_row, ws.ws_col);
     }
     writer_->resize(LINES, COLS);
-    if (lastFrame_ || !writer_->fits()) {
-        present(lastFrame_.value_or(console::Frame{}));
+    if (lastFrame_) {
+        present(*lastFrame_);
+    } else if (!writer_->fits()) {
+        writeAll(STDOUT_FILENO, writer_->present(console::Frame{}));  // only the request
     }
 }
 
