@@ -29,6 +29,7 @@ namespace linesmith::platform {
 // the program unwinds to main; a second one ends the process at once. A crash
 // (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) or SIGQUIT restores the terminal
 // before the process dies; so does exit(). The destructor restores it on every other way out.
+// Back from a stop (Ctrl-Z), the screen is drawn whole again.
 // Only one terminal can be open at a time (signals belong to the process).
 class NcursesTerminal : public console::Terminal {
   public:
