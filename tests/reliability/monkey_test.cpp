@@ -246,11 +246,17 @@ class MonkeyTerminal final : public platform::HeadlessTerminal {
         : nextStep_(std::move(nextStep)) {}
     std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
                                                  console::WaitKind kind) override {
+        if (stopSoon_) {
+            stopSoon_ = false;
+            return console::InputEvent::ofTerminate();
+        }
         if (kind == console::WaitKind::Input && pendingSteps() == 0) {
             nextStep_(*this);
         }
         return HeadlessTerminal::waitInput(untilTick, kind);
     }
+    // The next wait reports that the program was told to end (a signal, the terminal gone).
+    void stopSoon() { stopSoon_ = true; }
     // Frames are only kept: comparing every cell of every frame, as the headless screen
     // does for the tests that inspect it, costs most of a sanitized run's time.
     void present(const console::Frame& frame) override { latest_ = frame; }
@@ -281,6 +287,7 @@ class MonkeyTerminal final : public platform::HeadlessTerminal {
   private:
     std::function<void(MonkeyTerminal&)> nextStep_;
     console::Frame latest_;
+    bool stopSoon_ = false;
 };
 
 // How far the runs got: how often each section was entered, and what the sessions left in
@@ -434,6 +441,8 @@ class MonkeyRun {
 
     // The first failure, or nothing when every session ended well.
     std::optional<Failure> go();
+    // No stops: for sections that would spin once every key reads as F10.
+    void withoutStops() { stops_ = false; }
 
     long keysPressed() const { return keysPressed_; }
     long clicks() const { return clicks_; }
@@ -474,6 +483,8 @@ class MonkeyRun {
     int closingLeft_ = 0;
     bool steady_ = false;         // this session's user seldom goes back or quits
     std::string shownNonFinite_;  // the first screen of the session that showed one
+    bool stopped_ = false;        // the session was told to end
+    bool stops_ = true;
     long keysPressed_ = 0;
     long clicks_ = 0;
     console::Console* console_ = nullptr;
@@ -779,9 +790,9 @@ void MonkeyRun::randomStep(MonkeyTerminal& t) {
         keysLeft_ -= 2;
         note("together(" + console::keyName(a) + " " + console::keyName(b) + " ..)");
     } else if (roll < 870) {
-        // A number typed whole and confirmed.
+        // A number typed whole and confirmed; now and then one longer than any field takes.
         std::string number = dice_.percent(15) ? "-" : "";
-        for (int i = dice_.between(1, 4); i > 0; --i) {
+        for (int i = dice_.percent(90) ? dice_.between(1, 4) : dice_.between(5, 9); i > 0; --i) {
             number += static_cast<char>('0' + dice_.below(10));
         }
         if (dice_.percent(15)) {
@@ -812,6 +823,13 @@ void MonkeyRun::nextStep(MonkeyTerminal& t) {
             shownNonFinite_ = "a number that is not finite shown in row " + std::to_string(row) +
                               ":\n" + t.screenDump();
         }
+    }
+    if (keysLeft_ > 0 && stops_ && dice_.below(3000) == 0) {
+        // Now and then the program is told to end while it waits: it must take the quit
+        // path at once, whatever screen it is on.
+        t.stopSoon();
+        stopped_ = true;
+        note("stop");
     }
     if (keysLeft_ > 0) {
         randomStep(t);
@@ -856,6 +874,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     console_ = &console;
     closingLeft_ = 16;
     shownNonFinite_.clear();
+    stopped_ = false;
     steady_ = dice_.percent(25);
     if (dice_.percent(70)) {
         guidedStart(terminal);
@@ -878,9 +897,12 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
         failure.reason = std::string("crash: an exception left the program: ") + e.what();
     }
     console_ = nullptr;
-    if (result && result->status != flow::kExitNormal && result->message.rfind("ERROR:", 0) != 0) {
-        // Only the on-screen errors (a refused date or week) may end a run this way; a file
-        // that could not be read or written is not the monkey's doing.
+    const bool stoppedAsTold = stopped_ && result && result->message == "stopped by a signal";
+    if (result && result->status != flow::kExitNormal && result->message.rfind("ERROR:", 0) != 0 &&
+        !stoppedAsTold) {
+        // Only the on-screen errors (a refused date or week) and a stop the monkey asked for
+        // may end a run this way; a file that could not be read or written is not the
+        // monkey's doing.
         failure.reason = "the run ended with: " + result->message;
     }
     if (failure.reason.empty() && !shownNonFinite_.empty()) {
@@ -1110,6 +1132,7 @@ TEST(MonkeyChecks, ABrokenSectionFailsWithItsSeed) {
                 s.dataEntry = s.gameSelection = s.rerun = s.review = s.schedules = s.chart =
                     c.section;
             });
+            run.withoutStops();  // the deaf section would spin on F10 for ever
             failure = run.go();
         }
         ASSERT_TRUE(failure) << c.what;
