@@ -300,6 +300,7 @@ struct Reach {
     long weeksWritten = 0;   // sessions that wrote a week's games into FOOTBALL.DAT
     long gamesReviewed = 0;  // games whose review mark a session set
     long weeksClosed = 0;    // sessions that added a reviewed week to the season totals
+    long stops = 0;          // sessions told to end (a signal) that ended at once
 
     std::string text() const {
         std::string out;
@@ -308,7 +309,8 @@ struct Reach {
                    std::to_string(entered[static_cast<std::size_t>(i)]);
         }
         return out + "; weeks written " + std::to_string(weeksWritten) + ", games reviewed " +
-               std::to_string(gamesReviewed) + ", weeks closed " + std::to_string(weeksClosed);
+               std::to_string(gamesReviewed) + ", weeks closed " + std::to_string(weeksClosed) +
+               ", stops " + std::to_string(stops);
     }
 };
 
@@ -917,6 +919,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     }
     if (failure.reason.empty()) {
         countProgress(before, after);
+        reach_.stops += stoppedAsTold ? 1 : 0;
         return std::nullopt;
     }
     {
