@@ -279,6 +279,11 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     }
     t->screen_ = screen;
     set_term(screen);
+    // Without cursor addressing every frame would run on as one stream of text.
+    if (capability("cup").empty()) {
+        error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
+        return nullptr;
+    }
     cbreak();
     noecho();
     nonl();
@@ -447,6 +452,12 @@ void NcursesTerminal::sleepMicros(std::uint64_t micros) {
 
 void NcursesTerminal::queueDecoded(std::vector<console::InputEvent> events) {
     for (console::InputEvent& e : events) {
+        // While the screen is hidden behind the request to enlarge the terminal, keys and
+        // clicks would act on what the user cannot see.
+        if (!writer_->fits()) {
+            leftHeld_ = rightHeld_ = false;
+            continue;
+        }
         if (e.kind == console::InputEvent::Kind::Mouse) {
             console::MouseReport m = e.mouse;
             m.row -= writer_->top();

@@ -209,8 +209,13 @@ TEST(SurroundingsTmux, SmallTerminalAtTheStartAndResizesDuringTheRun) {
     ASSERT_TRUE(s.start("0", how));
     ASSERT_TRUE(s.shows(kTooSmall));
     EXPECT_TRUE(s.shows("This one has 60 columns and 20 rows."));
+    // Keys typed while the screen cannot be seen do nothing.
+    s.key("Enter");
+    s.key("Enter");
 
     s.resize(80, 25);
+    ASSERT_TRUE(s.shows("Please Enter This Sunday's Date"));
+    EXPECT_FALSE(s.shows("Week #", "0", 500ms));
     ASSERT_TRUE(s.toMainMenu());
     const std::string menu = s.screen();
     // Smaller during the run, then back: the menu comes back whole.
@@ -266,6 +271,7 @@ TEST(SurroundingsTmux, TerminalsWithoutMouseOrColoursWorkFromTheKeyboard) {
     };
     for (const Refused& r :
          {Refused{"TERM=nosuchterm", "the terminal type \"nosuchterm\" is not known"},
+          Refused{"TERM=dumb", "the terminal type \"dumb\" cannot place the cursor"},
           Refused{"-u TERM", "the TERM variable does not name the terminal"}}) {
         SCOPED_TRACE(r.env);
         Surroundings s("term-refused");
