@@ -290,6 +290,19 @@ class MonkeyTerminal final : public platform::HeadlessTerminal {
     bool stopSoon_ = false;
 };
 
+// A printer that is ready but may lose every job handed to it (the print service failed).
+class MonkeyPrinter final : public platform::HeadlessPrinter {
+  public:
+    MonkeyPrinter(const platform::VirtualClock& clock, bool losesJobs)
+        : HeadlessPrinter(clock), losesJobs_(losesJobs) {}
+    bool print(std::string_view bytes) override {
+        return !losesJobs_ && HeadlessPrinter::print(bytes);
+    }
+
+  private:
+    bool losesJobs_;
+};
+
 // How far the runs got: how often each section was entered, and what the sessions left in
 // the league file.
 struct Reach {
@@ -456,7 +469,9 @@ class MonkeyRun {
     struct SessionSettings {
         console::Date date;
         bool mouse = false;
-        int printer = 0;  // 0 ready, 1 not ready, 2 ready from a tick on
+        int hour = 12;
+        int minute = 0;
+        int printer = 0;  // 0 ready, 1 not ready, 2 ready from a tick on, 3 loses the job
         std::string commandLine = "/S";
         std::string text() const;
     };
@@ -496,10 +511,9 @@ class MonkeyRun {
 std::atomic<std::uint64_t> MonkeyRun::steps{0};
 
 std::string MonkeyRun::SessionSettings::text() const {
-    return "date " + dateText(date) + (mouse ? ", mouse" : ", no mouse") + ", printer " +
-           (printer == 0   ? "ready"
-            : printer == 1 ? "not ready"
-                           : "ready later") +
+    static const char* const kPrinters[] = {"ready", "not ready", "ready later", "losing jobs"};
+    return "date " + dateText(date) + " " + std::to_string(hour) + ":" + std::to_string(minute) +
+           (mouse ? ", mouse" : ", no mouse") + ", printer " + kPrinters[printer] +
            ", command line \"" + commandLine + "\"";
 }
 
@@ -652,8 +666,10 @@ MonkeyRun::SessionSettings MonkeyRun::sessionSettings() {
         s.date = {1991, dice_.between(1, 5), dice_.between(1, 28)};  // too early: refused
     }
     s.mouse = dice_.percent(90) ? runMouse_ : !runMouse_;
-    const int printer = dice_.below(10);
-    s.printer = printer < 8 ? 0 : printer - 7;
+    const int printer = dice_.below(20);
+    s.printer = printer < 14 ? 0 : printer < 16 ? 1 : printer < 18 ? 2 : 3;
+    s.hour = dice_.below(24);
+    s.minute = dice_.below(60);
     if (dice_.percent(10)) {
         s.commandLine = "";
     }
@@ -855,7 +871,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     }
     MonkeyTerminal terminal([this](MonkeyTerminal& t) { nextStep(t); });
     platform::HeadlessSpeaker speaker{terminal.clock()};
-    platform::HeadlessPrinter printer{terminal.clock()};
+    MonkeyPrinter printer{terminal.clock(), settings.printer == 3};
     FolderSystem system{dir};
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
@@ -865,9 +881,10 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
         return reports::printWeekBets(s);
     };
     terminal.setMouseAvailable(settings.mouse);
-    system.setTime({settings.date.year, settings.date.month, settings.date.day, 12, 0, 0});
+    system.setTime({settings.date.year, settings.date.month, settings.date.day, settings.hour,
+                    settings.minute, 0});
     system.setFixedDate(settings.date);
-    printer.setReady(settings.printer == 0);
+    printer.setReady(settings.printer == 0 || settings.printer == 3);
     if (settings.printer == 2) {
         printer.setReadyFromTick(static_cast<std::uint64_t>(dice_.between(20, 4000)), true);
     }
