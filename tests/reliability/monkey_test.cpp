@@ -458,6 +458,8 @@ class MonkeyRun {
     std::optional<Failure> go();
     // No stops: for sections that would spin once every key reads as F10.
     void withoutStops() { stops_ = false; }
+    // The season folder goes into `parent` rather than the temporary folder.
+    void inFolder(fs::path parent) { parent_ = std::move(parent); }
 
     long keysPressed() const { return keysPressed_; }
     long clicks() const { return clicks_; }
@@ -502,6 +504,7 @@ class MonkeyRun {
     std::string shownNonFinite_;  // the first screen of the session that showed one
     bool stopped_ = false;        // the session was told to end
     bool stops_ = true;
+    fs::path parent_ = fs::temp_directory_path();
     long keysPressed_ = 0;
     long clicks_ = 0;
     console::Console* console_ = nullptr;
@@ -953,8 +956,7 @@ std::optional<Failure> MonkeyRun::go() {
         gLast.clear();
     }
     const fs::path dir =
-        fs::temp_directory_path() /
-        ("linesmith-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed_));
+        parent_ / ("linesmith-monkey-" + std::to_string(::getpid()) + "-" + std::to_string(seed_));
     fs::remove_all(dir);
     tools::makeFreshSeason(dir, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
     const int phase = dice_.below(100);
@@ -1178,20 +1180,27 @@ TEST(MonkeyChecksDeathTest, ASanitizerErrorNamesTheSeed) {
         volatile int big = std::numeric_limits<int>::max() - 1;
         return big + (s.mouseState + 3) == 0 ? Next::Quit : Next::MainMenu;
     };
+    // The dying runs leave their season folders behind: they go where the test can clear them.
+    const fs::path parent =
+        fs::temp_directory_path() / ("linesmith-monkey-deaths-" + std::to_string(::getpid()));
     for (const Section& broken : {overrun, overflow}) {
         EXPECT_DEATH(
             {
                 installDyingReport();
                 Reach reach;
+                fs::create_directories(parent);
                 for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-                    MonkeyRun(seed, 400, reach, [&broken](Sections& s) {
+                    MonkeyRun run(seed, 400, reach, [&broken](Sections& s) {
                         s.dataEntry = s.gameSelection = s.rerun = s.review = s.schedules = s.chart =
                             broken;
-                    }).go();
+                    });
+                    run.inFolder(parent);
+                    run.go();
                 }
             },
             "monkey: a fatal error during monkey seed [0-9]+ of 400 keys,.*\n  last keys: .");
     }
+    fs::remove_all(parent);
 }
 #endif
 
