@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../plain_user_rights.h"
+
 namespace linesmith::platform {
 namespace {
 
@@ -71,9 +73,7 @@ TEST_F(InFreshDir, ScratchNameTakenByALinkOrFileIsLeftUntouched) {
 }
 
 TEST_F(InFreshDir, ReadOnlyDirectoryIsNotWritable) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes into read-only directories";
-    }
+    REQUIRE_PLAIN_USER_RIGHTS();
     fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_FALSE(services_.driveWritable(""));
 }

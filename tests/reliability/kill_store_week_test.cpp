@@ -13,6 +13,7 @@
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
+#include "../plain_user_rights.h"
 #include "tools/season_data.h"
 
 namespace linesmith::handicap {
@@ -86,9 +87,7 @@ TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
 }
 
 TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "root writes to read-only files";
-    }
+    REQUIRE_PLAIN_USER_RIGHTS();
     const Bytes before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
     EXPECT_THROW(storeWeek(dir_, model_), league::LeagueFileError);

@@ -4,10 +4,8 @@
 // grown too long. Every failed write must end the run with a message that names the file,
 // and every record written before it must still be there for the next run.
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +30,7 @@
 #include "reports/team_schedules.h"
 #include "review/review_entry.h"
 #include "review/review_fixture.h"
+#include "../plain_user_rights.h"
 #include "tools/season_data.h"
 
 namespace linesmith {
@@ -42,29 +41,6 @@ using console::kEnter;
 using console::kF1;
 using console::kF10;
 using Bytes = std::vector<std::uint8_t>;
-
-// Root writes to read-only files and folders whatever their modes say. The tests need the
-// rights of an ordinary user, so a root test process gives up those overrides.
-bool withoutRootFileOverrides() {
-    if (::geteuid() != 0) {
-        return true;
-    }
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct data[2]{};
-    if (::syscall(SYS_capget, &header, data) != 0) {
-        return false;
-    }
-    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH}) {
-        data[cap / 32].effective &= ~(1u << (cap % 32));
-    }
-    return ::syscall(SYS_capset, &header, data) == 0;
-}
-
-#define REQUIRE_PLAIN_USER_RIGHTS()                                          \
-    do {                                                                     \
-        if (!withoutRootFileOverrides())                                     \
-            GTEST_SKIP() << "cannot give up root's overrides of file modes"; \
-    } while (0)
 
 Bytes readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
