@@ -106,6 +106,8 @@ class WeekReview {
     ReviewOutcome finalMenu();
     void drawFinalMenu(bool showMainMenu);
     void drawKeyBar();
+    void drawMenuKey(int col, std::string_view key, std::string_view label);
+    void drawChoicePrompt(int col, std::string_view defaultKey);
     bool mouse() const { return session_.mouseState != console::kNoMouse; }
 
     Session& session_;
@@ -372,27 +374,32 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
 }
 
-void WeekReview::drawKeyBar() {
-    write(con_, kMenuBarRow, 32, color::kBlack, color::kLightGrey, " Tab ");
+// A key of the menu bar, black on light grey, and its meaning beside it.
+void WeekReview::drawMenuKey(int col, std::string_view key, std::string_view label) {
+    write(con_, kMenuBarRow, col, color::kBlack, color::kLightGrey, key);
     con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(stats_.viewLabel());
+    con_.writeText(label);
+}
+
+// The prompt with its default key blinking, the cursor on the key.
+void WeekReview::drawChoicePrompt(int col, std::string_view defaultKey) {
+    write(con_, kPromptRow, col, color::kBrightWhite, color::kBlue, "Please enter your choice ");
+    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con_.writeText(defaultKey);
+    con_.locate(std::nullopt, con_.cursorColumn() - 2);
+    con_.setColor(color::kLightGrey, color::kBlue);
+}
+
+void WeekReview::drawKeyBar() {
+    drawMenuKey(32, " Tab ", stats_.viewLabel());
 }
 
 WeekReview::Step WeekReview::gameMenu() {
     con_.locate(kMenuBarRow, 32, 0);
     drawKeyBar();
-    write(con_, kMenuBarRow, 52, color::kBlack, color::kLightGrey, " N ");
-    con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(" Next Game ");
-    write(con_, kMenuBarRow, 67, color::kBlack, color::kLightGrey, "F10");
-    con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(" Quit ");
-    write(con_, kPromptRow, kGamePromptCol, color::kBrightWhite, color::kBlue,
-          "Please enter your choice ");
-    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
-    con_.writeText(" N ");
-    con_.locate(std::nullopt, con_.cursorColumn() - 2);
-    con_.setColor(color::kLightGrey, color::kBlue);
+    drawMenuKey(52, " N ", " Next Game ");
+    drawMenuKey(67, "F10", " Quit ");
+    drawChoicePrompt(kGamePromptCol, " N ");
 
     // Only Tab, "N" and F10 of the key bar are tested here.
     console::HotspotRange range;
@@ -430,24 +437,13 @@ WeekReview::Step WeekReview::gameMenu() {
 }
 
 void WeekReview::drawFinalMenu(bool showMainMenu) {
-    write(con_, kMenuBarRow, 21, color::kBlack, color::kLightGrey, " P ");
-    con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(" Print ");
+    drawMenuKey(21, " P ", " Print ");
     drawKeyBar();
     if (showMainMenu) {
-        write(con_, kMenuBarRow, 52, color::kBlack, color::kLightGrey, " M ");
-        con_.setColor(color::kLightGrey, color::kBlue);
-        con_.writeText(" Main Menu ");
+        drawMenuKey(52, " M ", " Main Menu ");
     }
-    write(con_, kMenuBarRow, 67, color::kBlack, color::kLightGrey, "F10");
-    con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(" Quit ");
-    write(con_, kPromptRow, kFinalPromptCol, color::kBrightWhite, color::kBlue,
-          "Please enter your choice ");
-    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
-    con_.writeText(" P ");
-    con_.locate(std::nullopt, con_.cursorColumn() - 2);
-    con_.setColor(color::kLightGrey, color::kBlue);
+    drawMenuKey(67, "F10", " Quit ");
+    drawChoicePrompt(kFinalPromptCol, " P ");
 }
 
 ReviewOutcome WeekReview::finalMenu() {
