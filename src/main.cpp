@@ -10,36 +10,19 @@
 #include <vector>
 
 #include "console/console.h"
-#include "entry/data_entry.h"
 #include "flow/command_line.h"
 #include "flow/flow.h"
-#include "handicap/handicap.h"
 #include "league/model.h"
 #include "platform/audio.h"
 #include "platform/printer.h"
 #include "platform/season_lock.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
-#include "reports/betting_summary.h"
-#include "reports/spread_chart.h"
-#include "reports/team_schedules.h"
-#include "review/review_entry.h"
+#include "program_sections.h"
 
 namespace {
 
 using namespace linesmith;
-
-// The sections the main menu reaches.
-Sections wireSections() {
-    Sections s;
-    s.dataEntry = entry::runDataEntry;
-    s.gameSelection = handicap::runGameSelection;
-    s.rerun = handicap::runWeekGames;
-    s.review = review::runReview;
-    s.schedules = reports::runTeamSchedules;
-    s.chart = reports::runSpreadChart;
-    return s;
-}
 
 // Runs the program on the terminal; the terminal is restored when this returns.
 flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
@@ -62,9 +45,9 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
     console::Console console(*terminal, *speaker, *printer, system);
     league::LeagueModel model;
     Session session(console, model, ".");
-    session.printBettingSummary = reports::printWeekBets;
+    wireSessionHooks(session);
     try {
-        return flow::runProgram(session, wireSections(), flow::RunOptions{commandLine.text});
+        return flow::runProgram(session, programSections(), flow::RunOptions{commandLine.text});
     } catch (const std::exception& e) {
         return {flow::kExitFatal, e.what()};
     }

@@ -48,19 +48,15 @@
 
 #include "console/console.h"
 #include "console/input.h"
-#include "entry/data_entry.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
-#include "handicap/handicap.h"
 #include "league/league_file.h"
 #include "league/mbf.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "program_sections.h"
 #include "reports/betting_summary.h"
-#include "reports/spread_chart.h"
-#include "reports/team_schedules.h"
-#include "review/review_entry.h"
 #include "tools/season_data.h"
 
 namespace linesmith::reliability {
@@ -337,13 +333,13 @@ Sections wiredSections(Reach& reach) {
             return section(s);
         };
     };
-    Sections s;
-    s.dataEntry = counted(Reach::DataEntry, entry::runDataEntry);
-    s.gameSelection = counted(Reach::GameSelection, handicap::runGameSelection);
-    s.rerun = counted(Reach::Rerun, handicap::runWeekGames);
-    s.review = counted(Reach::Review, review::runReview);
-    s.schedules = counted(Reach::Schedules, reports::runTeamSchedules);
-    s.chart = counted(Reach::Chart, reports::runSpreadChart);
+    Sections s = programSections();
+    s.dataEntry = counted(Reach::DataEntry, s.dataEntry);
+    s.gameSelection = counted(Reach::GameSelection, s.gameSelection);
+    s.rerun = counted(Reach::Rerun, s.rerun);
+    s.review = counted(Reach::Review, s.review);
+    s.schedules = counted(Reach::Schedules, s.schedules);
+    s.chart = counted(Reach::Chart, s.chart);
     return s;
 }
 

@@ -3,7 +3,7 @@
 # without audio or print service, in an unwritable folder and started twice (tmux).
 linesmith_add_test(surroundings_files_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/surroundings_files_test.cpp
-  LIBS flow entry handicap review reports platform_headless platform_files season_data)
+  LIBS flow program_sections platform_headless platform_files season_data)
 target_include_directories(surroundings_files_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 linesmith_add_test(surroundings_tmux_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/surroundings_tmux_test.cpp

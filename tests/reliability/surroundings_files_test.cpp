@@ -18,19 +18,14 @@
 #include <string>
 #include <vector>
 
+#include "../plain_user_rights.h"
 #include "console/console.h"
-#include "entry/data_entry.h"
 #include "flow/flow.h"
-#include "handicap/handicap.h"
 #include "league/league_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
-#include "reports/betting_summary.h"
-#include "reports/spread_chart.h"
-#include "reports/team_schedules.h"
-#include "review/review_entry.h"
+#include "program_sections.h"
 #include "review/review_fixture.h"
-#include "../plain_user_rights.h"
 #include "tools/season_data.h"
 
 namespace linesmith {
@@ -109,13 +104,7 @@ class SeasonFolder {
 struct ProgramRun {
     explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
         terminal.setMouseAvailable(false);
-        session.printBettingSummary = reports::printWeekBets;
-        sections.dataEntry = entry::runDataEntry;
-        sections.gameSelection = handicap::runGameSelection;
-        sections.rerun = handicap::runWeekGames;
-        sections.review = review::runReview;
-        sections.schedules = reports::runTeamSchedules;
-        sections.chart = reports::runSpreadChart;
+        wireSessionHooks(session);
     }
 
     // Runs until the program ends (its result) or waits beyond the script (nullopt).
@@ -137,7 +126,7 @@ struct ProgramRun {
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
     Session session;
-    Sections sections;
+    Sections sections = programSections();
 };
 
 // A fatal result whose message names the file and the reason.
