@@ -95,15 +95,8 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
 
 void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model) {
     const std::filesystem::path path = folder / league::kLeagueFileName;
-    // Opened for writing so that a file that cannot take the week is reported as it is.
-    std::vector<std::uint8_t> bytes;
-    {
-        const auto file = platform::PosixRecordFile::open(path, platform::FileAccess::readWrite);
-        bytes.resize(static_cast<std::size_t>(file->size()));
-        bytes.resize(file->readAt(0, bytes));
-    }
-    auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
-                                                               std::move(bytes));
+    auto device = std::make_unique<league::MemoryRecordDevice>(
+        std::string(league::kLeagueFileName), platform::readLeagueFileContents(path));
     const league::MemoryRecordDevice& copy = *device;
     league::LeagueFile week(std::move(device));
     commitWeek(week, model);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 namespace linesmith::platform {
 namespace {
@@ -119,6 +120,19 @@ std::uint64_t PosixRecordFile::size() const {
 
 std::string PosixRecordFile::name() const {
     return path_.filename().string();
+}
+
+std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path) {
+    constexpr std::uint64_t kLargestLeagueFile = 1 << 20;
+    const auto file = PosixRecordFile::open(path, FileAccess::readWrite);
+    if (file->size() > kLargestLeagueFile) {
+        throw league::LeagueFileError("\"" + file->name() + "\" (" + path.string() + ") is " +
+                                      std::to_string(file->size()) +
+                                      " bytes, too large for a league file");
+    }
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file->size()));
+    bytes.resize(file->readAt(0, bytes));
+    return bytes;
 }
 
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {

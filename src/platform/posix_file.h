@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "league/league_file.h"
 #include "league/record_device.h"
@@ -42,6 +43,13 @@ class PosixRecordFile : public league::RecordDevice {
     int fd_;
     std::filesystem::path path_;
 };
+
+// The whole contents of the league file at `path`, read to be changed in memory and handed
+// back with replaceFileContents. The file is opened for writing, so that one that could not
+// take the change is reported before anything is done; bytes after the records are kept,
+// but a file over 1 MiB is no league file and is refused rather than read whole. Throws
+// league::LeagueFileError naming the file.
+std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path);
 
 // Replaces the whole contents of the file at `path` in one step, so that a crash at any
 // moment leaves either the old or the new bytes: they go to "<name>.new" beside it, which is

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+#include "../plain_user_rights.h"
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
-#include "../plain_user_rights.h"
 #include "tools/season_data.h"
 
 namespace linesmith::handicap {
@@ -92,6 +92,20 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     fs::permissions(file(), fs::perms::owner_read);
     EXPECT_THROW(storeWeek(dir_, model_), league::LeagueFileError);
     EXPECT_EQ(readBytes(file()), before);
+}
+
+// A file far larger than a league file is refused, not read whole into memory.
+TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
+    fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: no disk space used
+    try {
+        storeWeek(dir_, model_);
+        ADD_FAILURE() << "stored";
+    } catch (const league::LeagueFileError& e) {
+        EXPECT_NE(std::string(e.what()).find("too large for a league file"), std::string::npos)
+            << e.what();
+    }
+    EXPECT_EQ(fs::file_size(file()), std::uintmax_t{1} << 40);
+    EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
 }
 
 }  // namespace
