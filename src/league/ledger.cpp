@@ -1,0 +1,511 @@
+#include "league/ledger.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <utility>
+
+#include "league/teams.h"
+
+namespace linesmith::league {
+
+const std::string_view kLedgerHeader =
+    "kind,week,game,date,visitor_no,visitor,home_no,home,home_spread,home_field,ppy_visitor,"
+    "ppy_home,soa_visitor,soa_home,play,bet_side,bet,vig,visitor_score,home_score,ats,"
+    "bet_result,play_result,money";
+
+namespace {
+
+enum Column {
+    kKind,
+    kWeek,
+    kGame,
+    kDate,
+    kVisitorNo,
+    kVisitorName,
+    kHomeNo,
+    kHomeName,
+    kHomeSpread,
+    kHomeField,
+    kPpyVisitor,
+    kPpyHome,
+    kSoaVisitor,
+    kSoaHome,
+    kPlay,
+    kBetSide,
+    kBet,
+    kVig,
+    kVisitorScore,
+    kHomeScore,
+    kAts,
+    kBetResult,
+    kPlayResult,
+    kMoney,
+    kColumnCount
+};
+
+constexpr int kLargestBet = 99999;
+constexpr int kLargestScore = 99;
+constexpr std::size_t kLargestLedger = 16u << 20;
+
+template <typename Enum>
+struct Word {
+    Enum value;
+    std::string_view text;
+};
+
+constexpr std::array<Word<LedgerKind>, 3> kKinds{{
+    {LedgerKind::stored, "stored"},
+    {LedgerKind::result, "result"},
+    {LedgerKind::dropped, "dropped"},
+}};
+constexpr std::array<Word<LedgerSide>, 3> kSides{{
+    {LedgerSide::none, "none"},
+    {LedgerSide::home, "home"},
+    {LedgerSide::visitor, "visitor"},
+}};
+constexpr std::array<Word<LedgerCover>, 3> kCovers{{
+    {LedgerCover::home, "home"},
+    {LedgerCover::visitor, "visitor"},
+    {LedgerCover::push, "push"},
+}};
+constexpr std::array<Word<LedgerOutcome>, 4> kOutcomes{{
+    {LedgerOutcome::none, ""},
+    {LedgerOutcome::won, "won"},
+    {LedgerOutcome::lost, "lost"},
+    {LedgerOutcome::push, "push"},
+}};
+
+template <typename Enum, std::size_t N>
+std::string_view wordOf(const std::array<Word<Enum>, N>& words, Enum value) {
+    for (const auto& w : words) {
+        if (w.value == value) {
+            return w.text;
+        }
+    }
+    return words[0].text;
+}
+
+template <typename Enum, std::size_t N>
+std::optional<Enum> valueOf(const std::array<Word<Enum>, N>& words, std::string_view text) {
+    for (const auto& w : words) {
+        if (w.text == text) {
+            return w.value;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string shortestDecimal(float value) {
+    char text[32];
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) {
+            break;
+        }
+    }
+    return text;
+}
+
+std::string formatCents(std::int64_t cents) {
+    const std::int64_t whole = cents < 0 ? -cents : cents;
+    char text[40];
+    std::snprintf(text, sizeof text, "%s%lld.%02lld", cents < 0 ? "-" : "",
+                  static_cast<long long>(whole / 100), static_cast<long long>(whole % 100));
+    return text;
+}
+
+namespace {
+
+std::string trimmedName(int team) {
+    std::string name(fixedTeamName(team));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
+}
+
+std::optional<long> wholeNumber(std::string_view text) {
+    long value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<float> decimal(std::string_view text) {
+    float value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// "-55.00" -> -5500: an optional minus, digits, a point and exactly two digits.
+std::optional<std::int64_t> cents(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    const auto point = text.find('.');
+    if (point == std::string_view::npos || point == 0 || point > 12 || text.size() != point + 3) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i == point) {
+            continue;
+        }
+        if (text[i] < '0' || text[i] > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (text[i] - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::vector<std::string_view> splitFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    while (true) {
+        const auto comma = line.find(',', start);
+        fields.push_back(line.substr(start, comma - start));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+class RowReader {
+  public:
+    RowReader(std::string_view file, int line, const std::vector<std::string_view>& fields)
+        : file_(file), line_(line), fields_(fields) {}
+
+    [[noreturn]] void fail(int column, std::string_view what) const {
+        const auto header = splitFields(kLedgerHeader);
+        throw LedgerError(std::string(file_), line_,
+                          std::string(header[static_cast<std::size_t>(column)]) + " \"" +
+                              std::string(fields_[static_cast<std::size_t>(column)]) +
+                              "\": " + std::string(what));
+    }
+    std::string_view text(int column) const { return fields_[static_cast<std::size_t>(column)]; }
+    bool empty(int column) const { return text(column).empty(); }
+
+    int integer(int column, long low, long high) const {
+        auto value = wholeNumber(text(column));
+        if (!value || *value < low || *value > high) {
+            fail(column,
+                 "not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
+        }
+        return static_cast<int>(*value);
+    }
+    float real(int column) const {
+        auto value = decimal(text(column));
+        if (!value) {
+            fail(column, "not a number");
+        }
+        return *value;
+    }
+    template <typename Enum, std::size_t N>
+    Enum word(int column, const std::array<Word<Enum>, N>& words) const {
+        auto value = valueOf(words, text(column));
+        if (!value) {
+            std::string allowed;
+            for (const auto& w : words) {
+                if (!w.text.empty()) {
+                    allowed += (allowed.empty() ? "" : ", ") + std::string(w.text);
+                }
+            }
+            fail(column, "not one of " + allowed);
+        }
+        return *value;
+    }
+    std::optional<LedgerProjection> projection(int visitorColumn, int homeColumn) const {
+        if (empty(visitorColumn) && empty(homeColumn)) {
+            return std::nullopt;
+        }
+        return LedgerProjection{real(visitorColumn), real(homeColumn)};
+    }
+
+  private:
+    std::string_view file_;
+    int line_;
+    const std::vector<std::string_view>& fields_;
+};
+
+LedgerOutcome expectedOutcome(LedgerSide side, LedgerCover cover) {
+    if (side == LedgerSide::none) {
+        return LedgerOutcome::none;
+    }
+    if (cover == LedgerCover::push) {
+        return LedgerOutcome::push;
+    }
+    const bool homeCovered = cover == LedgerCover::home;
+    return (side == LedgerSide::home) == homeCovered ? LedgerOutcome::won : LedgerOutcome::lost;
+}
+
+LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
+    const auto fields = splitFields(text);
+    if (fields.size() != kColumnCount) {
+        throw LedgerError(std::string(file), line,
+                          std::to_string(fields.size()) + " fields where " +
+                              std::to_string(kColumnCount) + " are expected");
+    }
+    const RowReader r(file, line, fields);
+    LedgerGame row;
+    row.kind = r.word(kKind, kKinds);
+    row.week = r.integer(kWeek, 1, kSeasonWeeks);
+    row.game = r.integer(kGame, 1, kGameSlots);
+    row.date = std::string(r.text(kDate));
+    row.visitor = r.integer(kVisitorNo, 1, kTeamCount);
+    row.home = r.integer(kHomeNo, 1, kTeamCount);
+    row.homeSpread = r.real(kHomeSpread);
+    row.homeField = r.real(kHomeField);
+    row.pointsPerYard = r.projection(kPpyVisitor, kPpyHome);
+    row.sumOfAverages = r.projection(kSoaVisitor, kSoaHome);
+    row.play = r.word(kPlay, kSides);
+    row.betSide = r.word(kBetSide, kSides);
+    row.bet = r.integer(kBet, 0, kLargestBet);
+    row.vigPercent = r.integer(kVig, 0, 10);
+    if (row.vigPercent != 0 && row.vigPercent != 10) {
+        r.fail(kVig, "the vig is 0 or 10");
+    }
+    if (row.kind != LedgerKind::result) {
+        for (int c = kVisitorScore; c <= kMoney; ++c) {
+            if (!r.empty(c)) {
+                r.fail(c, "only a result row has a score");
+            }
+        }
+        return row;
+    }
+    LedgerResult result;
+    result.visitorScore = r.integer(kVisitorScore, 0, kLargestScore);
+    result.homeScore = r.integer(kHomeScore, 0, kLargestScore);
+    result.cover = r.word(kAts, kCovers);
+    result.bet = r.word(kBetResult, kOutcomes);
+    result.play = r.word(kPlayResult, kOutcomes);
+    if (result.bet != expectedOutcome(row.betSide, result.cover)) {
+        r.fail(kBetResult, "does not follow from the bet side and who covered");
+    }
+    if (result.play != expectedOutcome(row.play, result.cover)) {
+        r.fail(kPlayResult, "does not follow from the play and who covered");
+    }
+    auto amount = cents(r.text(kMoney));
+    if (!amount) {
+        r.fail(kMoney, "not an amount with two decimals");
+    }
+    result.moneyCents = *amount;
+    row.result = result;
+    return row;
+}
+
+void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<LedgerGame>& rows) {
+    if (rows.empty()) {
+        return;
+    }
+    std::string bytes;
+    if (ledger.appendOffset == 0) {
+        bytes = std::string(kLedgerHeader) + "\n";
+    }
+    for (const auto& row : rows) {
+        std::string line = formatLedgerRow(row);
+        // What is written must read back: a row out of range is refused before the file.
+        parseRow(storage.name(), 0, std::string_view(line).substr(0, line.size() - 1));
+        bytes += line;
+    }
+    storage.writeFrom(ledger.appendOffset, bytes);
+}
+
+}  // namespace
+
+LedgerError::LedgerError(std::string file, int line, const std::string& reason)
+    : std::runtime_error(file + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
+                         ": " + reason),
+      file_(std::move(file)),
+      line_(line) {}
+
+void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes) {
+    if (failWrites) {
+        throw LedgerError(name(), 0, "Cannot write (test)");
+    }
+    std::string text = contents.value_or("");
+    text.resize(static_cast<std::size_t>(offset), '\0');
+    contents = text + std::string(bytes);
+}
+
+LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
+                                int vigPercent) {
+    LedgerGame row;
+    row.week = week;
+    row.game = slot;
+    row.date = std::string(date);
+    row.visitor = game.visitor;
+    row.home = game.home;
+    const int code = game.gameCode >= 1 && game.gameCode <= 9 ? game.gameCode : 1;
+    row.play = static_cast<LedgerSide>((code - 1) / 3);
+    row.betSide = static_cast<LedgerSide>((code - 1) % 3);
+    row.homeSpread = row.play == LedgerSide::visitor ? -game.spread : game.spread;
+    row.homeField = game.homeAdvantage;
+    row.bet = storedInteger(game.bet);
+    row.vigPercent = vigPercent;
+    return row;
+}
+
+bool sameStoredGame(const LedgerGame& row, const GameRecord& game) {
+    return row.home == game.home && row.visitor == game.visitor &&
+           row.gameCode() == game.gameCode && row.storedSpread() == game.spread &&
+           row.homeField == game.homeAdvantage && row.bet == storedInteger(game.bet);
+}
+
+const LedgerGame* Ledger::find(int week, int game) const {
+    for (const auto& g : games) {
+        if (g.week == week && g.game == game) {
+            return &g;
+        }
+    }
+    return nullptr;
+}
+
+std::string formatLedgerRow(const LedgerGame& row) {
+    std::string line;
+    auto field = [&line](std::string_view text) {
+        line += text;
+        line += ',';
+    };
+    auto projection = [&](const std::optional<LedgerProjection>& p) {
+        field(p ? shortestDecimal(p->visitor) : "");
+        field(p ? shortestDecimal(p->home) : "");
+    };
+    field(wordOf(kKinds, row.kind));
+    field(std::to_string(row.week));
+    field(std::to_string(row.game));
+    // A date is digits and slashes; anything that would break the row is left out.
+    std::string date;
+    for (char c : row.date) {
+        if (c != ',' && c != '\n' && c != '\r' && c != '"') {
+            date += c;
+        }
+    }
+    field(date);
+    field(std::to_string(row.visitor));
+    field(isTeamNumber(row.visitor) ? trimmedName(row.visitor) : "");
+    field(std::to_string(row.home));
+    field(isTeamNumber(row.home) ? trimmedName(row.home) : "");
+    field(shortestDecimal(row.homeSpread));
+    field(shortestDecimal(row.homeField));
+    projection(row.pointsPerYard);
+    projection(row.sumOfAverages);
+    field(wordOf(kSides, row.play));
+    field(wordOf(kSides, row.betSide));
+    field(std::to_string(row.bet));
+    field(std::to_string(row.vigPercent));
+    if (row.kind == LedgerKind::result && row.result) {
+        const auto& r = *row.result;
+        field(std::to_string(r.visitorScore));
+        field(std::to_string(r.homeScore));
+        field(wordOf(kCovers, r.cover));
+        field(wordOf(kOutcomes, r.bet));
+        field(wordOf(kOutcomes, r.play));
+        field(formatCents(r.moneyCents));
+    } else {
+        line += ",,,,,,";
+    }
+    line.back() = '\n';
+    return line;
+}
+
+Ledger parseLedger(std::string_view text, std::string_view fileName) {
+    Ledger ledger;
+    const auto lastNewline = text.rfind('\n');
+    if (lastNewline == std::string_view::npos) {
+        return ledger;  // empty, or a first write cut short
+    }
+    ledger.appendOffset = lastNewline + 1;
+    std::map<std::pair<int, int>, LedgerGame> last;
+    std::size_t start = 0;
+    int lineNumber = 0;
+    while (start < ledger.appendOffset) {
+        const auto end = text.find('\n', start);
+        std::string_view line = text.substr(start, end - start);
+        start = end + 1;
+        ++lineNumber;
+        if (line.ends_with('\r')) {
+            line.remove_suffix(1);  // saved again by a spreadsheet with CRLF line ends
+        }
+        if (lineNumber == 1) {
+            if (line != kLedgerHeader) {
+                throw LedgerError(std::string(fileName), 1,
+                                  "the header line is not \"" + std::string(kLedgerHeader) + "\"");
+            }
+            continue;
+        }
+        if (line.empty()) {
+            continue;
+        }
+        LedgerGame row = parseRow(fileName, lineNumber, line);
+        last[{row.week, row.game}] = std::move(row);
+    }
+    for (auto& [key, row] : last) {
+        ledger.games.push_back(std::move(row));
+    }
+    return ledger;
+}
+
+Ledger readLedger(LedgerStorage& storage) {
+    auto text = storage.load();
+    if (!text) {
+        return {};
+    }
+    if (text->size() > kLargestLedger) {
+        throw LedgerError(storage.name(), 0,
+                          std::to_string(text->size()) + " bytes, too large for a ledger");
+    }
+    return parseLedger(*text, storage.name());
+}
+
+void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& rows) {
+    const Ledger ledger = readLedger(storage);
+    std::vector<LedgerGame> stored = rows;
+    for (auto& row : stored) {
+        row.kind = LedgerKind::stored;
+        row.result.reset();
+    }
+    append(storage, ledger, stored);
+}
+
+void recordResult(LedgerStorage& storage, const LedgerGame& row) {
+    if (!row.result) {
+        throw LedgerError(storage.name(), 0, "a reviewed game without its result");
+    }
+    const Ledger ledger = readLedger(storage);
+    LedgerGame result = row;
+    result.kind = LedgerKind::result;
+    append(storage, ledger, {result});
+}
+
+int markDropped(LedgerStorage& storage, int week, const std::vector<int>& games) {
+    const Ledger ledger = readLedger(storage);
+    std::vector<LedgerGame> dropped;
+    for (int game : games) {
+        const LedgerGame* row = ledger.find(week, game);
+        if (row != nullptr && row->kind == LedgerKind::stored) {
+            dropped.push_back(*row);
+            dropped.back().kind = LedgerKind::dropped;
+        }
+    }
+    append(storage, ledger, dropped);
+    return static_cast<int>(dropped.size());
+}
+
+}  // namespace linesmith::league

@@ -1,0 +1,176 @@
+// LEDGER.CSV: the season's history beside FOOTBALL.DAT, which keeps only the stored week.
+// Every game of every week is kept with its bet, the program's play and, once reviewed, its
+// score and money, so that reports can cover the whole season.
+//
+// The file is CSV with a header line and one kind of row, so a spreadsheet reads it as one
+// table. Rows are only ever appended: the first column says what a row records, and the
+// last row for a (week, game) is that game's state; every row carries the game's stored data,
+// so the last one alone tells the whole story.
+//
+//   kind          stored   a week's plays were stored (or a game was run again)
+//                 result   the game was reviewed: the result columns are filled
+//                 dropped  a game selection replaced the week before this game was reviewed
+//   week          1..21
+//   game          the game's slot in the week, 1..14
+//   date          the week's Sunday, MM/DD/YY
+//   visitor_no, visitor, home_no, home   team numbers 1..28 and names (names for reading only)
+//   home_spread   the home team's spread (-3.5: the home team gives 3.5 points)
+//   home_field    the home-field advantage used, in points
+//   ppy_visitor, ppy_home, soa_visitor, soa_home
+//                 both methods' projected scores; empty when not known (a game stored
+//                 before the ledger existed)
+//   play          the program's play: none, home or visitor
+//   bet_side      none, home or visitor
+//   bet           the amount bet, whole dollars
+//   vig           the vig in per cent: 0 or 10
+//   visitor_score, home_score, ats, bet_result, play_result, money
+//                 result rows only (empty otherwise): the final score; who covered (home,
+//                 visitor or push); the bet's and the play's outcome (won, lost or push;
+//                 empty without a bet or play); the bet's money in dollars with two decimals
+//                 (-55.00), kept as whole cents in memory.
+//
+// Each append is one write that ends in a newline and reaches the disk before the call
+// returns, so a line without its newline at the end of the file is a write cut short: the
+// reader skips it and the next append writes over it.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "league/league_file.h"
+
+namespace linesmith::league {
+
+inline constexpr std::string_view kLedgerFileName = "LEDGER.CSV";
+
+enum class LedgerKind { stored, result, dropped };
+enum class LedgerSide { none = 0, home = 1, visitor = 2 };
+enum class LedgerCover { home, visitor, push };
+enum class LedgerOutcome { none, won, lost, push };
+
+struct LedgerResult {
+    int visitorScore = 0;
+    int homeScore = 0;
+    LedgerCover cover = LedgerCover::push;
+    LedgerOutcome bet = LedgerOutcome::none;
+    LedgerOutcome play = LedgerOutcome::none;
+    std::int64_t moneyCents = 0;  // the bet's profit or loss with the vig
+    friend bool operator==(const LedgerResult&, const LedgerResult&) = default;
+};
+
+struct LedgerProjection {
+    float visitor = 0;
+    float home = 0;
+    friend bool operator==(const LedgerProjection&, const LedgerProjection&) = default;
+};
+
+struct LedgerGame {
+    LedgerKind kind = LedgerKind::stored;
+    int week = 0;
+    int game = 0;
+    std::string date;  // MM/DD/YY
+    int visitor = 0;
+    int home = 0;
+    float homeSpread = 0;
+    float homeField = 0;
+    std::optional<LedgerProjection> pointsPerYard;
+    std::optional<LedgerProjection> sumOfAverages;
+    LedgerSide play = LedgerSide::none;
+    LedgerSide betSide = LedgerSide::none;
+    int bet = 0;                         // whole dollars
+    int vigPercent = 0;                  // 0 or 10
+    std::optional<LedgerResult> result;  // result rows only
+
+    // The game code 1..9: the play (1, 4, 7) plus the bet side (0, 1, 2).
+    int gameCode() const { return 1 + 3 * static_cast<int>(play) + static_cast<int>(betSide); }
+    // The spread as FOOTBALL.DAT keeps it: the visitor's when the play is on the visitor,
+    // otherwise the home team's.
+    float storedSpread() const { return play == LedgerSide::visitor ? -homeSpread : homeSpread; }
+    // The vig as the review settles with it: 10 per cent is 1 / 10.
+    float vig() const { return static_cast<float>(vigPercent / 10) / 10.0f; }
+
+    friend bool operator==(const LedgerGame&, const LedgerGame&) = default;
+};
+
+// A stored game of FOOTBALL.DAT as a ledger row (kind stored, projections unknown).
+LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
+                                int vigPercent);
+// True when the row holds the same teams, spread, home field, bet and code as the record.
+bool sameStoredGame(const LedgerGame& row, const GameRecord& game);
+
+// The ledger cannot be read or written. The message names the file (and the line of a row
+// the program cannot read) and gives the reason.
+class LedgerError : public std::runtime_error {
+  public:
+    LedgerError(std::string file, int line, const std::string& reason);
+    const std::string& file() const { return file_; }
+    int line() const { return line_; }  // 0 when the error is not about one line
+
+  private:
+    std::string file_;
+    int line_;
+};
+
+// Where the ledger's bytes live: the season folder's LEDGER.CSV, or memory in tests.
+class LedgerStorage {
+  public:
+    virtual ~LedgerStorage() = default;
+    // The whole file, or nothing when there is none. Throws LedgerError.
+    virtual std::optional<std::string> load() = 0;
+    // Cuts the file to `offset` bytes and writes `bytes` there, creating the file when it is
+    // missing; durable before it returns. Throws LedgerError, naming the file and the reason.
+    virtual void writeFrom(std::uint64_t offset, std::string_view bytes) = 0;
+    // The file's name for messages.
+    virtual std::string name() const = 0;
+};
+
+class MemoryLedgerStorage : public LedgerStorage {
+  public:
+    std::optional<std::string> load() override { return contents; }
+    void writeFrom(std::uint64_t offset, std::string_view bytes) override;
+    std::string name() const override { return std::string(kLedgerFileName); }
+
+    std::optional<std::string> contents;  // nothing: no file yet
+    bool failWrites = false;              // every write throws and changes nothing
+};
+
+struct Ledger {
+    // The last row of each (week, game), ordered by week and game.
+    std::vector<LedgerGame> games;
+    // Bytes of whole lines: where the next row goes (a torn last line lies after it).
+    std::uint64_t appendOffset = 0;
+
+    const LedgerGame* find(int week, int game) const;
+};
+
+// The ledger's number texts: the shortest text that reads back as the same single (-3.5,
+// 21), and cents as dollars with two decimals (-5500 is "-55.00").
+std::string shortestDecimal(float value);
+std::string formatCents(std::int64_t cents);
+
+extern const std::string_view kLedgerHeader;  // the header line, without its newline
+
+// One row as its line, with the newline.
+std::string formatLedgerRow(const LedgerGame& row);
+// Reads the file's text. An empty text is an empty ledger; a last line without its newline
+// is skipped. Throws LedgerError with the line of a row that cannot be read.
+Ledger parseLedger(std::string_view text, std::string_view fileName = kLedgerFileName);
+
+// The ledger of a season; a missing file is an empty ledger. Throws LedgerError.
+Ledger readLedger(LedgerStorage& storage);
+
+// Appends the rows of a stored week (kind stored), one a game; a game stored again replaces
+// its earlier row. The ledger is read first, so one with a row it cannot read is left alone
+// (LedgerError). Nothing is written for an empty list.
+void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& rows);
+// Appends a reviewed game's row (kind result).
+void recordResult(LedgerStorage& storage, const LedgerGame& row);
+// Marks the week's listed games dropped where their last row is a stored one; games reviewed
+// or without a row are left as they are. Returns how many were marked.
+int markDropped(LedgerStorage& storage, int week, const std::vector<int>& games);
+
+}  // namespace linesmith::league

@@ -1,0 +1,138 @@
+#include "platform/ledger_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+namespace linesmith::platform {
+namespace {
+
+constexpr off_t kLargestLedger = off_t{16} << 20;
+
+class Descriptor {
+  public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) {
+            ::close(fd_);
+        }
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+}  // namespace
+
+FolderLedgerStorage::FolderLedgerStorage(const std::filesystem::path& folder)
+    : path_(folder / league::kLedgerFileName) {}
+
+std::string FolderLedgerStorage::name() const {
+    return path_.filename().string();
+}
+
+std::optional<std::string> FolderLedgerStorage::load() {
+    auto fail = [this](const std::string& what, int error) -> league::LedgerError {
+        return league::LedgerError(name(), 0,
+                                   what + " (" + path_.string() + "): " + std::strerror(error));
+    };
+    // O_NONBLOCK keeps a FIFO from blocking the open.
+    const Descriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    if (fd.get() < 0) {
+        if (errno == ENOENT) {
+            return std::nullopt;
+        }
+        throw fail("Cannot open", errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw fail("Cannot open", errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw fail("Not a regular file", EINVAL);
+    }
+    if (info.st_size > kLargestLedger) {
+        throw league::LedgerError(name(), 0,
+                                  std::to_string(info.st_size) + " bytes, too large for a ledger");
+    }
+    std::string text(static_cast<std::size_t>(info.st_size), '\0');
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t got =
+            ::pread(fd.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw fail("Cannot read", errno);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    text.resize(done);
+    return text;
+}
+
+void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes) {
+    auto fail = [this](const std::string& what, int error) -> league::LedgerError {
+        return league::LedgerError(name(), 0,
+                                   what + " (" + path_.string() + "): " + std::strerror(error));
+    };
+    bool created = false;
+    int raw = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (raw < 0 && errno == ENOENT) {
+        raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        created = raw >= 0;
+    }
+    const Descriptor fd(raw);
+    if (fd.get() < 0) {
+        throw fail("Cannot write", errno);
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        throw fail("Cannot write", errno);
+    }
+    if (!S_ISREG(info.st_mode)) {
+        throw fail("Not a regular file", EINVAL);
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > offset &&
+        ::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
+        throw fail("Cannot write", errno);
+    }
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t put = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
+                                     static_cast<off_t>(offset + done));
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            throw fail("Cannot write", errno);
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    while (::fsync(fd.get()) != 0) {
+        if (errno != EINTR) {
+            throw fail("Cannot write", errno);
+        }
+    }
+    if (created) {
+        // The new name must reach the disk too.
+        const std::filesystem::path parent = path_.has_parent_path() ? path_.parent_path() : ".";
+        const Descriptor dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
+            throw fail("Cannot write", errno);
+        }
+    }
+}
+
+}  // namespace linesmith::platform

@@ -1,0 +1,228 @@
+// The season ledger over storage in memory: rows written and read back, the last row of a
+// game winning, a write cut short, rows the program cannot read, and dropped games.
+#include "league/ledger.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace linesmith::league {
+namespace {
+
+LedgerGame storedGame(int week, int game, int visitor, int home, float homeSpread) {
+    LedgerGame row;
+    row.week = week;
+    row.game = game;
+    row.date = "09/08/91";
+    row.visitor = visitor;
+    row.home = home;
+    row.homeSpread = homeSpread;
+    row.homeField = 3;
+    row.pointsPerYard = LedgerProjection{21, 24};
+    row.sumOfAverages = LedgerProjection{19, 21};
+    row.play = LedgerSide::visitor;
+    row.betSide = LedgerSide::home;
+    row.bet = 50;
+    row.vigPercent = 10;
+    return row;
+}
+
+LedgerGame reviewed(LedgerGame row, int visitorScore, int homeScore, std::int64_t cents) {
+    row.kind = LedgerKind::result;
+    row.result = LedgerResult{visitorScore,        homeScore,          LedgerCover::visitor,
+                              LedgerOutcome::lost, LedgerOutcome::won, cents};
+    return row;
+}
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST(Ledger, MissingFileIsAnEmptyLedger) {
+    MemoryLedgerStorage storage;
+    EXPECT_TRUE(readLedger(storage).games.empty());
+    recordStoredWeek(storage, {});
+    EXPECT_FALSE(storage.contents.has_value()) << "nothing to write makes no file";
+}
+
+TEST(Ledger, StoredWeekAndResultRoundTripWithTheirExactLines) {
+    MemoryLedgerStorage storage;
+    LedgerGame first = storedGame(1, 1, 5, 12, -3.5f);
+    LedgerGame second = storedGame(1, 2, 28, 1, 0);
+    second.pointsPerYard.reset();
+    second.sumOfAverages.reset();
+    second.play = LedgerSide::none;
+    second.betSide = LedgerSide::none;
+    second.bet = 0;
+    recordStoredWeek(storage, {first, second});
+    recordResult(storage, reviewed(first, 24, 20, -5500));
+
+    const std::string expected =
+        std::string(kLedgerHeader) + "\n" +
+        "stored,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,,,,,,\n"
+        "stored,1,2,09/08/91,28,CHIEFS,1,49ERS,0,3,,,,,none,none,0,10,,,,,,\n"
+        "result,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,24,20,"
+        "visitor,lost,won,-55.00\n";
+    EXPECT_EQ(storage.contents.value(), expected);
+
+    const Ledger ledger = readLedger(storage);
+    ASSERT_EQ(ledger.games.size(), 2u);
+    EXPECT_EQ(ledger.games[0], reviewed(first, 24, 20, -5500));
+    EXPECT_EQ(ledger.games[1], second);
+    EXPECT_EQ(ledger.appendOffset, expected.size());
+}
+
+TEST(Ledger, TheLastRowOfAGameWinsAndGamesComeInWeekOrder) {
+    MemoryLedgerStorage storage;
+    recordStoredWeek(storage, {storedGame(2, 1, 3, 4, -7), storedGame(1, 3, 5, 6, 1)});
+    LedgerGame again = storedGame(2, 1, 3, 4, -6.5f);  // run again before its review
+    again.bet = 75;
+    recordStoredWeek(storage, {again});
+    const Ledger ledger = readLedger(storage);
+    ASSERT_EQ(ledger.games.size(), 2u);
+    EXPECT_EQ(ledger.games[0].week, 1);
+    EXPECT_EQ(ledger.games[1], again);
+    EXPECT_EQ(lineCount(storage.contents.value()), 4u) << "rows are appended, never rewritten";
+}
+
+TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
+    MemoryLedgerStorage storage;
+    recordStoredWeek(storage, {storedGame(1, 1, 5, 12, -3.5f)});
+    const std::string whole = storage.contents.value();
+    const std::string torn = formatLedgerRow(reviewed(storedGame(1, 1, 5, 12, -3.5f), 3, 0, 5000));
+    for (std::size_t cut = 1; cut < torn.size(); ++cut) {
+        storage.contents = whole + torn.substr(0, cut);
+        const Ledger ledger = readLedger(storage);
+        ASSERT_EQ(ledger.games.size(), 1u) << "cut at " << cut;
+        EXPECT_EQ(ledger.games[0].kind, LedgerKind::stored) << "cut at " << cut;
+    }
+    // The next row goes where the torn one began.
+    recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
+    EXPECT_EQ(storage.contents.value(), whole + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+
+    // A first write cut short inside its header leaves an empty ledger that starts afresh.
+    storage.contents = std::string(kLedgerHeader.substr(0, 10));
+    EXPECT_TRUE(readLedger(storage).games.empty());
+    recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
+    EXPECT_EQ(storage.contents.value(),
+              std::string(kLedgerHeader) + "\n" + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+}
+
+TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {
+    const std::string header = std::string(kLedgerHeader) + "\n";
+    const std::string good = formatLedgerRow(storedGame(1, 1, 5, 12, -3.5f));
+    const std::string goodResult =
+        formatLedgerRow(reviewed(storedGame(1, 1, 5, 12, -3.5f), 24, 20, -5500));
+    auto replaced = [](std::string row, const std::string& from, const std::string& to) {
+        row.replace(row.find(from), from.size(), to);
+        return row;
+    };
+    struct Case {
+        std::string text;
+        int line;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"kind,week\n" + good, 1, "header"},
+        {header + good + "\n" + replaced(good, "stored", "kept"), 4, "kind \"kept\""},
+        {header + replaced(good, ",1,1,", ",22,1,"), 2, "week \"22\""},
+        {header + replaced(good, ",1,1,", ",1,15,"), 2, "game \"15\""},
+        {header + replaced(good, ",5,EAGLES", ",0,EAGLES"), 2, "visitor_no \"0\""},
+        {header + replaced(good, "-3.5", "x"), 2, "home_spread \"x\": not a number"},
+        {header + replaced(good, ",50,10,", ",50,5,"), 2, "vig \"5\""},
+        {header + replaced(good, ",50,10,", ",-1,10,"), 2, "bet \"-1\""},
+        {header + replaced(good, ",,,,,,\n", ",,,,,\n"), 2, "23 fields where 24"},
+        {header + replaced(good, ",,,,,,\n", ",3,,,,,\n"), 2, "only a result row"},
+        {header + replaced(goodResult, "-55.00", "-55.0"), 2, "money \"-55.0\""},
+        {header + replaced(goodResult, "lost,won", "won,won"), 2,
+         "bet_result \"won\": does not follow"},
+        {header + replaced(goodResult, ",24,20,", ",100,20,"), 2, "visitor_score \"100\""},
+    };
+    for (const auto& c : cases) {
+        MemoryLedgerStorage storage;
+        storage.contents = c.text;
+        try {
+            readLedger(storage);
+            ADD_FAILURE() << "read without complaint:\n" << c.text;
+        } catch (const LedgerError& e) {
+            EXPECT_EQ(e.line(), c.line) << e.what();
+            EXPECT_EQ(e.file(), "LEDGER.CSV");
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("LEDGER.CSV, line " + std::to_string(c.line)),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_THROW(recordStoredWeek(storage, {storedGame(2, 1, 3, 4, 1)}), LedgerError);
+        EXPECT_THROW(markDropped(storage, 1, {1}), LedgerError);
+        EXPECT_EQ(storage.contents.value(), c.text) << "the file is left alone";
+    }
+}
+
+TEST(Ledger, RowsFromASpreadsheetWithCrlfAndBlankLinesRead) {
+    MemoryLedgerStorage storage;
+    std::string row = formatLedgerRow(storedGame(1, 1, 5, 12, -3.5f));
+    row.insert(row.size() - 1, "\r");
+    storage.contents = std::string(kLedgerHeader) + "\r\n\r\n" + row;
+    EXPECT_EQ(readLedger(storage).games.size(), 1u);
+}
+
+TEST(Ledger, AFailedWriteChangesNothingAndIsReported) {
+    MemoryLedgerStorage storage;
+    recordStoredWeek(storage, {storedGame(1, 1, 5, 12, -3.5f)});
+    const std::string before = storage.contents.value();
+    storage.failWrites = true;
+    EXPECT_THROW(recordResult(storage, reviewed(storedGame(1, 1, 5, 12, -3.5f), 1, 0, 0)),
+                 LedgerError);
+    EXPECT_EQ(storage.contents.value(), before);
+}
+
+TEST(Ledger, RowsOutOfRangeAreRefusedBeforeTheFile) {
+    MemoryLedgerStorage storage;
+    EXPECT_THROW(recordStoredWeek(storage, {storedGame(1, 1, 0, 12, 1)}), LedgerError);
+    EXPECT_THROW(recordStoredWeek(storage, {storedGame(1, 15, 1, 12, 1)}), LedgerError);
+    EXPECT_THROW(recordResult(storage, storedGame(1, 1, 1, 12, 1)), LedgerError)
+        << "a result row needs its result";
+    EXPECT_FALSE(storage.contents.has_value());
+}
+
+TEST(Ledger, DroppedMarksOnlyUnreviewedGamesAndKeepsTheirData) {
+    MemoryLedgerStorage storage;
+    recordStoredWeek(storage, {storedGame(3, 1, 1, 2, -1), storedGame(3, 2, 3, 4, -2),
+                               storedGame(3, 3, 5, 6, -3)});
+    recordResult(storage, reviewed(storedGame(3, 2, 3, 4, -2), 10, 7, 5000));
+    EXPECT_EQ(markDropped(storage, 3, {1, 2, 3, 4}), 2) << "game 2 reviewed, game 4 never stored";
+    EXPECT_EQ(markDropped(storage, 3, {1, 3}), 0) << "already dropped";
+
+    const Ledger ledger = readLedger(storage);
+    ASSERT_EQ(ledger.games.size(), 3u);
+    LedgerGame expected = storedGame(3, 1, 1, 2, -1);
+    expected.kind = LedgerKind::dropped;
+    EXPECT_EQ(ledger.games[0], expected);
+    EXPECT_EQ(ledger.games[1].kind, LedgerKind::result);
+    EXPECT_EQ(ledger.games[2].kind, LedgerKind::dropped);
+
+    // The week selected again: its new games replace the dropped marks game by game.
+    recordStoredWeek(storage, {storedGame(3, 1, 7, 8, 4)});
+    EXPECT_EQ(readLedger(storage).find(3, 1)->kind, LedgerKind::stored);
+    EXPECT_EQ(readLedger(storage).find(3, 3)->kind, LedgerKind::dropped);
+}
+
+TEST(Ledger, AGameOfFootballDatBecomesARowWithItsHomeSpread) {
+    GameRecord record{12, 5, 3.5f, 3, 40, 8, 'N'};  // visitor play, bet on the home team
+    const LedgerGame row = ledgerGameFromRecord(4, 2, "09/29/91", record, 10);
+    EXPECT_EQ(row.play, LedgerSide::visitor);
+    EXPECT_EQ(row.betSide, LedgerSide::home);
+    EXPECT_EQ(row.homeSpread, -3.5f) << "the visitor's +3.5 is the home team's -3.5";
+    EXPECT_EQ(row.gameCode(), 8);
+    EXPECT_EQ(row.storedSpread(), 3.5f);
+    EXPECT_EQ(row.bet, 40);
+    EXPECT_FALSE(row.pointsPerYard.has_value());
+    EXPECT_TRUE(sameStoredGame(row, record));
+    record.bet = 41;
+    EXPECT_FALSE(sameStoredGame(row, record));
+}
+
+}  // namespace
+}  // namespace linesmith::league
