@@ -7,6 +7,7 @@
 #include "csv.h"
 #include "export_season.h"
 #include "import_totals.h"
+#include "ledger_report.h"
 
 namespace linesmith::tools {
 
@@ -15,7 +16,8 @@ const char* const kSeasonCommandsUsage =
     "  import-totals DIR --from-games FILE --season Y --before-week W\n"
     "                                  the same, summed from team game logs\n"
     "  export DIR [--json]             the season in DIR/FOOTBALL.DAT as CSV (or JSON)\n"
-    "  backtest GAMES TEAMGAMES [...]  replay past seasons with the program's picks\n";
+    "  backtest GAMES TEAMGAMES [...]  replay past seasons with the program's picks\n"
+    "  ledger DIR [--team NAME]        the season's bets, money and plays from DIR/LEDGER.CSV\n";
 
 namespace {
 
@@ -190,6 +192,14 @@ int backtestCommand(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
+int ledgerReport(const std::vector<std::string>& args, std::ostream& out) {
+    try {
+        return ledgerCommand(args, out);
+    } catch (const LedgerUsage& e) {
+        throw Usage(e.what());
+    }
+}
+
 }  // namespace
 
 std::optional<int> runSeasonCommand(const std::string& command,
@@ -204,6 +214,7 @@ std::optional<int> runSeasonCommand(const std::string& command,
         {"import-totals", kImportHelp, importTotals},
         {"export", kExportHelp, exportCommand},
         {"backtest", kBacktestHelp, backtestCommand},
+        {"ledger", kLedgerHelp, ledgerReport},
     };
     for (const auto& c : kCommands) {
         if (command != c.name) {

@@ -1,0 +1,413 @@
+#include "ledger_report.h"
+
+#include <cstdio>
+#include <map>
+
+#include "csv.h"
+#include "league/teams.h"
+#include "platform/ledger_file.h"
+
+namespace linesmith::tools {
+
+const char* const kLedgerHelp =
+    "usage: linesmith-data ledger DIR [--team NAME] [--csv | --json]\n"
+    "\n"
+    "Reports the season kept in DIR/LEDGER.CSV (read only; a folder without one has no games\n"
+    "yet). Week by week: the games reviewed, still open and dropped, the bets won-lost-pushed,\n"
+    "the money with the vig, and the program's plays won-lost-pushed; then the season's\n"
+    "totals, with the bets' winning percentage (pushes left out) against the 52.38 per cent a\n"
+    "bettor must win to break even at a 10 per cent vig.\n"
+    "  --team NAME  one team's games instead (a name such as BEARS, or a number 1-28): the\n"
+    "               opponent, the team's spread, the score and the result against the spread\n"
+    "  --csv        the same table as CSV (the season's totals in the row \"total\")\n"
+    "  --json       the same as JSON\n";
+
+std::optional<double> WonLostPushed::percent() const {
+    if (won + lost == 0) {
+        return std::nullopt;
+    }
+    return 100.0 * won / (won + lost);
+}
+
+namespace {
+
+void count(WonLostPushed& tally, league::LedgerOutcome outcome) {
+    switch (outcome) {
+        case league::LedgerOutcome::won:
+            ++tally.won;
+            break;
+        case league::LedgerOutcome::lost:
+            ++tally.lost;
+            break;
+        case league::LedgerOutcome::push:
+            ++tally.pushed;
+            break;
+        case league::LedgerOutcome::none:
+            break;
+    }
+}
+
+void add(LedgerWeek& into, const LedgerWeek& week) {
+    into.reviewed += week.reviewed;
+    into.open += week.open;
+    into.dropped += week.dropped;
+    into.bets.won += week.bets.won;
+    into.bets.lost += week.bets.lost;
+    into.bets.pushed += week.bets.pushed;
+    into.moneyCents += week.moneyCents;
+    into.plays.won += week.plays.won;
+    into.plays.lost += week.plays.lost;
+    into.plays.pushed += week.plays.pushed;
+}
+
+std::string teamName(int team) {
+    std::string name(league::fixedTeamName(team));
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
+    }
+    return name;
+}
+
+std::string jsonString(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// A date read from the file, kept to what a table can show.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        out +=
+            static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f ? '?' : c;
+    }
+    return out;
+}
+
+std::string percentText(const std::optional<double>& percent) {
+    if (!percent) {
+        return "";
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2f", *percent);
+    return text;
+}
+
+std::string record(const WonLostPushed& t) {
+    return std::to_string(t.won) + "-" + std::to_string(t.lost) + "-" + std::to_string(t.pushed);
+}
+
+// -5500 -> "-$55.00", 123450 -> "+$1,234.50", 0 -> "$0.00".
+std::string dollars(std::int64_t cents) {
+    std::string digits = league::formatCents(cents < 0 ? -cents : cents);
+    const auto point = digits.find('.');
+    for (auto i = static_cast<std::ptrdiff_t>(point) - 3; i > 0; i -= 3) {
+        digits.insert(static_cast<std::size_t>(i), ",");
+    }
+    std::string text = cents < 0 ? "-$" : cents > 0 ? "+$" : "$";
+    text += digits;
+    return text;
+}
+
+std::string signedSpread(float spread) {
+    std::string text = spread > 0 ? "+" : "";
+    text += league::shortestDecimal(spread);
+    return text;
+}
+
+std::string pad(std::string text, std::size_t width, bool right = true) {
+    if (text.size() < width) {
+        text.insert(right ? 0 : text.size(), width - text.size(), ' ');
+    }
+    return text;
+}
+
+void printWeeksText(const LedgerSummary& summary, std::ostream& out) {
+    out << "Week  Reviewed  Open  Dropped  Bets W-L-P        Money  Plays W-L-P\n";
+    auto line = [&out](const std::string& label, const LedgerWeek& w) {
+        out << pad(label, 6, false) << pad(std::to_string(w.reviewed), 8)
+            << pad(std::to_string(w.open), 6) << pad(std::to_string(w.dropped), 9)
+            << pad(record(w.bets), 12) << pad(dollars(w.moneyCents), 13) << pad(record(w.plays), 13)
+            << "\n";
+    };
+    for (const auto& w : summary.weeks) {
+        line(pad(std::to_string(w.week), 4), w);
+    }
+    line("Season", summary.season);
+    auto rate = [&out](const char* what, const WonLostPushed& t) {
+        out << what << record(t);
+        if (auto p = t.percent()) {
+            out << ", " << percentText(p) << "% of those decided";
+        } else {
+            out << ", none decided";
+        }
+    };
+    out << "\n";
+    rate("Bets:  ", summary.season.bets);
+    if (auto p = summary.season.bets.percent()) {
+        out << " ("
+            << (*p > kBreakEvenPercent   ? "above"
+                : *p < kBreakEvenPercent ? "below"
+                                         : "at")
+            << " the break-even 52.38%)";
+    }
+    out << "; money " << dollars(summary.season.moneyCents) << "\n";
+    rate("Plays: ", summary.season.plays);
+    out << "\n";
+}
+
+void printWeeksCsv(const LedgerSummary& summary, std::ostream& out) {
+    out << "week,reviewed,open,dropped,bets_won,bets_lost,bets_pushed,money,plays_won,"
+           "plays_lost,plays_pushed,bet_percent,play_percent\n";
+    auto line = [&out](const std::string& label, const LedgerWeek& w) {
+        out << label << ',' << w.reviewed << ',' << w.open << ',' << w.dropped << ',' << w.bets.won
+            << ',' << w.bets.lost << ',' << w.bets.pushed << ','
+            << league::formatCents(w.moneyCents) << ',' << w.plays.won << ',' << w.plays.lost << ','
+            << w.plays.pushed << ',' << percentText(w.bets.percent()) << ','
+            << percentText(w.plays.percent()) << '\n';
+    };
+    for (const auto& w : summary.weeks) {
+        line(std::to_string(w.week), w);
+    }
+    line("total", summary.season);
+}
+
+std::string jsonTally(const WonLostPushed& t) {
+    const std::string p = percentText(t.percent());
+    return "{\"won\": " + std::to_string(t.won) + ", \"lost\": " + std::to_string(t.lost) +
+           ", \"pushed\": " + std::to_string(t.pushed) +
+           ", \"percent\": " + (p.empty() ? "null" : p) + "}";
+}
+
+std::string jsonWeek(const LedgerWeek& w) {
+    std::string text = "{";
+    if (w.week > 0) {
+        text += "\"week\": " + std::to_string(w.week) + ", ";
+    }
+    return text + "\"reviewed\": " + std::to_string(w.reviewed) +
+           ", \"open\": " + std::to_string(w.open) + ", \"dropped\": " + std::to_string(w.dropped) +
+           ", \"bets\": " + jsonTally(w.bets) +
+           ", \"money\": " + league::formatCents(w.moneyCents) +
+           ", \"plays\": " + jsonTally(w.plays);
+}
+
+void printWeeksJson(const LedgerSummary& summary, std::ostream& out) {
+    out << "{\n  \"weeks\": [";
+    for (std::size_t i = 0; i < summary.weeks.size(); ++i) {
+        out << (i == 0 ? "\n" : ",\n") << "    " << jsonWeek(summary.weeks[i]) << "}";
+    }
+    out << (summary.weeks.empty() ? "],\n" : "\n  ],\n");
+    out << "  \"season\": " << jsonWeek(summary.season) << ", \"break_even\": 52.38}\n}\n";
+}
+
+struct TeamLine {
+    std::string week, date, opponent, where, spread, teamScore, opponentScore, ats;
+};
+
+TeamLine teamLine(const LedgerTeamGame& g) {
+    TeamLine line;
+    line.week = std::to_string(g.game->week);
+    line.date = printable(g.game->date);
+    line.opponent = teamName(g.opponent);
+    line.where = g.home ? "home" : "away";
+    line.spread = signedSpread(g.spread);
+    if (const auto& r = g.game->result) {
+        line.teamScore = std::to_string(g.home ? r->homeScore : r->visitorScore);
+        line.opponentScore = std::to_string(g.home ? r->visitorScore : r->homeScore);
+    }
+    line.ats = g.ats;
+    return line;
+}
+
+void printTeam(const league::Ledger& ledger, int team, LedgerFormat format, std::ostream& out) {
+    const auto games = teamGames(ledger, team);
+    WonLostPushed ats;
+    for (const auto& g : games) {
+        ats.won += g.ats == "covered";
+        ats.lost += g.ats == "failed";
+        ats.pushed += g.ats == "push";
+    }
+    if (format == LedgerFormat::csv) {
+        out << "week,date,team,opponent,where,spread,team_score,opponent_score,ats\n";
+        for (const auto& g : games) {
+            const TeamLine l = teamLine(g);
+            out << l.week << ',' << l.date << ',' << teamName(team) << ',' << l.opponent << ','
+                << l.where << ',' << l.spread << ',' << l.teamScore << ',' << l.opponentScore << ','
+                << l.ats << '\n';
+        }
+        return;
+    }
+    if (format == LedgerFormat::json) {
+        out << "{\n  \"team\": " << jsonString(teamName(team)) << ",\n  \"games\": [";
+        for (std::size_t i = 0; i < games.size(); ++i) {
+            const TeamLine l = teamLine(games[i]);
+            out << (i == 0 ? "\n" : ",\n") << "    {\"week\": " << l.week
+                << ", \"date\": " << jsonString(l.date)
+                << ", \"opponent\": " << jsonString(l.opponent)
+                << ", \"where\": " << jsonString(l.where)
+                << ", \"spread\": " << league::shortestDecimal(games[i].spread)
+                << ", \"team_score\": " << (l.teamScore.empty() ? "null" : l.teamScore)
+                << ", \"opponent_score\": " << (l.opponentScore.empty() ? "null" : l.opponentScore)
+                << ", \"ats\": " << jsonString(l.ats) << "}";
+        }
+        out << (games.empty() ? "],\n" : "\n  ],\n");
+        out << "  \"ats\": {\"covered\": " << ats.won << ", \"failed\": " << ats.lost
+            << ", \"push\": " << ats.pushed << "}\n}\n";
+        return;
+    }
+    out << teamName(team) << ": " << games.size() << " game" << (games.size() == 1 ? "" : "s")
+        << " in the ledger\n";
+    out << "Week  Date      Opponent       Spread  Score  Against the spread\n";
+    for (const auto& g : games) {
+        const TeamLine l = teamLine(g);
+        const std::string score = l.teamScore.empty() ? "" : l.teamScore + "-" + l.opponentScore;
+        out << pad(l.week, 4) << "  " << pad(l.date, 8, false) << "  "
+            << pad((g.home ? "vs " : "at ") + l.opponent, 13, false) << pad(l.spread, 8)
+            << pad(score, 7) << "  " << l.ats << "\n";
+    }
+    out << "Against the spread: " << record(ats) << " (covered-failed-push)\n";
+}
+
+std::optional<int> teamNumber(const std::string& text) {
+    if (auto number = parseInteger(text);
+        number && league::isTeamNumber(static_cast<int>(*number))) {
+        return static_cast<int>(*number);
+    }
+    for (int team = 1; team <= league::kTeamCount; ++team) {
+        if (equalsIgnoringCase(teamName(team), text)) {
+            return team;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+LedgerSummary summarizeLedger(const league::Ledger& ledger) {
+    std::map<int, LedgerWeek> weeks;
+    for (const auto& g : ledger.games) {
+        LedgerWeek& w = weeks[g.week];
+        w.week = g.week;
+        switch (g.kind) {
+            case league::LedgerKind::stored:
+                ++w.open;
+                break;
+            case league::LedgerKind::dropped:
+                ++w.dropped;
+                break;
+            case league::LedgerKind::result:
+                ++w.reviewed;
+                if (g.result) {
+                    count(w.bets, g.result->bet);
+                    count(w.plays, g.result->play);
+                    w.moneyCents += g.result->moneyCents;
+                }
+                break;
+        }
+    }
+    LedgerSummary summary;
+    for (const auto& [number, week] : weeks) {
+        summary.weeks.push_back(week);
+        add(summary.season, week);
+    }
+    return summary;
+}
+
+std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team) {
+    std::vector<LedgerTeamGame> games;
+    for (const auto& g : ledger.games) {
+        if (g.home != team && g.visitor != team) {
+            continue;
+        }
+        LedgerTeamGame t;
+        t.game = &g;
+        t.home = g.home == team;
+        t.opponent = t.home ? g.visitor : g.home;
+        t.spread = t.home ? g.homeSpread : -g.homeSpread;
+        if (g.kind == league::LedgerKind::dropped) {
+            t.ats = "dropped";
+        } else if (!g.result) {
+            t.ats = "not reviewed";
+        } else if (g.result->cover == league::LedgerCover::push) {
+            t.ats = "push";
+        } else {
+            t.ats = (g.result->cover == league::LedgerCover::home) == t.home ? "covered" : "failed";
+        }
+        games.push_back(t);
+    }
+    return games;
+}
+
+void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team,
+                       LedgerFormat format, std::ostream& out) {
+    platform::FolderLedgerStorage storage(dir);
+    const league::Ledger ledger = league::readLedger(storage);
+    if (team) {
+        printTeam(ledger, *team, format, out);
+        return;
+    }
+    const LedgerSummary summary = summarizeLedger(ledger);
+    switch (format) {
+        case LedgerFormat::csv:
+            printWeeksCsv(summary, out);
+            break;
+        case LedgerFormat::json:
+            printWeeksJson(summary, out);
+            break;
+        case LedgerFormat::text:
+            if (ledger.games.empty()) {
+                out << "No games in " << (dir / league::kLedgerFileName).string() << " yet.\n";
+            }
+            printWeeksText(summary, out);
+            break;
+    }
+}
+
+int ledgerCommand(const std::vector<std::string>& args, std::ostream& out) {
+    std::vector<std::string> positional;
+    std::optional<int> team;
+    LedgerFormat format = LedgerFormat::text;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--team") {
+            if (i + 1 >= args.size()) {
+                throw LedgerUsage("--team needs a team");
+            }
+            team = teamNumber(args[++i]);
+            if (!team) {
+                throw LedgerUsage("no team \"" + args[i] +
+                                  "\" (a name such as BEARS, or a number 1-28)");
+            }
+        } else if (args[i] == "--csv" || args[i] == "--json") {
+            const auto asked = args[i] == "--csv" ? LedgerFormat::csv : LedgerFormat::json;
+            if (format != LedgerFormat::text && format != asked) {
+                throw LedgerUsage("--csv and --json do not go together");
+            }
+            format = asked;
+        } else if (args[i].starts_with("-")) {
+            throw LedgerUsage("unknown option " + args[i]);
+        } else {
+            positional.push_back(args[i]);
+        }
+    }
+    if (positional.size() != 1) {
+        throw LedgerUsage("ledger needs DIR");
+    }
+    if (!std::filesystem::is_directory(positional[0])) {
+        throw InputError(positional[0] + ": no such folder");
+    }
+    printLedgerReport(positional[0], team, format, out);
+    return 0;
+}
+
+}  // namespace linesmith::tools
