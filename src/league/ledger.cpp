@@ -333,7 +333,8 @@ LedgerError::LedgerError(std::string file, int line, const std::string& reason)
     : std::runtime_error(file + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                          ": " + reason),
       file_(std::move(file)),
-      line_(line) {}
+      line_(line),
+      reason_(reason) {}
 
 void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes) {
     if (failWrites) {
@@ -499,9 +500,10 @@ int markDropped(LedgerStorage& storage, int week, const std::vector<int>& games)
     std::vector<LedgerGame> dropped;
     for (int game : games) {
         const LedgerGame* row = ledger.find(week, game);
-        if (row != nullptr && row->kind == LedgerKind::stored) {
+        if (row != nullptr && row->kind != LedgerKind::dropped) {
             dropped.push_back(*row);
             dropped.back().kind = LedgerKind::dropped;
+            dropped.back().result.reset();
         }
     }
     append(storage, ledger, dropped);

@@ -109,10 +109,12 @@ class LedgerError : public std::runtime_error {
     LedgerError(std::string file, int line, const std::string& reason);
     const std::string& file() const { return file_; }
     int line() const { return line_; }  // 0 when the error is not about one line
+    const std::string& reason() const { return reason_; }
 
   private:
     std::string file_;
     int line_;
+    std::string reason_;
 };
 
 // Where the ledger's bytes live: the season folder's LEDGER.CSV, or memory in tests.
@@ -169,8 +171,10 @@ Ledger readLedger(LedgerStorage& storage);
 void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& rows);
 // Appends a reviewed game's row (kind result).
 void recordResult(LedgerStorage& storage, const LedgerGame& row);
-// Marks the week's listed games dropped where their last row is a stored one; games reviewed
-// or without a row are left as they are. Returns how many were marked.
+// Marks the week's listed games dropped: the caller lists the games FOOTBALL.DAT holds as not
+// reviewed, so a game whose last row is a result (a review stopped before the league file
+// took it) is dropped too, its result left out. Games without a row, or dropped already, are
+// left as they are. Returns how many were marked.
 int markDropped(LedgerStorage& storage, int week, const std::vector<int>& games);
 
 }  // namespace linesmith::league

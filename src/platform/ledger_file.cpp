@@ -104,6 +104,11 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     if (!S_ISREG(info.st_mode)) {
         throw fail("Not a regular file", EINVAL);
     }
+    if (static_cast<std::uint64_t>(info.st_size) < offset) {
+        throw league::LedgerError(name(), 0,
+                                  "Cannot write (" + path_.string() +
+                                      "): the file was cut short while it was being written");
+    }
     if (static_cast<std::uint64_t>(info.st_size) > offset &&
         ::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
         throw fail("Cannot write", errno);

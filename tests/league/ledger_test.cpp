@@ -149,6 +149,7 @@ TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {
         } catch (const LedgerError& e) {
             EXPECT_EQ(e.line(), c.line) << e.what();
             EXPECT_EQ(e.file(), "LEDGER.CSV");
+            EXPECT_NE(e.reason().find(c.reason), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("LEDGER.CSV, line " + std::to_string(c.line)),
                       std::string::npos)
@@ -187,21 +188,26 @@ TEST(Ledger, RowsOutOfRangeAreRefusedBeforeTheFile) {
     EXPECT_FALSE(storage.contents.has_value());
 }
 
-TEST(Ledger, DroppedMarksOnlyUnreviewedGamesAndKeepsTheirData) {
+TEST(Ledger, DroppedMarksTheListedUnreviewedGamesAndKeepsTheirData) {
     MemoryLedgerStorage storage;
     recordStoredWeek(storage, {storedGame(3, 1, 1, 2, -1), storedGame(3, 2, 3, 4, -2),
-                               storedGame(3, 3, 5, 6, -3)});
+                               storedGame(3, 3, 5, 6, -3), storedGame(3, 4, 7, 8, -4)});
     recordResult(storage, reviewed(storedGame(3, 2, 3, 4, -2), 10, 7, 5000));
-    EXPECT_EQ(markDropped(storage, 3, {1, 2, 3, 4}), 2) << "game 2 reviewed, game 4 never stored";
+    // Game 4's review reached the ledger but not FOOTBALL.DAT, which still lists it unreviewed.
+    recordResult(storage, reviewed(storedGame(3, 4, 7, 8, -4), 10, 7, 5000));
+    EXPECT_EQ(markDropped(storage, 3, {1, 3, 4, 5}), 3) << "game 5 was never stored";
     EXPECT_EQ(markDropped(storage, 3, {1, 3}), 0) << "already dropped";
 
     const Ledger ledger = readLedger(storage);
-    ASSERT_EQ(ledger.games.size(), 3u);
+    ASSERT_EQ(ledger.games.size(), 4u);
     LedgerGame expected = storedGame(3, 1, 1, 2, -1);
     expected.kind = LedgerKind::dropped;
     EXPECT_EQ(ledger.games[0], expected);
-    EXPECT_EQ(ledger.games[1].kind, LedgerKind::result);
+    EXPECT_EQ(ledger.games[1].kind, LedgerKind::result) << "reviewed and not listed";
     EXPECT_EQ(ledger.games[2].kind, LedgerKind::dropped);
+    expected = storedGame(3, 4, 7, 8, -4);
+    expected.kind = LedgerKind::dropped;
+    EXPECT_EQ(ledger.games[3], expected) << "its result left out";
 
     // The week selected again: its new games replace the dropped marks game by game.
     recordStoredWeek(storage, {storedGame(3, 1, 7, 8, 4)});

@@ -68,7 +68,7 @@ class LedgerReport : public ::testing::Test {
         league::recordStoredWeek(storage, {w1g1, w1g2, w1g3});
         league::recordResult(storage, review::settleLedgerGame(w1g1, 20, 24).row);
         league::recordResult(storage, review::settleLedgerGame(w1g2, 17, 20).row);
-        league::markDropped(storage, 1, {1, 2, 3});
+        league::markDropped(storage, 1, {3});  // the unreviewed game only
         const auto w2g1 = stored(2, 1, 12, 2, -1, LedgerSide::home, LedgerSide::home, 1234);
         const auto w2g2 = stored(2, 2, 5, 28, 2.5f, LedgerSide::none, LedgerSide::visitor, 10);
         league::recordStoredWeek(storage, {w2g1, w2g2});
