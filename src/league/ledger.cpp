@@ -174,6 +174,12 @@ std::optional<std::int64_t> cents(std::string_view text) {
     return negative ? -value : value;
 }
 
+// Printable ASCII but the comma and the quote: a date is written as MM/DD/YY, and a
+// spreadsheet may have saved it in another form.
+bool isDateCharacter(char c) {
+    return c >= 0x20 && c < 0x7f && c != ',' && c != '"';
+}
+
 std::vector<std::string_view> splitFields(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -268,6 +274,9 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
     row.week = r.integer(kWeek, 1, kSeasonWeeks);
     row.game = r.integer(kGame, 1, kGameSlots);
     row.date = std::string(r.text(kDate));
+    if (!std::all_of(row.date.begin(), row.date.end(), isDateCharacter)) {
+        r.fail(kDate, "not a date");
+    }
     row.visitor = r.integer(kVisitorNo, 1, kTeamCount);
     row.home = r.integer(kHomeNo, 1, kTeamCount);
     row.homeSpread = r.real(kHomeSpread);
@@ -391,10 +400,10 @@ std::string formatLedgerRow(const LedgerGame& row) {
     field(wordOf(kKinds, row.kind));
     field(std::to_string(row.week));
     field(std::to_string(row.game));
-    // A date is digits and slashes; anything that would break the row is left out.
+    // Anything that would break the row or a spreadsheet's reading of it is left out.
     std::string date;
     for (char c : row.date) {
-        if (c != ',' && c != '\n' && c != '\r' && c != '"') {
+        if (isDateCharacter(c)) {
             date += c;
         }
     }

@@ -131,6 +131,7 @@ TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {
         {header + replaced(good, ",1,1,", ",1,15,"), 2, "game \"15\""},
         {header + replaced(good, ",5,EAGLES", ",0,EAGLES"), 2, "visitor_no \"0\""},
         {header + replaced(good, "-3.5", "x"), 2, "home_spread \"x\": not a number"},
+        {header + replaced(good, "09/08/91", "09/08\t91"), 2, "not a date"},
         {header + replaced(good, ",50,10,", ",50,5,"), 2, "vig \"5\""},
         {header + replaced(good, ",50,10,", ",-1,10,"), 2, "bet \"-1\""},
         {header + replaced(good, ",,,,,,\n", ",,,,,\n"), 2, "23 fields where 24"},
