@@ -5,7 +5,6 @@ find_package(Curses REQUIRED)
 find_package(Threads REQUIRED)
 
 add_library(platform_terminal STATIC
-  ${CMAKE_CURRENT_LIST_DIR}/cp437.cpp
   ${CMAKE_CURRENT_LIST_DIR}/terminal_palette.cpp
   ${CMAKE_CURRENT_LIST_DIR}/key_decoder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/audio_synth.cpp
@@ -17,5 +16,5 @@ add_library(platform_terminal STATIC
 )
 target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(platform_terminal
-  PUBLIC linesmith_options
+  PUBLIC platform_cp437 linesmith_options
   PRIVATE ${CURSES_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})
