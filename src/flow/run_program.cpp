@@ -131,8 +131,9 @@ RunResult runProgram(Session& s, const Sections& sections, const RunOptions& opt
         while (next != Next::Quit && next != Next::Abort && next != Next::End) {
             next = runSection(s, sections, next);
         }
-    } catch (const league::LeagueFileError& e) {
-        // A data file that cannot be read or written ends the run; nothing is taken as done.
+    } catch (const std::exception& e) {
+        // A data file that cannot be read or written, or any other error, ends the run through
+        // the same clean-up; nothing is taken as done.
         s.fatalMessage = e.what();
         next = Next::Abort;
     }

@@ -20,16 +20,27 @@
 
 namespace linesmith::platform {
 
+// What ends a headless run from outside the program's own logic. It is no std::exception on
+// purpose: the program turns any std::exception into a clean end of the run, and these must
+// reach the test instead.
+class HeadlessStop {
+  public:
+    explicit HeadlessStop(const char* what) : what_(what) {}
+    const char* what() const noexcept { return what_; }
+
+  private:
+    const char* what_;
+};
 // Thrown when the program waits for input and the script has nothing left:
 // the test's screen flow unwinds to the test, which then inspects the screen.
-class ScriptExhausted : public std::runtime_error {
+class ScriptExhausted : public HeadlessStop {
   public:
-    ScriptExhausted() : std::runtime_error("the input script is exhausted") {}
+    ScriptExhausted() : HeadlessStop("the input script is exhausted") {}
 };
 // Thrown when virtual time passes the tick budget: a test can never hang.
-class TickBudgetExceeded : public std::runtime_error {
+class TickBudgetExceeded : public HeadlessStop {
   public:
-    TickBudgetExceeded() : std::runtime_error("the tick budget is used up") {}
+    TickBudgetExceeded() : HeadlessStop("the tick budget is used up") {}
 };
 
 enum class Button { Left, Right, Both };

@@ -1114,17 +1114,27 @@ TEST(FlowMenu, GameSelectionResetsTeamStatesUnlessPlayoffTeamsArePrepared) {
 }
 
 TEST(FlowMenu, FileErrorInASectionEndsTheRunWithItsMessage) {
-    SeasonFolder season;
-    ProgramRun r(season.dir());
-    r.sections.gameSelection = [](Session&) -> Next {
-        throw league::LeagueFileError("FOOTBALL.DAT: write failed: No space left on device");
+    // A league file error and any other error end the run through the same clean-up.
+    const std::function<void()> throwers[] = {
+        [] {
+            throw league::LeagueFileError("FOOTBALL.DAT: write failed: No space left on device");
+        },
+        [] { throw std::runtime_error("FOOTBALL.DAT: write failed: No space left on device"); },
     };
-    toMainMenu(r);
-    r.terminal.keys({kF2, kEnter});
-    auto result = r.go();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, kExitFatal);
-    EXPECT_EQ(result->message, "FOOTBALL.DAT: write failed: No space left on device");
+    for (const auto& thrower : throwers) {
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.sections.gameSelection = [&thrower](Session&) -> Next {
+            thrower();
+            return Next::MainMenu;
+        };
+        toMainMenu(r);
+        r.terminal.keys({kF2, kEnter});
+        auto result = r.go();
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, "FOOTBALL.DAT: write failed: No space left on device");
+    }
 }
 
 TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {

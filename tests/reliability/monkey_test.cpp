@@ -1139,7 +1139,7 @@ TEST(MonkeyChecks, ABrokenSectionFailsWithItsSeed) {
     };
     const Case cases[] = {{"deaf", deaf, "hang: the program did not end"},
                           {"sleeper", sleeper, "hang: the tick budget"},
-                          {"thrower", thrower, "crash: an exception left the program: slot 15"},
+                          {"thrower", thrower, "the run ended with: slot 15"},
                           {"divider", divider, "a number that is not finite shown in row 12"}};
     for (const Case& c : cases) {
         Reach reach;
