@@ -20,6 +20,13 @@ for file in bin/linesmith bin/linesmith-data share/man/man1/linesmith.1 \
             share/linesmith/history/teamgames.csv share/doc/linesmith/guide.md; do
     [ -f "$prefix/$file" ] || fail "not installed: $file"
 done
+# The manual pages read without a warning, where groff is at hand.
+if command -v groff >/dev/null; then
+    for page in linesmith linesmith-data; do
+        warnings="$(groff -man -ww -z "$prefix/share/man/man1/$page.1" 2>&1)"
+        [ -z "$warnings" ] || fail "$page.1: $warnings"
+    done
+fi
 if grep -qaF "$source/data" "$prefix/bin/linesmith-data"; then
     fail "the tool has the source tree's data folder built in"
 fi
