@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "league/record_device.h"
+#include "tools/data_folder.h"
 #include "tools/season_data.h"
 #include "tools/season_tools/season_commands.h"
 
@@ -19,7 +20,7 @@ constexpr std::string_view kUsage =
     "  new DIR [--force] [--data CSVDIR]\n"
     "      Write a fresh 1991 season into DIR (created when missing): FOOTBALL.DAT with\n"
     "      zero totals and 0-0-0 records, SCHEDULE.91 and 1990FOOT.DAT, made from\n"
-    "      schedule1991.csv and stats1990.csv in CSVDIR (default: the project's data folder).\n"
+    "      schedule1991.csv and stats1990.csv in CSVDIR (default: the data installed with it).\n"
     "      Existing files are left alone unless --force is given.\n"
     "  dump DIR\n"
     "      List the three files in DIR: every team's totals and spread record, the last\n"
@@ -46,7 +47,7 @@ int run(const std::vector<std::string>& args) {
     }
     if (command == "new") {
         std::filesystem::path dir;
-        std::filesystem::path dataDir = LINESMITH_DEFAULT_DATA_DIR;
+        std::filesystem::path dataDir;
         bool force = false;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--force") {
@@ -66,6 +67,9 @@ int run(const std::vector<std::string>& args) {
         }
         if (dir.empty()) {
             return usageError("new needs a folder");
+        }
+        if (dataDir.empty()) {
+            dataDir = linesmith::tools::installedDataFolder();
         }
         for (const auto& path : linesmith::tools::makeFreshSeason(dir, dataDir, force)) {
             std::cout << "wrote " << path.string() << " (" << std::filesystem::file_size(path)
