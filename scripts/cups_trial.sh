@@ -17,8 +17,9 @@
 #    destination that does not exist is "not ready" (the printer step opens its window).
 # 5. When this script started cupsd: stops it and shows that linesmith-test itself is then
 #    "not ready" too.
-# The program itself prints the same way: `lp -s -t Linesmith -d QUEUE` run without a shell,
-# the queue from LPDEST, else PRINTER, else the default destination.
+# The program itself prints the same way, through libcups loaded at run time: the queue from
+# LPDEST, else PRINTER, else the default destination, ready when it accepts jobs and is not
+# stopped.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,7 @@
-// Printing through the system's print service on a machine that has one. Without `lpstat`,
-// or without a running scheduler and its destination, the tests are skipped: a fresh
-// machine has no print service. scripts/cups_trial.sh sets one up and runs them.
+// Printing through the system's print service on a machine that has one. The program asks
+// it through libcups; the tests look at the result with `lpstat`. Without them, or without
+// a running scheduler and its destination, the tests are skipped: a fresh machine has no
+// print service. scripts/cups_trial.sh sets one up and runs them.
 //   LINESMITH_CUPS_QUEUE    the destination that accepts jobs (default linesmith-test)
 //   LINESMITH_CUPS_MISSING  a destination that is not there (default linesmith-nosuch)
 #include <gtest/gtest.h>
@@ -109,8 +110,8 @@ TEST(CupsTrial, SummaryBecomesARealPrintJob) {
 }
 
 TEST(CupsTrial, MissingDestinationIsNotReady) {
-    if (!lpstatInstalled()) {
-        GTEST_SKIP() << "lpstat is not installed";
+    if (platform::loadCupsService() == nullptr) {
+        GTEST_SKIP() << "libcups is not installed";
     }
     const std::string queue = envOr("LINESMITH_CUPS_MISSING", "linesmith-nosuch");
     const std::unique_ptr<console::Printer> printer = servicePrinterFor(queue);
