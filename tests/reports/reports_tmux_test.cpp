@@ -26,6 +26,16 @@ std::string fileText(const fs::path& file) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// The print file's lines.
+std::vector<std::string> fileLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(fileText(file));
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
 // Waits until the print file holds the text.
 ::testing::AssertionResult printed(const fs::path& file, const std::string& text) {
     for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;
@@ -138,11 +148,7 @@ TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
     ASSERT_TRUE(pane.press("p", "Printing Bets..."));
     ASSERT_TRUE(printed(printFile, "\f\n"));
 
-    std::vector<std::string> lines;
-    std::istringstream sheet(fileText(printFile));
-    for (std::string line; std::getline(sheet, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = fileLines(printFile);
     ASSERT_EQ(lines.size(), 20u + 2 * 11 + 1) << fileText(printFile);
     EXPECT_EQ(lines[4], "            Betting Summary");
     EXPECT_EQ(lines[9], upTo("      Week #: 7 ", 55) + "Run On: 10/13/91");
@@ -175,11 +181,7 @@ TEST(ReportsInTmux, PrintAtTheGameMenuWritesTheAnalysisToTheFile) {
     pane.key("p");
     ASSERT_TRUE(printed(printFile, "\f\n"));
 
-    std::vector<std::string> lines;
-    std::istringstream page(fileText(printFile));
-    for (std::string line; std::getline(page, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = fileLines(printFile);
     ASSERT_EQ(lines.size(), 20u) << fileText(printFile);
     EXPECT_EQ(lines[0], "Linesmith          Week Of Sunday 10/13/91            Game #  1");
     EXPECT_EQ(lines[1], "");
