@@ -13,7 +13,8 @@
 #    gziptoany): a raw queue (-m raw) with a file device completes its jobs without writing
 #    anything in CUPS 2.4.
 # 4. Runs the program's printer service against it (reports_cups_test): the betting summary
-#    becomes a completed job whose file output holds the sheet byte for byte, and a
+#    becomes a completed job whose file output holds the sheet byte for byte; the destination
+#    rejecting jobs (cupsreject) or stopped (cupsdisable) is "not ready" until set back; and a
 #    destination that does not exist is "not ready" (the printer step opens its window).
 # 5. When this script started cupsd: stops it and shows that linesmith-test itself is then
 #    "not ready" too.

@@ -76,14 +76,22 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Whether the scheduler runs and has the destination.
+bool schedulerHas(const std::string& queue) {
+    return lpstatInstalled() &&
+           run({"lpstat", "-r"}).output.find("is running") != std::string::npos &&
+           run({"lpstat", "-p", queue}).exitStatus == 0;
+}
+
+#define LINESMITH_REQUIRE_QUEUE(queue)                                    \
+    if (!schedulerHas(queue)) {                                           \
+        GTEST_SKIP() << "no print scheduler with destination " << (queue) \
+                     << " (scripts/cups_trial.sh sets one up)";           \
+    }
+
 TEST(CupsTrial, SummaryBecomesARealPrintJob) {
     const std::string queue = envOr("LINESMITH_CUPS_QUEUE", "linesmith-test");
-    if (!lpstatInstalled() ||
-        run({"lpstat", "-r"}).output.find("is running") == std::string::npos ||
-        run({"lpstat", "-p", queue}).exitStatus != 0) {
-        GTEST_SKIP() << "no print scheduler with destination " << queue
-                     << " (scripts/cups_trial.sh sets one up)";
-    }
+    LINESMITH_REQUIRE_QUEUE(queue);
     const std::unique_ptr<console::Printer> printer = servicePrinterFor(queue);
     ASSERT_TRUE(printer->ready());
 
@@ -106,6 +114,24 @@ TEST(CupsTrial, SummaryBecomesARealPrintJob) {
     // A file device holds the job as sent: the sheet is plain text and goes as it is.
     if (const std::string file = deviceFile(queue); !file.empty()) {
         EXPECT_EQ(fileBytes(file), sheet) << file;
+    }
+}
+
+// The state the scheduler itself keeps: a destination that rejects jobs, or one that is
+// stopped (it would hold the job and print nothing), is not ready until it is set back.
+TEST(CupsTrial, RejectingOrStoppedDestinationIsNotReady) {
+    const std::string queue = envOr("LINESMITH_CUPS_QUEUE", "linesmith-test");
+    LINESMITH_REQUIRE_QUEUE(queue);
+    struct Case {
+        const char* off;
+        const char* on;
+    } cases[] = {{"cupsreject", "cupsaccept"}, {"cupsdisable", "cupsenable"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(run({c.off, queue}).exitStatus, 0) << c.off;
+        EXPECT_FALSE(servicePrinterFor(queue)->ready()) << c.off;
+        EXPECT_FALSE(servicePrinterFor(queue)->print("never printed\n")) << c.off;
+        ASSERT_EQ(run({c.on, queue}).exitStatus, 0) << c.on;
+        EXPECT_TRUE(servicePrinterFor(queue)->ready()) << c.on;
     }
 }
 
