@@ -13,12 +13,14 @@
 #    gziptoany): a raw queue (-m raw) with a file device completes its jobs without writing
 #    anything in CUPS 2.4.
 # 4. Runs the program's printer service against it (reports_cups_test): the betting summary
-#    becomes a completed job whose file output holds the sheet byte for byte, and a
+#    becomes a completed job whose file output holds the sheet byte for byte; the destination
+#    rejecting jobs (cupsreject) or stopped (cupsdisable) is "not ready" until set back; and a
 #    destination that does not exist is "not ready" (the printer step opens its window).
 # 5. When this script started cupsd: stops it and shows that linesmith-test itself is then
 #    "not ready" too.
-# The program itself prints the same way: `lp -s -t Linesmith -d QUEUE` run without a shell,
-# the queue from LPDEST, else PRINTER, else the default destination.
+# The program itself prints the same way, through libcups loaded at run time: the queue from
+# LPDEST, else PRINTER, else the default destination, ready when it accepts jobs and is not
+# stopped.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "console/number_format.h"
+#include "console/screen.h"
 #include "console/widgets.h"
 #include "handicap/palette.h"
 #include "handicap/spread_entry.h"
+#include "reports/plain_print.h"
 
 namespace linesmith::handicap {
 
@@ -78,6 +80,11 @@ void chooseSide(BetState& bet, const Matchup& m, int side) {
 }
 
 }  // namespace
+
+std::string analysisPage(const console::Screen& screen) {
+    return reports::titledScreenPage(screen, {1, 1, 1, console::kCols},
+                                     {3, 1, kLastAnalysisRow, console::kCols});
+}
 
 int betSideOfCode(int gameCode) {
     switch (gameCode) {
@@ -229,6 +236,10 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
         } else if (console::isKey(key, 'p')) {
             echo(con, key);
             con.waitTicks(kMenuFeedbackTicks);
+            // The page is read off the screen before the printer window can cover it.
+            if (reports::printPage(con, analysisPage(con.screen())) == reports::PrintAnswer::Quit) {
+                return MenuChoice::quit;
+            }
             drawGameMenu(con);
         } else if (console::isKey(key, 'r')) {
             echo(con, key);

@@ -3,10 +3,16 @@
 // slot and, for a play, in the week's plays.
 #pragma once
 
+#include <string>
+
 #include "flow/session.h"
 #include "handicap/pick.h"
 #include "handicap/week_run.h"
 #include "league/model.h"
+
+namespace linesmith::console {
+class Screen;
+}
 
 namespace linesmith::handicap {
 
@@ -14,6 +20,14 @@ namespace linesmith::handicap {
 inline constexpr std::string_view kBetWindowNote = "MFT250L64o0A";
 
 enum class MenuChoice { nextGame, runAgain, quit };
+
+// The analysis above the menu (rows 1 to 19) is what its Print choice prints.
+inline constexpr int kLastAnalysisRow = 19;
+
+// The analysis on the screen as a printed page: the title line (row 1), an empty line, then
+// rows 3 to 19 (the teams and their totals, the spread and home field, both methods'
+// figures, the bet and the pick) as plain text.
+std::string analysisPage(const console::Screen& screen);
 
 // Rows 22 and 25 of the game menu.
 void drawGameMenu(console::Console& con);

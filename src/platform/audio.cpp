@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "platform/audio_synth.h"
+#include "platform/dynamic_symbol.h"
 
 namespace linesmith::platform {
 
@@ -98,13 +99,7 @@ struct AlsaApi {
 
     template <typename F>
     bool resolve(F& fn, const char* name) {
-        void* sym = dlsym(library, name);
-        if (sym == nullptr) {
-            return false;
-        }
-        static_assert(sizeof(F) == sizeof(void*));
-        std::memcpy(&fn, &sym, sizeof fn);
-        return true;
+        return resolveSymbol(library, fn, name);
     }
 };
 

@@ -1,14 +1,19 @@
 #include "platform/printer.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/dynamic_symbol.h"
 
 extern char** environ;
 
@@ -19,32 +24,29 @@ bool nonEmpty(const char* value) {
     return value != nullptr && value[0] != '\0';
 }
 
-std::vector<std::string_view> lines(std::string_view text) {
-    std::vector<std::string_view> out;
-    while (!text.empty()) {
-        std::size_t end = text.find('\n');
-        out.push_back(text.substr(0, end));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        text.remove_prefix(end + 1);
+// While it lives, SIGPIPE is held back, and on leaving any that came is discarded: a
+// reader or a child that goes away early must not end the program, and the failed write
+// reports it instead.
+class SigpipeHeld {
+  public:
+    SigpipeHeld() {
+        sigemptyset(&pipeOnly_);
+        sigaddset(&pipeOnly_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeOnly_, &previous_);
     }
-    return out;
-}
+    ~SigpipeHeld() {
+        timespec zero{0, 0};
+        while (sigtimedwait(&pipeOnly_, nullptr, &zero) > 0) {
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+    SigpipeHeld(const SigpipeHeld&) = delete;
+    SigpipeHeld& operator=(const SigpipeHeld&) = delete;
 
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
+  private:
+    sigset_t pipeOnly_;
+    sigset_t previous_;
+};
 
 // The environment of a child: ours, with messages in the C locale so that
 // lpstat's answers can be read.
@@ -100,41 +102,6 @@ bool validQueueName(std::string_view name) {
     return true;
 }
 
-std::optional<std::string> parseDefaultDestination(std::string_view lpstatOutput) {
-    constexpr std::string_view kPrefix = "system default destination: ";
-    for (std::string_view line : lines(lpstatOutput)) {
-        if (line.substr(0, kPrefix.size()) == kPrefix) {
-            std::string_view name = line.substr(kPrefix.size());
-            while (!name.empty() && (name.back() == ' ' || name.back() == '\r')) {
-                name.remove_suffix(1);
-            }
-            if (validQueueName(name)) {
-                return std::string(name);
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-bool parseAccepting(std::string_view lpstatOutput, std::string_view queue) {
-    for (std::string_view line : lines(lpstatOutput)) {
-        if (line.size() > queue.size() && line.substr(0, queue.size()) == queue &&
-            line.substr(queue.size()).starts_with(" accepting requests")) {
-            return true;
-        }
-    }
-    return false;
-}
-
-std::vector<std::string> printCommand(const std::optional<std::string>& queue) {
-    std::vector<std::string> argv = {"lp", "-s", "-t", "Linesmith"};
-    if (queue) {
-        argv.push_back("-d");
-        argv.push_back(*queue);
-    }
-    return argv;
-}
-
 CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input,
                          std::chrono::milliseconds limit) {
     CommandResult result;
@@ -172,13 +139,8 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
         return result;
     }
 
-    // A child that exits before reading all its input must not end this program
-    // with SIGPIPE: the signal is held back and then discarded.
-    sigset_t pipeOnly;
-    sigset_t previous;
-    sigemptyset(&pipeOnly);
-    sigaddset(&pipeOnly, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous);
+    // A child that exits before reading all its input must not end this program.
+    SigpipeHeld held;
 
     fcntl(in[1], F_SETFL, O_NONBLOCK);
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -236,16 +198,51 @@ CommandResult runCommand(const std::vector<std::string>& argv, std::string_view 
     if (!timedOut && WIFEXITED(status)) {
         result.exitStatus = WEXITSTATUS(status);
     }
-
-    timespec zero{0, 0};
-    while (sigtimedwait(&pipeOnly, nullptr, &zero) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return result;
 }
 
+namespace {
+
+// Opens the print file without ever waiting: a FIFO nobody reads (ENXIO) or a device that
+// is busy fails here at once, so the printer step shows "not ready" instead of freezing.
+int openPrintFile(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY,
+                0644);
+}
+
+// Writes on a descriptor opened without blocking: a pipe or device that is full gets a
+// little time to drain, but one that takes nothing for that long fails the job.
+bool writeWithoutHanging(int fd, std::string_view bytes) {
+    constexpr int kStallMillis = 2000;
+    SigpipeHeld held;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            return false;
+        }
+        pollfd out{fd, POLLOUT, 0};
+        int ready = poll(&out, 1, kStallMillis);
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0 || (out.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FilePrinter::ready() {
-    int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = openPrintFile(path_);
     if (fd < 0) {
         return false;
     }
@@ -254,23 +251,145 @@ bool FilePrinter::ready() {
 }
 
 bool FilePrinter::print(std::string_view bytes) {
-    int fd = open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    int fd = openPrintFile(path_);
     if (fd < 0) {
         return false;
     }
-    bool ok = writeAll(fd, bytes) && fsync(fd) == 0;
+    // Only a file on a disk can be flushed to it; a pipe or a device has nowhere to flush.
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && writeWithoutHanging(fd, bytes) &&
+              (!S_ISREG(st.st_mode) || fsync(fd) == 0);
     return close(fd) == 0 && ok;
 }
 
-std::optional<std::string> ServicePrinter::resolveQueue() {
-    if (queue_) {
-        return validQueueName(*queue_) ? queue_ : std::nullopt;
+namespace {
+
+// The few entry points of libcups the printer needs, looked up at run time, with the
+// library's stable ABI: a destination is its name, instance, default flag and options.
+struct CupsApi {
+    struct Option {
+        char* name;
+        char* value;
+    };
+    struct Dest {
+        char* name;
+        char* instance;
+        int isDefault;
+        int optionCount;
+        Option* options;
+    };
+    using Http = void;  // nullptr: the library's default connection to the scheduler
+
+    static constexpr int kHttpContinue = 100;
+    static constexpr int kIppLastSuccess = 0xFF;  // statuses up to this one are successes
+    static constexpr const char* kFormatAuto = "application/octet-stream";
+    static constexpr int kStateStopped = 5;
+
+    Dest* (*getNamedDest)(Http*, const char*, const char*) = nullptr;
+    void (*freeDests)(int, Dest*) = nullptr;
+    const char* (*getOption)(const char*, int, Option*) = nullptr;
+    int (*createJob)(Http*, const char*, const char*, int, Option*) = nullptr;
+    int (*startDocument)(Http*, const char*, int, const char*, const char*, int) = nullptr;
+    int (*writeRequestData)(Http*, const char*, std::size_t) = nullptr;
+    int (*finishDocument)(Http*, const char*) = nullptr;
+    int (*cancelJob)(Http*, const char*, int, int) = nullptr;
+
+    bool load() {
+        // Loaded once for the life of the process: the library keeps per-thread state.
+        void* library = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            return false;
+        }
+        bool ok = resolveSymbol(library, getNamedDest, "cupsGetNamedDest") &&
+                  resolveSymbol(library, freeDests, "cupsFreeDests") &&
+                  resolveSymbol(library, getOption, "cupsGetOption") &&
+                  resolveSymbol(library, createJob, "cupsCreateJob") &&
+                  resolveSymbol(library, startDocument, "cupsStartDocument") &&
+                  resolveSymbol(library, writeRequestData, "cupsWriteRequestData") &&
+                  resolveSymbol(library, finishDocument, "cupsFinishDocument") &&
+                  resolveSymbol(library, cancelJob, "cupsCancelJob2");
+        if (!ok) {
+            dlclose(library);
+        }
+        return ok;
     }
-    CommandResult r = run_({"lpstat", "-d"}, {});
-    if (r.exitStatus != 0) {
+};
+
+class CupsService : public PrintService {
+  public:
+    explicit CupsService(CupsApi api) : api_(api) {}
+
+    std::optional<DestinationState> destination(const std::optional<std::string>& name) override {
+        CupsApi::Dest* dest = api_.getNamedDest(nullptr, name ? name->c_str() : nullptr, nullptr);
+        if (dest == nullptr) {
+            return std::nullopt;
+        }
+        DestinationState state;
+        if (dest->name != nullptr) {
+            state.name = dest->name;
+        }
+        const auto option = [&](const char* key) {
+            const char* value = api_.getOption(key, dest->optionCount, dest->options);
+            return std::string(value != nullptr ? value : "");
+        };
+        state.accepting = option("printer-is-accepting-jobs") == "true";
+        state.stopped = option("printer-state") == std::to_string(CupsApi::kStateStopped);
+        api_.freeDests(1, dest);
+        if (state.name.empty()) {
+            return std::nullopt;
+        }
+        return state;
+    }
+
+    bool submit(const std::string& destination, std::string_view title,
+                std::string_view bytes) override {
+        const std::string jobTitle(title);
+        const int job = api_.createJob(nullptr, destination.c_str(), jobTitle.c_str(), 0, nullptr);
+        if (job <= 0) {
+            return false;
+        }
+        bool sent = api_.startDocument(nullptr, destination.c_str(), job, jobTitle.c_str(),
+                                       CupsApi::kFormatAuto, 1) == CupsApi::kHttpContinue;
+        // The scheduler may close the connection if it refuses the job midway: the
+        // signal must not end the program.
+        SigpipeHeld held;
+        while (sent && !bytes.empty()) {
+            const std::size_t chunk = std::min<std::size_t>(bytes.size(), 8192);
+            sent = api_.writeRequestData(nullptr, bytes.data(), chunk) == CupsApi::kHttpContinue;
+            bytes.remove_prefix(chunk);
+        }
+        const int status = api_.finishDocument(nullptr, destination.c_str());
+        if (!sent || status < 0 || status > CupsApi::kIppLastSuccess) {
+            // A job left half sent would print a torn sheet later.
+            api_.cancelJob(nullptr, destination.c_str(), job, 1);
+            return false;
+        }
+        return true;
+    }
+
+  private:
+    CupsApi api_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintService> loadCupsService() {
+    CupsApi api;
+    if (!api.load()) {
+        return nullptr;
+    }
+    return std::make_unique<CupsService>(api);
+}
+
+std::optional<DestinationState> ServicePrinter::readyDestination() {
+    if (service_ == nullptr || (queue_ && !validQueueName(*queue_))) {
         return std::nullopt;
     }
-    return parseDefaultDestination(r.output);
+    std::optional<DestinationState> dest = service_->destination(queue_);
+    if (!dest || !dest->accepting || dest->stopped) {
+        return std::nullopt;
+    }
+    return dest;
 }
 
 bool ServicePrinter::ready() {
@@ -278,23 +397,14 @@ bool ServicePrinter::ready() {
     if (askedAt_ && now - *askedAt_ < kReadyCacheTime) {
         return lastAnswer_;
     }
-    std::optional<std::string> queue = resolveQueue();
-    bool answer = false;
-    if (queue) {
-        CommandResult r = run_({"lpstat", "-a", *queue}, {});
-        answer = r.exitStatus == 0 && parseAccepting(r.output, *queue);
-    }
+    lastAnswer_ = readyDestination().has_value();
     askedAt_ = now;
-    lastAnswer_ = answer;
-    return answer;
+    return lastAnswer_;
 }
 
 bool ServicePrinter::print(std::string_view bytes) {
-    std::optional<std::string> queue = resolveQueue();
-    if (!queue) {
-        return false;
-    }
-    return run_(printCommand(queue), bytes).exitStatus == 0;
+    std::optional<DestinationState> dest = readyDestination();
+    return dest && service_->submit(dest->name, kJobTitle, bytes);
 }
 
 std::unique_ptr<console::Printer> makePrinter(const EnvReader& env) {
@@ -302,10 +412,7 @@ std::unique_ptr<console::Printer> makePrinter(const EnvReader& env) {
     if (dest.kind == PrintDestination::Kind::File) {
         return std::make_unique<FilePrinter>(dest.file);
     }
-    return std::make_unique<ServicePrinter>(
-        dest.queue, [](const std::vector<std::string>& argv, std::string_view input) {
-            return runCommand(argv, input);
-        });
+    return std::make_unique<ServicePrinter>(dest.queue, loadCupsService());
 }
 
 }  // namespace linesmith::platform

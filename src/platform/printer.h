@@ -13,8 +13,8 @@
 namespace linesmith::platform {
 
 // Where printouts go. When LINESMITH_PRINT_FILE names a file, they are appended
-// to it; otherwise they go to the system's print service (CUPS) through its
-// command-line client `lp`: the destination named by LPDEST, else PRINTER, else
+// to it; otherwise they go to the system's print service (CUPS), asked through its
+// library loaded at run time: the destination named by LPDEST, else PRINTER, else
 // the default destination.
 inline constexpr const char* kPrintFileVariable = "LINESMITH_PRINT_FILE";
 
@@ -30,17 +30,9 @@ struct PrintDestination {
 
 PrintDestination choosePrintDestination(const EnvReader& env);
 
-// Whether a destination name can be handed to `lp` as one: printable, no blanks,
-// and not starting with "-" (it would be read as an option).
+// Whether a destination name from the environment is one the print service could have:
+// printable, no blanks, not starting with "-".
 bool validQueueName(std::string_view name);
-
-// The queue named on the line "system default destination: NAME" of `lpstat -d`.
-std::optional<std::string> parseDefaultDestination(std::string_view lpstatOutput);
-// Whether `lpstat -a` says that the queue is "accepting requests".
-bool parseAccepting(std::string_view lpstatOutput, std::string_view queue);
-
-// The command line that prints standard input on a queue (the default when none).
-std::vector<std::string> printCommand(const std::optional<std::string>& queue);
 
 // A program run without a shell: its exit status (-1 when it could not start or
 // was stopped at the time limit) and what it wrote on standard output.
@@ -48,15 +40,14 @@ struct CommandResult {
     int exitStatus = -1;
     std::string output;
 };
-using CommandRunner =
-    std::function<CommandResult(const std::vector<std::string>& argv, std::string_view input)>;
 
 // Runs argv[0] from PATH with posix_spawnp, feeds it `input`, collects its output
 // (in the C locale, standard error discarded) and stops it after `limit`.
 CommandResult runCommand(const std::vector<std::string>& argv, std::string_view input,
                          std::chrono::milliseconds limit = std::chrono::seconds(10));
 
-// Appends each printout to a file, flushed to the disk before print returns.
+// Appends each printout to a file, flushed to the disk before print returns. It never
+// waits to open it: a FIFO that nobody reads is simply not ready.
 class FilePrinter : public console::Printer {
   public:
     explicit FilePrinter(std::string path) : path_(std::move(path)) {}
@@ -67,23 +58,48 @@ class FilePrinter : public console::Printer {
     std::string path_;
 };
 
-// Prints through `lp`; ready when the destination exists and accepts jobs. The
-// readiness answer is kept for a second, since screens ask again while they wait.
+// A destination as the print service describes it.
+struct DestinationState {
+    std::string name;
+    bool accepting = false;  // it takes jobs into its queue
+    bool stopped = false;    // it is paused: jobs would wait and not print
+};
+
+// The print service the program talks to.
+class PrintService {
+  public:
+    virtual ~PrintService() = default;
+    // The destination named, or the default one when none is named; nothing when there
+    // is no such destination or no scheduler answers.
+    virtual std::optional<DestinationState> destination(const std::optional<std::string>& name) = 0;
+    // Hands a job to the destination; whether the service took it whole.
+    virtual bool submit(const std::string& destination, std::string_view title,
+                        std::string_view bytes) = 0;
+};
+
+// The print service through libcups, loaded at run time; nothing where the library is
+// not installed.
+std::unique_ptr<PrintService> loadCupsService();
+
+// Prints through the print service; ready when the destination exists, accepts jobs
+// and is not stopped. Without a service it is never ready. The readiness answer is kept
+// for a second, since screens ask again while they wait.
 class ServicePrinter : public console::Printer {
   public:
     static constexpr std::chrono::milliseconds kReadyCacheTime{1000};
+    static constexpr std::string_view kJobTitle = "Linesmith";
 
-    ServicePrinter(std::optional<std::string> queue, CommandRunner run)
-        : queue_(std::move(queue)), run_(std::move(run)) {}
+    ServicePrinter(std::optional<std::string> queue, std::unique_ptr<PrintService> service)
+        : queue_(std::move(queue)), service_(std::move(service)) {}
     bool ready() override;
     bool print(std::string_view bytes) override;
 
   private:
-    // The queue a job goes to now: the one named, else the current default.
-    std::optional<std::string> resolveQueue();
+    // The destination a job goes to now, when it can take one.
+    std::optional<DestinationState> readyDestination();
 
     std::optional<std::string> queue_;
-    CommandRunner run_;
+    std::unique_ptr<PrintService> service_;
     std::optional<std::chrono::steady_clock::time_point> askedAt_;
     bool lastAnswer_ = false;
 };

@@ -25,6 +25,11 @@ constexpr std::string_view kTableRule =
 constexpr std::string_view kNoBet = "No Bet";
 constexpr std::string_view kPickEm = "Pick 'em";
 
+// Where a results sheet puts a game's result: under the middle of "W/L/T", and the money
+// ending under the last character of "$ +/-".
+constexpr int kResultCol = 59;
+constexpr int kMoneyEndCol = 72;
+
 constexpr int kMessageRow = 22;
 constexpr int kMessageCol = 47;
 
@@ -99,7 +104,60 @@ std::string gameLine(int number, const SummaryGame& game) {
         line.blanks(4).add(spread > 0 ? "+" : "-").add(console::screenNumber(std::fabs(spread)));
     }
     line.tab(46).add(nameField(game.betOpponent));
+    if (game.result != 0) {
+        const std::string money =
+            console::formatPicture(console::kSignedDollarsPicture, game.money);
+        line.tab(kResultCol).add(std::string(1, game.result));
+        line.tab(kMoneyEndCol + 1 - static_cast<int>(money.size())).add(money);
+    }
     return line.text();
+}
+
+// "Won: 2  Lost: 1  Tied: 0" with each count written as a number.
+std::string wonLostTied(int won, int lost, int tied) {
+    return "Won:" + countText(won) + " Lost:" + countText(lost) + " Tied:" + countText(tied);
+}
+
+// Below the table of a results sheet: how much of the week is reviewed, the bets won, lost
+// and tied with the week's money, and the program's plays when their counts are known.
+void addWeekResults(std::string& sheet, const SummaryInput& input, const WeekResults& results) {
+    int won = 0;
+    int lost = 0;
+    int tied = 0;
+    float money = 0;
+    for (const SummaryGame& game : input.games) {
+        won += game.result == 'W';
+        lost += game.result == 'L';
+        tied += game.result == 'T';
+        money += game.money;
+    }
+    addEmptyLines(sheet, 1);
+    addLine(sheet, SheetLine()
+                       .tab(7)
+                       .add("Games Reviewed:")
+                       .add(countText(results.reviewed))
+                       .add("of")
+                       .add(countText(results.games))
+                       .text());
+    addEmptyLines(sheet, 1);
+    addLine(sheet, SheetLine()
+                       .tab(7)
+                       .add("Bets      ")
+                       .add(wonLostTied(won, lost, tied))
+                       .tab(55)
+                       .add("$ +/-:")
+                       .add(console::formatPicture(console::kSignedDollarsPicture, money))
+                       .text());
+    if (results.picks) {
+        addEmptyLines(sheet, 1);
+        addLine(sheet,
+                SheetLine()
+                    .tab(7)
+                    .add("LSM Plays ")
+                    .add(wonLostTied(results.picks->won, results.picks->lost, results.picks->tied))
+                    .text());
+    }
+    addEmptyLines(sheet, 1);
 }
 
 }  // namespace
@@ -194,6 +252,9 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
         addLine(sheet, gameLine(static_cast<int>(g + 1), input.games[g]));
         addEmptyLines(sheet, 1);
     }
+    if (input.results) {
+        addWeekResults(sheet, input, *input.results);
+    }
     sheet.push_back(kFormFeed);
     sheet.push_back('\n');
     return sheet;
@@ -239,6 +300,10 @@ Next printWeekBets(Session& session) {
     }
     printBettingSummary(session.console, summaryOfWeek(session.model));
     return Next::End;
+}
+
+PrintAnswer printWeekResults(console::Console& con, const SummaryInput& input) {
+    return printPage(con, bettingSummarySheet(input, con.now()), 1);
 }
 
 }  // namespace linesmith::reports

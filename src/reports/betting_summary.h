@@ -1,13 +1,17 @@
 // The betting summary: a one-page printed sheet of the week's paper bets, with the header
 // (week, dates, number of bets, stake, vig, exposure) and one line per game of the week.
-// The W/L/T and $ +/- columns are headings only, left for the user to fill in by hand.
+// Printed after the week's games are run, its W/L/T and $ +/- columns are headings only,
+// left for the user to fill in by hand; printed from the review, the same sheet comes with
+// them filled from the settled games and the week's totals below the table.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/backend.h"
+#include "reports/printer_prompt.h"
 
 namespace linesmith::console {
 class Console;
@@ -30,14 +34,34 @@ struct SummaryGame {
     float spread = 0;     // the stored spread: the visitor's for codes 7-9, else the home team's
     std::string betOpponent;  // the other team of the bet
     int gameCode = 0;         // play code + bet side
+    // Once the game is reviewed: the bet's result 'W', 'L' or 'T' and its money (won,
+    // lost with the vig, or 0); 0 while the game is not settled or had no bet.
+    char result = 0;
+    float money = 0;
+};
+
+// The program's plays of the week, settled.
+struct PickTotals {
+    int won = 0;
+    int lost = 0;
+    int tied = 0;
+};
+
+// The week's totals printed below a results sheet's table; the bets' figures are added up
+// from the games.
+struct WeekResults {
+    int reviewed = 0;                 // games reviewed of the week
+    int games = 0;                    // games of the week
+    std::optional<PickTotals> picks;  // when the week's counts of the plays are known
 };
 
 struct SummaryInput {
     std::vector<SummaryGame> games;  // games 1..n of the week
     float vig = 0;                   // 0.0 or 0.1
     int week = 0;
-    std::string gamesDate;  // the Sunday of the week's games, "MM/DD/YY"
-    float stake = 0;        // the week's total of bets
+    std::string gamesDate;               // the Sunday of the week's games, "MM/DD/YY"
+    float stake = 0;                     // the week's total of bets
+    std::optional<WeekResults> results;  // a results sheet: the columns filled, the totals
 };
 
 // The sheet ends its page with a form feed. The target printers (the system's print service
@@ -68,5 +92,10 @@ bool printBettingSummary(console::Console& con, const SummaryInput& input);
 // The plays screen's print choice: the printer step, then the sheet of the week just run.
 // Returns Next::Quit after F10 in the printer step, Next::End otherwise.
 Next printWeekBets(Session& session);
+
+// The review's print choice: the printer step with base 1 (the review's blue), then the
+// results sheet. A job the printer refuses is reported with the error sound. Returns the
+// printer step's answer (Quit after F10).
+PrintAnswer printWeekResults(console::Console& con, const SummaryInput& input);
 
 }  // namespace linesmith::reports

@@ -41,8 +41,9 @@ inline constexpr std::string_view kPrintFailedText = "   Print Failed...      ";
 // error sound for a second, then puts back what was there.
 void reportPrintFailure(console::Console& con, int row, int col);
 
-// The printer step with base 0, then the page. A job the printer refuses is reported at
-// row 24, column 47. Returns the printer step's answer (Quit after F10).
-PrintAnswer printPage(console::Console& con, std::string_view page);
+// The printer step with the base given (0, or 1 over a blue screen), then the page. A job
+// the printer refuses is reported at row 24, column 47. Returns the printer step's answer
+// (Quit after F10).
+PrintAnswer printPage(console::Console& con, std::string_view page, int base = 0);
 
 }  // namespace linesmith::reports

@@ -4,5 +4,5 @@ add_library(review STATIC
   week_review.cpp
   review_stats.cpp
   league_store.cpp)
-target_link_libraries(review PUBLIC review_rules league console flow_session platform_files
+target_link_libraries(review PUBLIC review_rules league console flow_session reports platform_files
                                     linesmith_options)

@@ -8,8 +8,10 @@
 #include "console/console.h"
 #include "console/hotspots.h"
 #include "console/widgets.h"
+#include "league/dates.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
+#include "reports/betting_summary.h"
 #include "review/review_stats.h"
 #include "review/settlement.h"
 
@@ -104,6 +106,7 @@ class WeekReview {
     void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
     Step gameMenu();
     ReviewOutcome finalMenu();
+    reports::SummaryInput resultsSheet() const;
     void drawFinalMenu(bool showMainMenu);
     void drawKeyBar();
     void drawMenuKey(int col, std::string_view key, std::string_view label);
@@ -446,6 +449,60 @@ void WeekReview::drawFinalMenu(bool showMainMenu) {
     drawChoicePrompt(kFinalPromptCol, " P ");
 }
 
+// The stored week's betting summary with what the review has settled: each reviewed bet's
+// result and money from its review mark, and the week's totals. The plays' counts are known
+// while the week header holds them; once a completed week was folded into the season's
+// totals before this visit, only the bets can be told.
+reports::SummaryInput WeekReview::resultsSheet() const {
+    reports::SummaryInput sheet;
+    const league::TeamNames& names = session_.model.names;
+    const float vig = context_.storedVig;
+    const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
+    for (int slot = 1; slot <= games; ++slot) {
+        const league::GameRecord game = file_->readGame(slot);
+        reports::SummaryGame line;
+        line.spread = game.spread;
+        line.gameCode = game.gameCode;
+        const Side bet = decodeGameCode(game.gameCode).bet;
+        if (bet != Side::none && game.hasValidTeams()) {
+            const int team = bet == Side::home ? game.home : game.visitor;
+            const int opponent = bet == Side::home ? game.visitor : game.home;
+            line.bet = game.bet;
+            line.betTeam = league::upperCase(names.teamName(team));
+            line.betOpponent = league::upperCase(names.teamName(opponent));
+            sheet.stake += game.bet;
+            // The same money as the settlement gave the week's profit.
+            if (game.reviewMark == 'W') {
+                line.result = 'W';
+                line.money = game.bet;
+            } else if (game.reviewMark == 'L') {
+                line.result = 'L';
+                line.money = -(game.bet * (1.0f + vig));
+            } else if (game.reviewMark == 'T') {
+                line.result = 'T';
+            }
+        }
+        sheet.games.push_back(line);
+    }
+    sheet.vig = vig;
+    sheet.week = context_.storedWeek;
+    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kSeasonWeeks) {
+        sheet.gamesDate = league::dateText(
+            session_.model.weekDates[static_cast<std::size_t>(context_.storedWeek)]);
+    }
+    reports::WeekResults results;
+    results.reviewed = context_.weekTally.reviewed;
+    results.games = context_.storedWeekGames;
+    const ReviewFigures& figures = stats_.figures();
+    if (!figures.weekFolded) {
+        const league::WeekHeader& t = figures.tally;
+        results.picks =
+            reports::PickTotals{t.correctPicks, t.decidedPicks - t.correctPicks, t.pickPushes};
+    }
+    sheet.results = results;
+    return sheet;
+}
+
 ReviewOutcome WeekReview::finalMenu() {
     con_.locate(std::nullopt, std::nullopt, 0);
     // When the whole of the current week has been reviewed the way out is F10 alone.
@@ -472,10 +529,12 @@ ReviewOutcome WeekReview::finalMenu() {
             return ReviewOutcome::quit;
         }
         if (isKey(press.key, 'P') || press.key == console::kEnter) {
-            // No printout belongs to the review: the key is acknowledged.
             write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
                   press.key == console::kEnter ? std::string("P") : press.key);
             con_.waitTicks(kPrintEchoTicks);
+            if (reports::printWeekResults(con_, resultsSheet()) == reports::PrintAnswer::Quit) {
+                return ReviewOutcome::quit;
+            }
             drawFinalMenu(showMainMenu);
             continue;
         }

@@ -422,7 +422,7 @@ TEST_F(GameTest, CancelWithoutABetEscAndTheCancelChoice) {
     EXPECT_EQ(slot().betTeam, "");
 }
 
-TEST_F(GameTest, PrintOnlyEchoesAndRunAgainInASelectionDropsTheBet) {
+TEST_F(GameTest, PrintThenRunAgainInASelectionDropsTheBet) {
     spreadAndHomeField("-3", "3");
     bet("1", "50");
     keys({"z", "p", "r"});
@@ -434,6 +434,59 @@ TEST_F(GameTest, PrintOnlyEchoesAndRunAgainInASelectionDropsTheBet) {
     EXPECT_EQ(slot().bet, 0.0f);
     EXPECT_EQ(slot().spread, 3.5f);
     EXPECT_EQ(week_.weekBetTotal, 0.0f);
+}
+
+TEST_F(GameTest, PrintPrintsTheAnalysisLineByLine) {
+    spreadAndHomeField("-3.5", "3");
+    bet("2", "50");
+    keys({"p", "n"});
+    ASSERT_EQ(play(setup()), std::optional<bool>(true)) << dump();
+    const std::string expected[] = {
+        "Linesmith          Week Of Sunday 09/01/91            Game #  1",
+        "",
+        "                         Vikings     AT    BEARS     -3.5",
+        "",
+        "TEAM       RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA",
+        "----       ---    ---    ---    ---    ---    ---    ---    ---    ---    ---",
+        "Vikings   1200   1100   2000   1900    200    180   3200   3000     10",
+        "BEARS     1000   1300   2200   2100    220    210   3200   3400     10      3",
+        "",
+        "                                                        Under / Over:   41",
+        "",
+        " Points/Yard:   Vikings    21    BEARS     24    Differential   3",
+        "",
+        " Sum/Averages:  Vikings    19    BEARS     21    Differential   2",
+        "",
+        "",
+        " Bet:  $ 50     Team: Vikings                           BET Vikings  + 3.5",
+        "",
+        " $ Bet This Week:   $ 0   ( 50 )",
+        "\f",
+    };
+    std::string page;
+    for (const std::string& line : expected) {
+        page += line + "\n";
+    }
+    EXPECT_EQ(h_.printer.printed(), page);
+    EXPECT_EQ(slot().bet, 50.0f);  // printing changed nothing of the game
+    EXPECT_EQ(slot().gameCode, 9);
+}
+
+TEST_F(GameTest, PrintOnAPrinterThatNeverComesGivesUpWithEscAndF10Quits) {
+    h_.printer.setReady(false);
+    spreadAndHomeField("-3", "3");
+    keys({"p"});
+    h_.terminal.wait(200);
+    keys({kEsc, "n"});
+    ASSERT_EQ(play(setup()), std::optional<bool>(true)) << dump();
+    EXPECT_TRUE(h_.printer.printed().empty());
+    EXPECT_EQ(text(22, 6, 31), "Please Enter Your Choice...  N ");  // the menu is back
+
+    spreadAndHomeField("-3", "3");
+    keys({"p"});
+    h_.terminal.wait(200);
+    keys({kF10});
+    EXPECT_EQ(play(setup()), std::optional<bool>(false)) << dump();
 }
 
 TEST_F(GameTest, F10AtTheMenuQuitsWithoutStoringTheGame) {

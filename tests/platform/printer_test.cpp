@@ -1,6 +1,11 @@
 #include "platform/printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -57,17 +62,6 @@ TEST(PrintDestination, QueueNamesThatCouldBeReadAsOptionsAreRefused) {
     EXPECT_FALSE(validQueueName("a#b"));
 }
 
-TEST(PrintDestination, LpstatAnswersAreRead) {
-    EXPECT_EQ(parseDefaultDestination("system default destination: laser\n"), "laser");
-    EXPECT_FALSE(parseDefaultDestination("no system default destination\n").has_value());
-    const char* accepting =
-        "laser2 not accepting requests since Mon 01 Jan\n"
-        "laser accepting requests since Mon 01 Jan\n";
-    EXPECT_TRUE(parseAccepting(accepting, "laser"));
-    EXPECT_FALSE(parseAccepting(accepting, "laser2"));
-    EXPECT_FALSE(parseAccepting(accepting, "las"));
-}
-
 TEST(FilePrinter, AppendsEachPrintoutAndIsReadyWhenTheFileOpens) {
     fs::path dir = freshDir("append");
     fs::path out = dir / "sheet.txt";
@@ -82,65 +76,125 @@ TEST(FilePrinter, AppendsEachPrintoutAndIsReadyWhenTheFileOpens) {
     EXPECT_FALSE(nowhere.print("x"));
 }
 
-// A print service of canned answers that records the commands it was given.
-struct FakeService {
-    std::vector<std::vector<std::string>> commands;
-    std::string printed;
-    std::string defaultAnswer = "system default destination: laser\n";
-    std::string acceptAnswer = "laser accepting requests since today\n";
-    int lpStatus = 0;
+// FIFOs a test makes in its folder; a reader end is opened without blocking.
+int openReader(const fs::path& fifo) {
+    return ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
 
-    CommandRunner runner() {
-        return [this](const std::vector<std::string>& argv, std::string_view input) {
-            commands.push_back(argv);
-            if (argv == std::vector<std::string>{"lpstat", "-d"}) {
-                return CommandResult{0, defaultAnswer};
-            }
-            if (argv.size() == 3 && argv[0] == "lpstat" && argv[1] == "-a") {
-                return CommandResult{0, acceptAnswer};
-            }
-            printed.append(input);
-            return CommandResult{lpStatus, ""};
-        };
+TEST(FilePrinter, FifoWithoutReaderIsNotReadyAtOnceAndWithOneGetsTheJob) {
+    fs::path dir = freshDir("fifo");
+    fs::path fifo = dir / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    FilePrinter printer(fifo.string());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(printer.ready());  // would have waited for a reader for ever
+    EXPECT_FALSE(printer.print("sheet\n"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    const int reader = openReader(fifo);
+    ASSERT_GE(reader, 0);
+    EXPECT_TRUE(printer.ready());
+    EXPECT_TRUE(printer.print("sheet\n"));  // a pipe has nothing to flush to a disk
+    char buffer[16] = {};
+    EXPECT_EQ(::read(reader, buffer, sizeof buffer), 6);
+    EXPECT_EQ(std::string(buffer, 6), "sheet\n");
+
+    // A reader that takes nothing: the job fails after a while instead of hanging, and
+    // the reader going away does not end the program.
+    const std::string big(1 << 20, 'x');
+    EXPECT_FALSE(printer.print(big));
+    ::close(reader);
+    EXPECT_FALSE(printer.ready());
+}
+
+// A print service of canned answers that records the jobs it was given.
+struct FakeService : PrintService {
+    struct Shared {
+        std::vector<std::optional<std::string>> asked;
+        std::string printed;
+        std::string printedTo;
+        std::optional<DestinationState> answer = DestinationState{"laser", true, false};
+        bool takesJobs = true;
+    };
+    explicit FakeService(Shared& shared) : shared(shared) {}
+    std::optional<DestinationState> destination(const std::optional<std::string>& name) override {
+        shared.asked.push_back(name);
+        return shared.answer;
     }
+    bool submit(const std::string& dest, std::string_view title, std::string_view bytes) override {
+        EXPECT_EQ(title, "Linesmith");
+        shared.printedTo = dest;
+        shared.printed.append(bytes);
+        return shared.takesJobs;
+    }
+    Shared& shared;
 };
 
+ServicePrinter printerOver(FakeService::Shared& shared, std::optional<std::string> queue = {}) {
+    return ServicePrinter(std::move(queue), std::make_unique<FakeService>(shared));
+}
+
 TEST(ServicePrinter, DefaultDestinationAcceptingJobsIsReadyAndGetsTheJob) {
-    FakeService service;
-    ServicePrinter printer(std::nullopt, service.runner());
+    FakeService::Shared service;
+    ServicePrinter printer = printerOver(service);
     EXPECT_TRUE(printer.ready());
     EXPECT_TRUE(printer.print("sheet"));
     EXPECT_EQ(service.printed, "sheet");
-    const std::vector<std::string> lp = {"lp", "-s", "-t", "Linesmith", "-d", "laser"};
-    EXPECT_EQ(service.commands.back(), lp);
+    EXPECT_EQ(service.printedTo, "laser");  // the default's own name
+    EXPECT_FALSE(service.asked.front().has_value());
 
-    service.lpStatus = 1;
-    EXPECT_FALSE(printer.print("again"));  // a failed job is not reported as printed
+    service.takesJobs = false;
+    EXPECT_FALSE(printer.print("again"));  // a refused job is not reported as printed
 }
 
-TEST(ServicePrinter, NotReadyWithoutDestinationOrWhenRejecting) {
-    FakeService none;
-    none.defaultAnswer = "no system default destination\n";
-    EXPECT_FALSE(ServicePrinter(std::nullopt, none.runner()).ready());
-    EXPECT_FALSE(ServicePrinter(std::nullopt, none.runner()).print("x"));
+TEST(ServicePrinter, NotReadyWithoutServiceDestinationOrWhenRejectingOrStopped) {
+    EXPECT_FALSE(ServicePrinter(std::nullopt, nullptr).ready());
+    EXPECT_FALSE(ServicePrinter(std::nullopt, nullptr).print("x"));
 
-    FakeService rejecting;
-    rejecting.acceptAnswer = "laser not accepting requests since today\n";
-    EXPECT_FALSE(ServicePrinter(std::nullopt, rejecting.runner()).ready());
+    struct Case {
+        const char* what;
+        std::optional<DestinationState> answer;
+    } cases[] = {
+        {"no destination", std::nullopt},
+        {"not accepting", DestinationState{"laser", false, false}},
+        {"stopped", DestinationState{"laser", true, true}},
+    };
+    for (const Case& c : cases) {
+        FakeService::Shared service;
+        service.answer = c.answer;
+        EXPECT_FALSE(printerOver(service).ready()) << c.what;
+        EXPECT_FALSE(printerOver(service).print("x")) << c.what;
+        EXPECT_TRUE(service.printed.empty()) << c.what;
+    }
 
-    FakeService named;
-    ServicePrinter unsafe(std::string("-oraw"), named.runner());
-    EXPECT_FALSE(unsafe.ready());
-    EXPECT_FALSE(unsafe.print("x"));
-    EXPECT_TRUE(named.commands.empty());  // nothing was started with that name
+    FakeService::Shared named;
+    EXPECT_FALSE(printerOver(named, "-oraw").ready());
+    EXPECT_FALSE(printerOver(named, "-oraw").print("x"));
+    EXPECT_TRUE(named.asked.empty());  // the service was never asked about that name
 }
 
-TEST(ServicePrinter, ReadinessIsAskedOnceASecond) {
-    FakeService service;
-    ServicePrinter printer(std::string("laser"), service.runner());
+TEST(ServicePrinter, ReadinessIsAskedOnceASecondAboutTheNamedQueue) {
+    FakeService::Shared service;
+    ServicePrinter printer = printerOver(service, "laser");
     EXPECT_TRUE(printer.ready());
     EXPECT_TRUE(printer.ready());
-    EXPECT_EQ(service.commands.size(), 1u);  // lpstat -a only; the queue was named
+    ASSERT_EQ(service.asked.size(), 1u);
+    EXPECT_EQ(service.asked.front(), "laser");
+}
+
+// With libcups installed but no scheduler running, the real library answers "no such
+// destination": the printer is not ready, and nothing hangs.
+TEST(CupsService, WithoutSchedulerNothingIsReady) {
+    std::unique_ptr<PrintService> cups = loadCupsService();
+    if (cups == nullptr) {
+        GTEST_SKIP() << "libcups is not installed";
+    }
+    if (fs::exists("/run/cups/cups.sock") || fs::exists("/var/run/cups/cups.sock")) {
+        GTEST_SKIP() << "a scheduler is running here (reports_cups_test covers it)";
+    }
+    ServicePrinter printer(std::string("linesmith-nosuch"), std::move(cups));
+    EXPECT_FALSE(printer.ready());
+    EXPECT_FALSE(printer.print("never printed\n"));
 }
 
 TEST(RunCommand, FeedsInputCollectsOutputAndReportsStatus) {

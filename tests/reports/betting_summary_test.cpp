@@ -260,12 +260,15 @@ TEST_F(WeekBetsTest, WeekWithBetsPrintedToTheFileLineByLine) {
     expectLines(bytes, expected);
 }
 
+// A printer that says it is ready and then refuses the job.
+class RefusingPrinter : public console::Printer {
+  public:
+    bool ready() override { return true; }
+    bool print(std::string_view) override { return false; }
+};
+
 TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
-    class RefusingPrinter : public console::Printer {
-      public:
-        bool ready() override { return true; }
-        bool print(std::string_view) override { return false; }
-    } refusing;
+    RefusingPrinter refusing;
     console::Console con(terminal_, speaker_, refusing, system_);
     Session session(con, model_, dir_);
     model_.context.gamesThisWeek = 14;
@@ -280,6 +283,28 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
     EXPECT_EQ(testing::frameText(con.screen().frame(), 22, 47,
                                  static_cast<int>(kPrintingBetsText.size())),
               kPrintingBetsText);
+}
+
+TEST_F(WeekBetsTest, RefusedResultsSheetIsReportedOverTheReviewScreen) {
+    RefusingPrinter refusing;
+    console::Console con(terminal_, speaker_, refusing, system_);
+    con.setColor(console::color::kLightGrey, console::color::kBlue);
+    con.clearScreen();
+    const console::Frame before = con.screen().frame();
+    SummaryInput week = summaryOfWeek(model_);
+    week.results = WeekResults{};
+    EXPECT_EQ(printWeekResults(con, week), PrintAnswer::Print);
+    EXPECT_TRUE(beeped());
+    const auto& shown = terminal_.shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+        return testing::frameText(s.frame, 24, 47, static_cast<int>(kPrintFailedText.size())) ==
+               kPrintFailedText;
+    }));
+    for (int row = 1; row <= console::kRows; ++row) {
+        for (int col = 1; col <= console::kCols; ++col) {
+            ASSERT_EQ(con.screen().frame().at(row, col), before.at(row, col)) << row << "," << col;
+        }
+    }
 }
 
 }  // namespace

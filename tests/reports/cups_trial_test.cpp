@@ -1,6 +1,7 @@
-// Printing through the system's print service on a machine that has one. Without `lpstat`,
-// or without a running scheduler and its destination, the tests are skipped: a fresh
-// machine has no print service. scripts/cups_trial.sh sets one up and runs them.
+// Printing through the system's print service on a machine that has one. The program asks
+// it through libcups; the tests look at the result with `lpstat`. Without them, or without
+// a running scheduler and its destination, the tests are skipped: a fresh machine has no
+// print service. scripts/cups_trial.sh sets one up and runs them.
 //   LINESMITH_CUPS_QUEUE    the destination that accepts jobs (default linesmith-test)
 //   LINESMITH_CUPS_MISSING  a destination that is not there (default linesmith-nosuch)
 #include <gtest/gtest.h>
@@ -75,14 +76,22 @@ std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// Whether the scheduler runs and has the destination.
+bool schedulerHas(const std::string& queue) {
+    return lpstatInstalled() &&
+           run({"lpstat", "-r"}).output.find("is running") != std::string::npos &&
+           run({"lpstat", "-p", queue}).exitStatus == 0;
+}
+
+#define LINESMITH_REQUIRE_QUEUE(queue)                                    \
+    if (!schedulerHas(queue)) {                                           \
+        GTEST_SKIP() << "no print scheduler with destination " << (queue) \
+                     << " (scripts/cups_trial.sh sets one up)";           \
+    }
+
 TEST(CupsTrial, SummaryBecomesARealPrintJob) {
     const std::string queue = envOr("LINESMITH_CUPS_QUEUE", "linesmith-test");
-    if (!lpstatInstalled() ||
-        run({"lpstat", "-r"}).output.find("is running") == std::string::npos ||
-        run({"lpstat", "-p", queue}).exitStatus != 0) {
-        GTEST_SKIP() << "no print scheduler with destination " << queue
-                     << " (scripts/cups_trial.sh sets one up)";
-    }
+    LINESMITH_REQUIRE_QUEUE(queue);
     const std::unique_ptr<console::Printer> printer = servicePrinterFor(queue);
     ASSERT_TRUE(printer->ready());
 
@@ -108,9 +117,27 @@ TEST(CupsTrial, SummaryBecomesARealPrintJob) {
     }
 }
 
+// The state the scheduler itself keeps: a destination that rejects jobs, or one that is
+// stopped (it would hold the job and print nothing), is not ready until it is set back.
+TEST(CupsTrial, RejectingOrStoppedDestinationIsNotReady) {
+    const std::string queue = envOr("LINESMITH_CUPS_QUEUE", "linesmith-test");
+    LINESMITH_REQUIRE_QUEUE(queue);
+    struct Case {
+        const char* off;
+        const char* on;
+    } cases[] = {{"cupsreject", "cupsaccept"}, {"cupsdisable", "cupsenable"}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(run({c.off, queue}).exitStatus, 0) << c.off;
+        EXPECT_FALSE(servicePrinterFor(queue)->ready()) << c.off;
+        EXPECT_FALSE(servicePrinterFor(queue)->print("never printed\n")) << c.off;
+        ASSERT_EQ(run({c.on, queue}).exitStatus, 0) << c.on;
+        EXPECT_TRUE(servicePrinterFor(queue)->ready()) << c.on;
+    }
+}
+
 TEST(CupsTrial, MissingDestinationIsNotReady) {
-    if (!lpstatInstalled()) {
-        GTEST_SKIP() << "lpstat is not installed";
+    if (platform::loadCupsService() == nullptr) {
+        GTEST_SKIP() << "libcups is not installed";
     }
     const std::string queue = envOr("LINESMITH_CUPS_MISSING", "linesmith-nosuch");
     const std::unique_ptr<console::Printer> printer = servicePrinterFor(queue);

@@ -2,15 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "console/input.h"
+#include "platform/printer.h"
+#include "reports/plain_print.h"
 #include "reports_fixture.h"
 
 namespace linesmith::reports {
 namespace {
 
 using testing::frameText;
+namespace fs = std::filesystem;
 
 class PrinterPromptTest : public testing::ReportsTest {
   protected:
@@ -158,6 +166,73 @@ TEST_F(PrinterPromptTest, F10GivesUpAndRestoresTheScreen) {
     terminal_.key(console::kF10);
     EXPECT_EQ(printerPrompt(console_, 0), PrintAnswer::Quit);
     expectRestored();
+}
+
+// LINESMITH_PRINT_FILE naming a FIFO: with nobody reading it the printer step shows its
+// window instead of freezing in open(); a reader that comes while the choice waits makes
+// Enter print into it, and Esc gives up as with any printer.
+class FifoPrinter : public console::Printer {
+  public:
+    FifoPrinter(fs::path fifo, const platform::VirtualClock& clock, std::uint64_t readerTick)
+        : fifo_(std::move(fifo)), file_(fifo_.string()), clock_(clock), readerTick_(readerTick) {}
+    ~FifoPrinter() override {
+        if (reader_ >= 0) {
+            ::close(reader_);
+        }
+    }
+    bool ready() override {
+        if (reader_ < 0 && clock_.ticks() >= readerTick_) {
+            reader_ = ::open(fifo_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        }
+        return file_.ready();
+    }
+    bool print(std::string_view bytes) override { return file_.print(bytes); }
+    std::string readAll() const {
+        std::string out;
+        char buffer[256];
+        for (ssize_t n; (n = ::read(reader_, buffer, sizeof buffer)) > 0;) {
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        return out;
+    }
+
+  private:
+    fs::path fifo_;
+    platform::FilePrinter file_;
+    const platform::VirtualClock& clock_;
+    std::uint64_t readerTick_;
+    int reader_ = -1;
+};
+
+TEST_F(PrinterPromptTest, FifoWithoutReaderIsNotReadyThenRetriedOrCancelled) {
+    const fs::path fifo = dir_ / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const bool readerComes : {true, false}) {
+        testing::RecordingTerminal terminal;
+        platform::HeadlessSpeaker speaker{terminal.clock()};
+        FifoPrinter printer(fifo, terminal.clock(), readerComes ? 180 : ~0ull);
+        console::Console con{terminal, speaker, printer, system_};
+        terminal.wait(200);
+        terminal.key(readerComes ? console::kEnter : console::kEsc);
+
+        const PrintAnswer answer = printPage(con, "analysis\n");
+        bool notReadyShown = false;
+        bool choiceShown = false;
+        for (const auto& shown : terminal.shown()) {
+            notReadyShown = notReadyShown || frameText(shown.frame, 22, 47, 24) == kNotReadyText;
+            choiceShown =
+                choiceShown ||
+                frameText(shown.frame, 22, 46, static_cast<int>(kChoiceText.size())) == kChoiceText;
+        }
+        EXPECT_TRUE(notReadyShown) << readerComes;
+        EXPECT_TRUE(choiceShown) << readerComes;
+        if (readerComes) {
+            EXPECT_EQ(answer, PrintAnswer::Print);
+            EXPECT_EQ(printer.readAll(), "analysis\n");
+        } else {
+            EXPECT_EQ(answer, PrintAnswer::Cancelled);
+        }
+    }
 }
 
 }  // namespace

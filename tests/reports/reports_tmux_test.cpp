@@ -1,7 +1,8 @@
 // The real program in tmux as a new user would try its printouts, on a fresh season and
 // with LINESMITH_PRINT_FILE naming the file they go to: from the Data Section the
 // teams-vs-the-spread chart on both pages and a team's schedule chosen with a click; and
-// after a short week's run, Print Plays with the week's betting summary.
+// after a short week's run, Print Plays with the week's betting summary; and a game's
+// analysis printed from its game menu.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -23,6 +24,16 @@ namespace {
 std::string fileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The print file's lines.
+std::vector<std::string> fileLines(const fs::path& file) {
+    std::vector<std::string> lines;
+    std::istringstream in(fileText(file));
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
 }
 
 // Waits until the print file holds the text.
@@ -137,11 +148,7 @@ TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
     ASSERT_TRUE(pane.press("p", "Printing Bets..."));
     ASSERT_TRUE(printed(printFile, "\f\n"));
 
-    std::vector<std::string> lines;
-    std::istringstream sheet(fileText(printFile));
-    for (std::string line; std::getline(sheet, line);) {
-        lines.push_back(line);
-    }
+    const std::vector<std::string> lines = fileLines(printFile);
     ASSERT_EQ(lines.size(), 20u + 2 * 11 + 1) << fileText(printFile);
     EXPECT_EQ(lines[4], "            Betting Summary");
     EXPECT_EQ(lines[9], upTo("      Week #: 7 ", 55) + "Run On: 10/13/91");
@@ -156,6 +163,45 @@ TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
     EXPECT_EQ(lines.back(), "\f");
 
     ASSERT_TRUE(pane.press("c", "End Linesmith"));
+    pane.key("Enter");
+    EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
+}
+
+TEST(ReportsInTmux, PrintAtTheGameMenuWritesTheAnalysisToTheFile) {
+    LINESMITH_REQUIRE_TMUX();
+    FreshSeason season("reports-print-analysis");
+    const fs::path printFile = PrintingPane::printFile(season);
+    PrintingPane pane("reports-print-analysis", season, "1991-10-13");
+    ASSERT_TRUE(pane.started());
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(pane, "10/13/91", 7, true, false));
+    ASSERT_TRUE(pane.press("F2", "Indicate The VISITING Team First."));
+    ASSERT_TRUE(pane.press("Enter", "A  Falcons   AT   49ERS"));
+    std::string pick;
+    ASSERT_NO_FATAL_FAILURE(handicapByKeys(pane, 'a', {"-3", "3", "2", "1000"}, pick));
+    pane.key("p");
+    ASSERT_TRUE(printed(printFile, "\f\n"));
+
+    const std::vector<std::string> lines = fileLines(printFile);
+    ASSERT_EQ(lines.size(), 20u) << fileText(printFile);
+    EXPECT_EQ(lines[0], "Linesmith          Week Of Sunday 10/13/91            Game #  1");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], "                         Falcons     AT    49ERS     -3");
+    EXPECT_EQ(lines[4],
+              "TEAM       RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA");
+    EXPECT_EQ(lines[7].substr(0, 10), "49ERS     ");
+    EXPECT_EQ(lines[7].substr(lines[7].size() - 2), " 3");  // the home field advantage
+    EXPECT_EQ(lines[11].substr(0, 26), " Points/Yard:   Falcons   ");
+    EXPECT_EQ(lines[13].substr(0, 26), " Sum/Averages:  Falcons   ");
+    EXPECT_EQ(lines[16].substr(0, 38), " Bet:  $ 1000   Team: Falcons         ");
+    EXPECT_NE(pick.find_first_not_of(' '), std::string::npos);
+    EXPECT_NE(lines[16].find(pick.substr(pick.find_first_not_of(' '))), std::string::npos)
+        << lines[16];
+    EXPECT_EQ(lines.back(), "\f");
+
+    // The menu is back and the game goes on.
+    ASSERT_TRUE(pane.showsNow("Please Enter Your Choice...  N"));
+    ASSERT_TRUE(pane.press("n", "GAME # 2 "));
+    ASSERT_TRUE(pane.press("F10", "End Linesmith"));
     pane.key("Enter");
     EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
 }

@@ -249,6 +249,110 @@ TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
     EXPECT_EQ(text(14, 23, 11), std::string(11, ' '));  // the confirmation window is gone
 }
 
+// The sheet as printed, line by line.
+std::vector<std::string> sheetLines(const std::string& printed) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t end; (end = printed.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(printed.substr(start, end - start));
+    }
+    return lines;
+}
+
+TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    startRun(9);
+    model_->weekDates[8] = 911020;
+    term().key(kEnter);
+    settleWeek8(0, 4);
+    scores(10, 14, "s");
+    scores(20, 20, "s");
+    term().keys({"p", kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    // From the week line on; the title above it is the betting summary's own.
+    constexpr std::size_t kFirst = 9;
+    const std::vector<std::string> expected = {
+        "      Week #: 8                                       Run On: 09/01/91",
+        "",
+        "      Games On: Sunday 10/20/91                       Time: 12:00 pm",
+        "",
+        "      # Bets Made: 4                                  Stake:     $230",
+        "",
+        "      Vig: 10 %                                       Exposure:    $253.00",
+        "",
+        "",
+        "    GAME #     BET       TEAM      SPREAD      VS.      W/L/T      $ +/-",
+        "    ------     ---       ----      ------      ---      -----      -----",
+        "       1      $100     BEARS       - 3       EAGLES       T       +$0.00",
+        "",
+        "       2       $50     GIANTS      - 3.5     DOLPHINS     L      -$55.00",
+        "",
+        "       3       $60     49ERS       + 3       COWBOYS      W      +$60.00",
+        "",
+        "       4       $20     BILLS       + 7       CHIEFS       L      -$22.00",
+        "",
+        "       5    No Bet",
+        "",
+        "       6    No Bet",
+        "",
+        "",
+        "      Games Reviewed: 4 of 6 ",
+        "",
+        "      Bets      Won: 1  Lost: 2  Tied: 1              $ +/-:     -$17.00",
+        "",
+        "      LSM Plays Won: 2  Lost: 0  Tied: 1 ",
+        "",
+        "\f",
+    };
+    std::vector<std::string> lines = sheetLines(headless_->printer.printed());
+    ASSERT_EQ(lines.size(), kFirst + expected.size());
+    EXPECT_EQ(lines[4], "            Betting Summary");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + kFirst, lines.end()), expected);
+    EXPECT_EQ(text(25, 21, 7), " P  Pri") << dump();  // the final menu is drawn again
+
+    // The two games left, reviewed in a later visit: the week's totals go on from the header.
+    startRun(9);
+    model_->weekDates[8] = 911020;
+    term().key(kEnter);
+    settleWeek8(4, 6);
+    term().keys({"p", kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    lines = sheetLines(headless_->printer.printed());
+    ASSERT_EQ(lines.size(), kFirst + expected.size());
+    EXPECT_EQ(lines[33], "      Games Reviewed: 6 of 6 ");
+    EXPECT_EQ(lines[35], expected[35 - kFirst]);
+    EXPECT_EQ(lines[37], "      LSM Plays Won: 2  Lost: 1  Tied: 1 ");
+
+    // Opened once the week was folded into the season: the bets still come from the games,
+    // the plays' counts of the week are no longer kept, and no line claims them.
+    startRun(9);
+    model_->weekDates[8] = 911020;
+    term().keys({kEnter, "p", kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    lines = sheetLines(headless_->printer.printed());
+    ASSERT_EQ(lines.size(), kFirst + expected.size() - 2);
+    EXPECT_EQ(lines[20], expected[20 - kFirst]);
+    EXPECT_EQ(lines[35], expected[35 - kFirst]);
+    EXPECT_EQ(lines[36], "");
+    EXPECT_EQ(lines[37], "\f");
+}
+
+TEST_F(WeekReviewTest, PrintWithThePrinterOffGivesUpWithEscOverTheBlueScreen) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    startRun(9);
+    headless_->printer.setReady(false);
+    term().key(kEnter);
+    settleWeek8(0, 6);
+    term().key("p");
+    term().wait(30);
+    term().keys({kEsc, kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    EXPECT_TRUE(headless_->printer.printed().empty());
+    EXPECT_EQ(text(23, 16, 28), "Please enter your choice  P ");
+    // The window over rows 22 to 25 gave the key bar back.
+    EXPECT_EQ(text(25, 21, 52), " P  Print   Tab  % Statistics   M  Main Menu  F10 Qu");
+}
+
 TEST_F(WeekReviewTest, LastRecordGoesStraightToTheFinalMenu) {
     // The current week reviewed to its end in the same week: no way back but F10.
     storeWeek(8, 0.1f, {kWeek8[0], kWeek8[1]});
