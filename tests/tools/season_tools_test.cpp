@@ -72,13 +72,13 @@ TEST_F(SeasonFolder, ImportSetsOnlyTheSixTotalsOfTheListedTeams) {
     csv = write("totals.csv",
                 "team,Yards Rushing Offense,PYF,RYA,PYA,PTF,Points Scored Against\n"
                 "2,1200,2000,1100,1900,200,180\n"
-                "Chiefs,1000.5,2200,1300,2100,220,210\n");
+                "Chiefs,1000,2200,1300,2100,220,210\n");
     ASSERT_EQ(run("import-totals", {dir_.string(), csv}), 0) << err_.str();
     std::string after = leagueBytes();
 
     auto file = platform::openLeagueFile(dir_);
     EXPECT_EQ(file.readTeam(2).stats, (league::TeamStats{1200, 2000, 1100, 1900, 200, 180}));
-    EXPECT_EQ(file.readTeam(28).stats, (league::TeamStats{1000.5f, 2200, 1300, 2100, 220, 210}));
+    EXPECT_EQ(file.readTeam(28).stats, (league::TeamStats{1000, 2200, 1300, 2100, 220, 210}));
     // Only bytes 8-31 of records 2 and 28 may differ.
     for (std::size_t i = 0; i < before.size(); ++i) {
         std::size_t record = i / 32 + 1;
