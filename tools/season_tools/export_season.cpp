@@ -16,14 +16,6 @@ namespace linesmith::tools {
 
 namespace {
 
-std::string trimmedName(int team) {
-    std::string name(league::fixedTeamName(team));
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
-}
-
 // Plain decimal, the shortest text that reads back as the same single (never an exponent,
 // which spreadsheets and the import would take differently).
 std::string number(float value) {
@@ -116,10 +108,10 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
         auto ats = league::parseSpreadRecord(record.spreadRecord);
         if (!ats) {
             warnings << "linesmith-data export: warning: the spread record of team " << team << " ("
-                     << trimmedName(team) << ", record " << team
+                     << trimmedTeamName(team) << ", record " << team
                      << ") cannot be read: left empty\n";
         }
-        teams.push_back(TeamRow{team, trimmedName(team), ats, record.stats});
+        teams.push_back(TeamRow{team, trimmedTeamName(team), ats, record.stats});
     }
     std::string lastDate = file.readDate();
     Figures week = weekFigures(file.readHeader(), lastDate);

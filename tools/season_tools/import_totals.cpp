@@ -33,11 +33,7 @@ int teamFromText(std::string_view text) {
         return league::isTeamNumber(static_cast<int>(*number)) ? static_cast<int>(*number) : 0;
     }
     for (int team = 1; team <= league::kTeamCount; ++team) {
-        std::string_view name = league::fixedTeamName(team);
-        while (!name.empty() && name.back() == ' ') {
-            name.remove_suffix(1);
-        }
-        if (equalsIgnoringCase(name, text)) {
+        if (equalsIgnoringCase(trimmedTeamName(team), text)) {
             return team;
         }
     }
@@ -130,11 +126,10 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
         for (const auto& column : kTotalColumns) {
             const float value = entry.stats.*column.field;
             if (value < 0 || value > static_cast<float>(league::kLargestTotal)) {
-                throw InputError("the games of team " + std::to_string(team) + " (" +
-                                 std::string(league::fixedTeamName(team)) + ") give " +
-                                 std::string(column.shortLabel) + " " +
-                                 std::to_string(static_cast<long>(value)) + "; " +
-                                 std::string(kAllowedTotal));
+                throw InputError(
+                    "the games of team " + std::to_string(team) + " (" + trimmedTeamName(team) +
+                    ") give " + std::string(column.shortLabel) + " " +
+                    std::to_string(static_cast<long>(value)) + "; " + std::string(kAllowedTotal));
             }
         }
         result.push_back(entry);

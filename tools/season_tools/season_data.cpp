@@ -191,6 +191,10 @@ void writeWhole(const std::filesystem::path& path, const std::vector<std::uint8_
 
 }  // namespace
 
+std::string trimmedTeamName(int team) {
+    return trimmed(league::fixedTeamName(team));
+}
+
 void checkRegularFile(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::symlink_status(path, error);

@@ -62,6 +62,9 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                                                    const std::filesystem::path& dataDir,
                                                    bool force);
 
+// The team's name without its padding ("BEARS").
+std::string trimmedTeamName(int team);
+
 // Refuses (InputError) a season file that is missing, a symbolic link, a folder or anything
 // but a regular file, naming the file and its folder.
 void checkRegularFile(const std::filesystem::path& path);
