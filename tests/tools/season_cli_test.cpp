@@ -76,7 +76,7 @@ TEST_F(SeasonTool, EveryCommandHasHelpAndTheUsageListsThemAll) {
         {{}, 2, "no command given"},
         {{"frobnicate"}, 2, "unknown command \"frobnicate\""},
         {{"new"}, 2, "new needs a folder"},
-        {{"dump", "--bogus"}, 2, "unknown option --bogus"},
+        {{"dump", "--bogus"}, 2, "unknown option \"--bogus\""},
         {{"dump"}, 2, "dump takes one folder"},
         {{"export", missing}, 1, "\"FOOTBALL.DAT\" is not found"},
         {{"dump", missing}, 1, "\"FOOTBALL.DAT\" is not found"},

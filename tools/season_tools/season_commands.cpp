@@ -98,7 +98,7 @@ class Usage : public std::runtime_error {
 int wholeNumber(const std::string& option, const std::string& text) {
     auto value = parseInteger(text);
     if (!value || *value < 0 || *value > 100000) {
-        throw Usage(option + " takes a whole number, not \"" + text + "\"");
+        throw Usage(option + " takes a whole number, not " + quotedField(text));
     }
     return static_cast<int>(*value);
 }
@@ -116,7 +116,7 @@ int newCommand(const std::vector<std::string>& args, const CommandIo& io) {
             }
             dataDir = args[i];
         } else if (args[i].starts_with("-")) {
-            throw Usage("unknown option " + args[i]);
+            throw Usage("unknown option " + quotedField(args[i]));
         } else if (dir.empty()) {
             dir = args[i];
         } else {
@@ -136,7 +136,7 @@ int newCommand(const std::vector<std::string>& args, const CommandIo& io) {
 int dumpCommand(const std::vector<std::string>& args, const CommandIo& io) {
     for (const auto& a : args) {
         if (a.starts_with("-")) {
-            throw Usage("unknown option " + a);
+            throw Usage("unknown option " + quotedField(a));
         }
     }
     if (args.size() != 1) {
@@ -178,7 +178,7 @@ int importTotals(const std::vector<std::string>& args, const CommandIo& io) {
         } else if (args[i] == "--before-week") {
             beforeWeek = wholeNumber("--before-week", value());
         } else if (args[i].starts_with("-")) {
-            throw Usage("unknown option " + args[i]);
+            throw Usage("unknown option " + quotedField(args[i]));
         } else {
             positional.push_back(args[i]);
         }
@@ -214,7 +214,7 @@ int exportCommand(const std::vector<std::string>& args, const CommandIo& io) {
         if (a == "--json") {
             format = ExportFormat::json;
         } else if (a.starts_with("-")) {
-            throw Usage("unknown option " + a);
+            throw Usage("unknown option " + quotedField(a));
         } else {
             positional.push_back(a);
         }
@@ -253,7 +253,7 @@ int backtestCommand(const std::vector<std::string>& args, const CommandIo& io) {
         } else if (args[i] == "--csv") {
             csv = true;
         } else if (args[i].starts_with("-")) {
-            throw Usage("unknown option " + args[i]);
+            throw Usage("unknown option " + quotedField(args[i]));
         } else {
             positional.push_back(args[i]);
         }
