@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/printer.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::testing {
 

@@ -1,5 +1,6 @@
 # linesmith-data: the season's data files from the text in data/, and their listing.
-add_library(season_data STATIC season_data.cpp data_folder.cpp)
+# The one CSV reader lives here: the season tools link this library.
+add_library(season_data STATIC season_tools/season_data.cpp season_tools/csv.cpp data_folder.cpp)
 target_include_directories(season_data PUBLIC ${PROJECT_SOURCE_DIR})
 target_link_libraries(season_data PUBLIC league platform_files review_rules linesmith_options)
 target_compile_definitions(season_data PRIVATE LINESMITH_DATA_FROM_BIN="${LINESMITH_DATA_FROM_BIN}")

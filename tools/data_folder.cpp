@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "tools/season_data.h"
+#include "tools/season_tools/csv.h"
 
 namespace linesmith::tools {
 
@@ -16,9 +16,9 @@ std::filesystem::path installedDataFolder() {
     // path, PATH, a symbolic link to it).
     const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error || self.empty()) {
-        throw SeasonDataError("Cannot find the folder of this program" +
-                              (error ? ": " + error.message() : std::string{}) +
-                              "; give the data folder with --data");
+        throw InputError("Cannot find the folder of this program" +
+                         (error ? ": " + error.message() : std::string{}) +
+                         "; give the data folder with --data");
     }
     return dataFolderBeside(self);
 }

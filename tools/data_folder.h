@@ -12,7 +12,7 @@ namespace linesmith::tools {
 // /opt/ls/bin/linesmith-data has its data in /opt/ls/share/linesmith.
 std::filesystem::path dataFolderBeside(const std::filesystem::path& executable);
 
-// dataFolderBeside for the running program. Throws SeasonDataError when the program's own
+// dataFolderBeside for the running program. Throws InputError when the program's own
 // path cannot be found, asking for --data.
 std::filesystem::path installedDataFolder();
 

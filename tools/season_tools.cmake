@@ -2,7 +2,6 @@
 # that the tool and the tests link.
 add_library(season_tools STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/backtest.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/csv.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/export_season.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/history_logs.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/import_totals.cpp
@@ -10,5 +9,5 @@ add_library(season_tools STATIC
   ${CMAKE_CURRENT_SOURCE_DIR}/season_tools/season_commands.cpp
 )
 target_include_directories(season_tools PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(season_tools PUBLIC league handicap_rules review_rules platform_files
+target_link_libraries(season_tools PUBLIC season_data league handicap_rules review_rules platform_files
                                           linesmith_options)

@@ -60,7 +60,6 @@ constexpr int kValueCol = 33;
 constexpr int kMarkerCol = 46;
 constexpr int kMarker = 17;  // CP437 left-pointing triangle
 constexpr int kLineRule = 196;
-constexpr int kTotalsDigits = 4;
 constexpr int kBlanksAfterEntry = 7;
 
 // The confirmation and the correction dialog.
@@ -225,7 +224,7 @@ class TotalsScreen {
         session_.model.entryColumns[static_cast<std::size_t>(line)] = entryCol;
 
         con_.locate(row, entryCol, 1);
-        int maxLen = kTotalsDigits + 1;
+        int maxLen = league::kTotalsDigits + 1;
         const std::string text = console::numberEntry(con_, row, entryCol, maxLen, color::kCyan,
                                                       color::kBlack, false, session_.mouseState);
         if (maxLen == -1) {
@@ -283,7 +282,7 @@ class TotalsScreen {
         con_.locate(kNewAmountRow, kNewAmountCol);
         con_.writeText(kNewAmountPrompt);
         con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);
-        int maxLen = kTotalsDigits + 1;
+        int maxLen = league::kTotalsDigits + 1;
         const std::string text =
             console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, maxLen, color::kLightGrey,
                                  color::kBlue, false, session_.mouseState);

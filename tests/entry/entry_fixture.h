@@ -21,7 +21,7 @@
 #include "league/model.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::entry::testing {
 

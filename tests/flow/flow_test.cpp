@@ -16,7 +16,7 @@
 #include "league/league_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::flow {
 namespace {

@@ -27,7 +27,7 @@
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::handicap::testing {
 

@@ -14,7 +14,7 @@
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::handicap {
 namespace {

@@ -43,7 +43,7 @@
 #include "league/record_device.h"
 #include "league/schedule_file.h"
 #include "platform/posix_file.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::reliability {
 namespace {

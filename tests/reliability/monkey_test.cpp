@@ -57,7 +57,7 @@
 #include "platform/posix_file.h"
 #include "program_sections.h"
 #include "reports/betting_summary.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::reliability {
 namespace {

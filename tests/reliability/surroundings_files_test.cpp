@@ -26,7 +26,7 @@
 #include "platform/posix_file.h"
 #include "program_sections.h"
 #include "review/review_fixture.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith {
 namespace {

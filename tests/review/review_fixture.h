@@ -25,7 +25,7 @@
 #include "platform/posix_file.h"
 #include "review/league_store.h"
 #include "review/review_entry.h"
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith::review::testing {
 

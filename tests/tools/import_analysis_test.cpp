@@ -14,8 +14,8 @@
 #include "handicap/handicap.h"
 #include "league/model.h"
 #include "platform/headless.h"
-#include "tools/season_data.h"
 #include "tools/season_tools/season_commands.h"
+#include "tools/season_tools/season_data.h"
 
 namespace linesmith {
 namespace {

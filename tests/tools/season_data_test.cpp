@@ -1,4 +1,4 @@
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -61,7 +61,7 @@ TEST_F(SeasonData, NewWritesThreeFilesOfTheirSizesAndRefusesToOverwrite) {
         league::LeagueFile file = platform::openLeagueFile(season);
         file.writeSpreadRecord(1, "5-5-0");
     }
-    EXPECT_THROW(makeFreshSeason(season, kDataDir, false), SeasonDataError);
+    EXPECT_THROW(makeFreshSeason(season, kDataDir, false), InputError);
     EXPECT_EQ(platform::openLeagueFile(season).readTeam(1).spreadRecord, "5-5-0   ");
     makeFreshSeason(season, kDataDir, true);
     EXPECT_EQ(platform::openLeagueFile(season).readTeam(1).spreadRecord, "0-0-0   ");
@@ -158,7 +158,7 @@ TEST_F(SeasonData, DumpShowsStoredGamesDecoded) {
 TEST_F(SeasonData, DumpRefusesMissingAndMalformedFiles) {
     makeFreshSeason(dir_ / "season", kDataDir, false);
     std::filesystem::resize_file(dir_ / "season" / "FOOTBALL.DAT", 1000);
-    EXPECT_THROW(dump(), SeasonDataError);
+    EXPECT_THROW(dump(), InputError);
 
     makeFreshSeason(dir_ / "season", kDataDir, true);
     {
@@ -171,7 +171,7 @@ TEST_F(SeasonData, DumpRefusesMissingAndMalformedFiles) {
     try {
         dump();
         FAIL() << "a schedule naming team 0 was listed";
-    } catch (const SeasonDataError& error) {
+    } catch (const InputError& error) {
         EXPECT_NE(std::string(error.what()).find("game 3 of week 2"), std::string::npos)
             << error.what();
     }
@@ -180,7 +180,7 @@ TEST_F(SeasonData, DumpRefusesMissingAndMalformedFiles) {
     try {
         dump();
         FAIL() << "a missing file was not reported";
-    } catch (const SeasonDataError& error) {
+    } catch (const InputError& error) {
         EXPECT_NE(std::string(error.what()).find("\"1990FOOT.DAT\""), std::string::npos)
             << error.what();
     }
@@ -196,14 +196,14 @@ TEST(SeasonCsv, MalformedScheduleRowsAreRefusedWithTheirLine) {
         std::string expected;     // part of the message
     };
     const Case cases[] = {
-        {"1,1991-09-01,VIKINGS,BEARS,22,2", ":2: expected 7 fields"},
-        {"1,1991-09-31,VIKINGS,BEARS,22,2,0", ":2: date"},
-        {"0,1991-09-01,VIKINGS,BEARS,22,2,0", ":2: week"},
-        {"1,1991-09-01,VIKINGS,BEARS,22,29,0", ":2: team numbers"},
-        {"1,1991-09-01,BEARS,BEARS,2,2,0", ":2: team numbers"},
-        {"1,1991-09-01,VIKINGS,COLTS,22,2,0", ":2: team names"},
-        {"1,1991-09-01,VIKINGS,BEARS,22,2,2", ":2: monday"},
-        {"1,1991-09-01,VIKINGS,BEARS,22,2,1", ":3: the Monday game must be the last"},
+        {"1,1991-09-01,VIKINGS,BEARS,22,2", "line 2: 6 fields where the header has 7"},
+        {"1,1991-09-31,VIKINGS,BEARS,22,2,0", "line 2, column 2 (date)"},
+        {"0,1991-09-01,VIKINGS,BEARS,22,2,0", "line 2, column 1 (week)"},
+        {"1,1991-09-01,VIKINGS,BEARS,22,29,0", "line 2, column 5 (visitor_no): team numbers"},
+        {"1,1991-09-01,BEARS,BEARS,2,2,0", "line 2, column 5 (visitor_no): team numbers"},
+        {"1,1991-09-01,VIKINGS,COLTS,22,2,0", "line 2, column 3 (visitor): team names"},
+        {"1,1991-09-01,VIKINGS,BEARS,22,2,2", "line 2, column 7 (monday)"},
+        {"1,1991-09-01,VIKINGS,BEARS,22,2,1", "line 3: the Monday game must be the last"},
         {"1,1991-09-01,VIKINGS,COLTS,22,3,0", "a team plays twice in week 1"},
         {"", "week 1 has 13 games, expected 14"},
     };
@@ -215,13 +215,13 @@ TEST(SeasonCsv, MalformedScheduleRowsAreRefusedWithTheirLine) {
         try {
             readScheduleCsv(csv, "schedule1991.csv");
             ADD_FAILURE() << "accepted: " << c.replacement;
-        } catch (const SeasonDataError& error) {
+        } catch (const InputError& error) {
             EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos)
                 << c.replacement << " -> " << error.what();
         }
     }
     std::istringstream noHeader("week,date\n");
-    EXPECT_THROW(readScheduleCsv(noHeader, "x"), SeasonDataError);
+    EXPECT_THROW(readScheduleCsv(noHeader, "x"), InputError);
 }
 
 TEST(SeasonCsv, MalformedStatsAreRefused) {
@@ -241,7 +241,7 @@ TEST(SeasonCsv, MalformedStatsAreRefused) {
           header + "1,49ERS,1,2,3,4,5,1e39\n", header + "1,49ERS,1,2,3,4,5,6\n" /* 27 missing */,
           all + "1,49ERS,1,2,3,4,5,6\n" /* twice */}) {
         std::istringstream csv(bad);
-        EXPECT_THROW(readStatsCsv(csv, "s"), SeasonDataError) << bad.substr(header.size());
+        EXPECT_THROW(readStatsCsv(csv, "s"), InputError) << bad.substr(header.size());
     }
 }
 
@@ -264,7 +264,7 @@ TEST_F(SeasonData, CommandLine) {
         return std::string{std::istreambuf_iterator<char>(in), {}};
     };
     EXPECT_EQ(runTool("--help", out), 0);
-    EXPECT_NE(output().find("new DIR [--force]"), std::string::npos);
+    EXPECT_NE(output().find("\n  new "), std::string::npos);
     EXPECT_EQ(runTool("", out), 2);
     EXPECT_EQ(runTool("frobnicate", out), 2);
     EXPECT_EQ(runTool("new", out), 2);

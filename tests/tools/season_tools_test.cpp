@@ -4,11 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include "../plain_user_rights.h"
 #include "league/league_file.h"
 #include "platform/posix_file.h"
 #include "season_tools/backtest.h"
@@ -72,13 +76,13 @@ TEST_F(SeasonFolder, ImportSetsOnlyTheSixTotalsOfTheListedTeams) {
     csv = write("totals.csv",
                 "team,Yards Rushing Offense,PYF,RYA,PYA,PTF,Points Scored Against\n"
                 "2,1200,2000,1100,1900,200,180\n"
-                "Chiefs,1000.5,2200,1300,2100,220,210\n");
+                "Chiefs,1000,2200,1300,2100,220,210\n");
     ASSERT_EQ(run("import-totals", {dir_.string(), csv}), 0) << err_.str();
     std::string after = leagueBytes();
 
     auto file = platform::openLeagueFile(dir_);
     EXPECT_EQ(file.readTeam(2).stats, (league::TeamStats{1200, 2000, 1100, 1900, 200, 180}));
-    EXPECT_EQ(file.readTeam(28).stats, (league::TeamStats{1000.5f, 2200, 1300, 2100, 220, 210}));
+    EXPECT_EQ(file.readTeam(28).stats, (league::TeamStats{1000, 2200, 1300, 2100, 220, 210}));
     // Only bytes 8-31 of records 2 and 28 may differ.
     for (std::size_t i = 0; i < before.size(); ++i) {
         std::size_t record = i / 32 + 1;
@@ -95,16 +99,25 @@ TEST_F(SeasonFolder, ImportRejectsABadFileWholeAndNamesLineAndColumn) {
         const char* where;  // expected in the message
     };
     const Case cases[] = {
-        {"29,1,2,3,4,5,6", "line 3, column 1"},       // unknown team number
-        {"GRIZZLY,1,2,3,4,5,6", "line 3, column 1"},  // unknown team name
-        {"3,1,,3,4,5,6", "line 3, column 3"},         // missing value
-        {"3,1,2,x3,4,5,6", "line 3, column 4"},       // not a number
-        {"3,1,2,3,-4,5,6", "line 3, column 5"},       // negative
-        {"3,1,2,3,4,1e5,6", "line 3, column 6"},      // not a plain decimal
+        {"29,1,2,3,4,5,6", "line 3, column 1"},                // unknown team number
+        {"GRIZZLY,1,2,3,4,5,6", "line 3, column 1"},           // unknown team name
+        {"3,1,,3,4,5,6", "line 3, column 3"},                  // missing value
+        {"3,1,2,x3,4,5,6", "line 3, column 4"},                // not a number
+        {"3,1,2,3,-4,5,6", "line 3, column 5 (PYA): \"-4\""},  // negative
+        {"3,1,2,3,4,1e5,6", "line 3, column 6"},               // not a plain decimal
         {"3,1,2,3,4,5,"
          "1000000000000000000000000000000000000000",  // beyond the file's range
          "line 3, column 7"},
         {"3,1,2,3,4,5", "line 3"},  // a field short
+        // What the entry screen refuses: more than four digits, a point, a sign.
+        {"3,99999999999,2,3,4,5,6",
+         "line 3, column 2 (RYF): \"99999999999\" is not allowed; "
+         "a total is a whole number 0 to 9999"},
+        {"3,1,16777217,3,4,5,6", "line 3, column 3 (PYF)"},
+        {"3,1,2,10000,4,5,6", "line 3, column 4 (RYA)"},
+        {"3,1,2,3,4,12.5,6", "line 3, column 6 (PTF): \"12.5\" is not allowed"},
+        {"3,1,2,3,4,+5,6", "line 3, column 6"},
+        {"1,1,2,3,4,5,6", "team 1 is already given on line 2"},  // both lines named
     };
     std::string before = leagueBytes();
     for (const auto& c : cases) {
@@ -119,6 +132,103 @@ TEST_F(SeasonFolder, ImportRejectsABadFileWholeAndNamesLineAndColumn) {
     EXPECT_EQ(run("import-totals", {dir_.string(), noColumn}), 1);
     EXPECT_NE(err_.str().find("PTA"), std::string::npos) << err_.str();
     EXPECT_EQ(leagueBytes(), before);
+}
+
+TEST_F(SeasonFolder, ImportTakesCsvAsSpreadsheetsSaveIt) {
+    // A byte-order mark, CR LF, quoted fields, names in any case, padded rows, blank lines at
+    // the end, extra columns, and export's figures table after the teams.
+    std::string csv = write("sheet.csv",
+                            "\xEF\xBB\xBFteam_no,Team,ats_wins,RYF,PYF,RYA,PYA,PTF,PTA,note\r\n"
+                            "\"2\",\"bears\",3,1200,2000,1100,1900,200,180,\"a, b\"\r\n"
+                            "28,ChIeFs,0,1,2,3,4,5,6,,,\r\n"
+                            ",,,,,,,,,,\r\n"
+                            "figure,value,,,,,,,,,\r\n"
+                            "stored_week,5,,,,,,,,,\r\n"
+                            "\r\n\r\n");
+    ASSERT_EQ(run("import-totals", {dir_.string(), csv}), 0) << err_.str();
+    auto file = platform::openLeagueFile(dir_);
+    EXPECT_EQ(file.readTeam(2).stats, (league::TeamStats{1200, 2000, 1100, 1900, 200, 180}));
+    EXPECT_EQ(file.readTeam(28).stats, (league::TeamStats{1, 2, 3, 4, 5, 6}));
+
+    const std::string before = leagueBytes();
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"team,RYF,PYF,RYA,ryf,PTF,PTA\n1,1,2,3,4,5,6\n",
+         "line 1: the column \"ryf\" is given twice (columns 2 and 5)"},
+        {"team,RYF,PYF,RYA,PYA,PTF,PTA\n1,1,2,3,4,5,6\n\nteam,RYF\n2,1\n",
+         "line 4: rows after a blank line"},
+        {"team,RYF,PYF,RYA,PYA,PTF,PTA\n" + std::string(2 << 20, 'x') + ",1,2,3,4,5,6\n",
+         "unknown team \"" + std::string(40, 'x') + "\"... (2097152 characters)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run("import-totals", {dir_.string(), write("bad.csv", c.text)}), 1);
+        EXPECT_NE(err_.str().find(c.message), std::string::npos) << err_.str().substr(0, 300);
+        EXPECT_LT(err_.str().size(), 300u);
+        EXPECT_EQ(leagueBytes(), before);
+    }
+}
+
+TEST_F(SeasonFolder, SeasonFilesThatAreNotRegularFilesAreNamedForWhatTheyAre) {
+    const std::string csv = write("t.csv", "team,RYF,PYF,RYA,PYA,PTF,PTA\n1,1,2,3,4,5,6\n");
+    const fs::path league = dir_ / "FOOTBALL.DAT";
+    fs::rename(league, dir_ / "real.dat");
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"link", [&] { fs::create_symlink("real.dat", league); }, "is a symbolic link"},
+        {"folder", [&] { fs::create_directory(league); }, "is a folder, not a regular file"},
+        {"fifo", [&] { ::mkfifo(league.c_str(), 0644); }, "is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        c.make();
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"dump", dir_.string()},
+                                                   {"export", dir_.string()},
+                                                   {"import-totals", dir_.string(), csv}}) {
+            EXPECT_EQ(run(args[0], {args.begin() + 1, args.end()}), 1) << c.what;
+            EXPECT_NE(err_.str().find("\"FOOTBALL.DAT\" in " + dir_.string() + " " + c.message),
+                      std::string::npos)
+                << c.what << " " << args[0] << ": " << err_.str();
+        }
+        fs::remove(league);
+    }
+    // new on a link to a missing file, with --force too.
+    fs::create_symlink("missing.dat", league);
+    for (const auto& force : {std::vector<std::string>{}, std::vector<std::string>{"--force"}}) {
+        std::vector<std::string> args{dir_.string(), "--data", LINESMITH_SOURCE_DIR "/data"};
+        args.insert(args.end(), force.begin(), force.end());
+        EXPECT_EQ(run("new", args), 1);
+        EXPECT_NE(err_.str().find("is a symbolic link to a missing file"), std::string::npos)
+            << err_.str();
+    }
+    EXPECT_TRUE(fs::is_symlink(league));
+    // A folder given as a games file.
+    fs::create_directory(dir_ / "games");
+    EXPECT_EQ(run("backtest", {(dir_ / "games").string(), csv}), 1);
+    EXPECT_NE(err_.str().find("games: is a folder, not a file"), std::string::npos) << err_.str();
+}
+
+TEST_F(SeasonFolder, ExportReadsAReadOnlySeasonAndWarnsOfAnUnreadableSpreadRecord) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    platform::openLeagueFile(dir_).writeSpreadRecord(3, "garbage");
+    fs::permissions(dir_ / "FOOTBALL.DAT", fs::perms::owner_read);
+    fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
+    const int status = run("export", {dir_.string()});
+    fs::permissions(dir_, fs::perms::owner_all);
+    ASSERT_EQ(status, 0) << err_.str();
+    EXPECT_NE(out_.str().find("\n3,COLTS,,,,0,0,0,0,0,0\n"), std::string::npos) << out_.str();
+    EXPECT_NE(err_.str().find("warning: the spread record of team 3 (COLTS, record 3) cannot "
+                              "be read"),
+              std::string::npos)
+        << err_.str();
+    ASSERT_EQ(run("export", {dir_.string(), "--json"}), 0);
+    EXPECT_NE(out_.str().find("\"team\": \"COLTS\", \"ats\": null,"), std::string::npos);
 }
 
 const char* const kTeamGames =
@@ -146,6 +256,30 @@ TEST_F(SeasonFolder, ImportFromGameLogsSumsTheWeeksBefore) {
                   {dir_.string(), "--from-games", logs, "--season", "1989", "--before-week", "3"}),
               1);
     EXPECT_NE(err_.str().find("no games of season 1989"), std::string::npos);
+
+    // Sums the entry screen could not take, and a game given twice, are refused whole.
+    const std::string before = leagueBytes();
+    const std::string negative =
+        write("neg.csv", std::string(kTeamGames) +
+                             "1990,0,2,1990-09-16,2,BEARS,3,COLTS,0,0,10,3,-200,150,60,120\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), "--from-games", negative, "--season", "1990",
+                                    "--before-week", "3"}),
+              1);
+    EXPECT_NE(err_.str().find("team 2 (BEARS) give RYF -110; a total is a whole number 0 to "
+                              "9999"),
+              std::string::npos)
+        << err_.str();
+    const std::string twice =
+        write("twice.csv", std::string(kTeamGames) +
+                               "1990,0,2,1990-09-16,1,49ERS,3,COLTS,0,0,10,3,50,150,60,120\n");
+    EXPECT_EQ(run("import-totals",
+                  {dir_.string(), "--from-games", twice, "--season", "1990", "--before-week", "3"}),
+              1);
+    EXPECT_NE(err_.str().find("line 8, column 5 (team_no): team 1 has a game of season 1990 "
+                              "week 2 on line 4 already"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(leagueBytes(), before);
 }
 
 TEST_F(SeasonFolder, ExportGivesEveryTeamAndTheWeekAndSeasonFigures) {
@@ -167,6 +301,12 @@ TEST_F(SeasonFolder, ExportGivesEveryTeamAndTheWeekAndSeasonFigures) {
     EXPECT_NE(csv.find("\n28,CHIEFS,0,0,0,0,0,0,0,0,0\n"), std::string::npos);
     EXPECT_NE(csv.find("\nstored_week,5\nvig,0.1\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find("\nweek_profit,-55\n"), std::string::npos);
+    // Plain decimals, never an exponent.
+    file.writeTeamTotals(2, league::TeamStats{150, 1e10f, 0.1f, 3015.25f, 10, 0});
+    ASSERT_EQ(run("export", {dir_.string()}), 0);
+    EXPECT_NE(out_.str().find("\n2,BEARS,0,0,0,150,10000000000,0.1,3015.25,10,0\n"),
+              std::string::npos)
+        << out_.str();
 
     ASSERT_EQ(run("export", {dir_.string(), "--json"}), 0);
     std::string json = out_.str();

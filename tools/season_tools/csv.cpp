@@ -3,11 +3,15 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 namespace linesmith::tools {
 
 namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kQuotedLength = 40;
 
 std::string trim(std::string_view text) {
     std::size_t first = 0;
@@ -19,6 +23,10 @@ std::string trim(std::string_view text) {
         --last;
     }
     return std::string(text.substr(first, last - first));
+}
+
+[[noreturn]] void failAt(const std::string& name, int line, std::string_view what) {
+    throw InputError(name + ": line " + std::to_string(line) + ": " + std::string(what));
 }
 
 std::vector<std::string> splitLine(std::string_view line, const std::string& name, int lineNo) {
@@ -50,10 +58,41 @@ std::vector<std::string> splitLine(std::string_view line, const std::string& nam
         }
     }
     if (quoted) {
-        throw InputError(name + ": line " + std::to_string(lineNo) + ": unterminated quote");
+        failAt(name, lineNo, "unterminated quote");
     }
     fields.push_back(wasQuoted ? field : trim(field));
     return fields;
+}
+
+bool allEmpty(const std::vector<std::string>& fields) {
+    for (const auto& f : fields) {
+        if (!f.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Spreadsheets pad every row to the widest one with empty fields: drop those beyond `width`.
+void dropPadding(std::vector<std::string>& fields, std::size_t width) {
+    while (fields.size() > width && fields.back().empty()) {
+        fields.pop_back();
+    }
+}
+
+void startTable(CsvTable& table, std::vector<std::string> header, int lineNo) {
+    dropPadding(header, 1);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        for (std::size_t j = 0; j < i; ++j) {
+            if (equalsIgnoringCase(header[i], header[j])) {
+                failAt(table.name, lineNo,
+                       "the column " + quotedField(header[i]) + " is given twice (columns " +
+                           std::to_string(j + 1) + " and " + std::to_string(i + 1) + ")");
+            }
+        }
+    }
+    table.header = std::move(header);
+    table.headerLine = lineNo;
 }
 
 }  // namespace
@@ -71,6 +110,14 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string quotedField(std::string_view text) {
+    if (text.size() <= kQuotedLength) {
+        return "\"" + std::string(text) + "\"";
+    }
+    return "\"" + std::string(text.substr(0, kQuotedLength)) + "\"... (" +
+           std::to_string(text.size()) + " characters)";
+}
+
 std::optional<std::size_t> CsvTable::column(std::string_view title) const {
     for (std::size_t i = 0; i < header.size(); ++i) {
         if (equalsIgnoringCase(header[i], title)) {
@@ -84,7 +131,7 @@ std::size_t CsvTable::requireColumn(std::string_view title) const {
     if (auto found = column(title)) {
         return *found;
     }
-    throw InputError(name + ": line 1: no column \"" + std::string(title) + "\"");
+    fail(headerLine, "no column \"" + std::string(title) + "\"");
 }
 
 void CsvTable::fail(const CsvRow& row, std::size_t column, std::string_view what) const {
@@ -93,45 +140,72 @@ void CsvTable::fail(const CsvRow& row, std::size_t column, std::string_view what
                      std::to_string(column + 1) + " (" + title + "): " + std::string(what));
 }
 
-CsvTable readCsv(std::istream& in, std::string name) {
-    CsvTable table;
-    table.name = std::move(name);
+void CsvTable::fail(int line, std::string_view what) const {
+    failAt(name, line, what);
+}
+
+CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
+    CsvTable first;
+    first.name = std::move(name);
+    CsvTable* table = &first;
+    bool haveHeader = false;
+    bool afterBlank = false;
     std::string line;
     int lineNo = 0;
-    bool haveHeader = false;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (lineNo == 1 && line.starts_with(kByteOrderMark)) {
+            line.erase(0, kByteOrderMark.size());
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
-        if (trim(line).empty()) {
+        auto fields = splitLine(line, first.name, lineNo);
+        if (allEmpty(fields)) {
+            afterBlank = haveHeader;
             continue;
         }
-        auto fields = splitLine(line, table.name, lineNo);
         if (!haveHeader) {
-            table.header = std::move(fields);
+            startTable(first, std::move(fields), lineNo);
             haveHeader = true;
             continue;
         }
-        if (fields.size() != table.header.size()) {
-            throw InputError(table.name + ": line " + std::to_string(lineNo) + ": " +
-                             std::to_string(fields.size()) + " fields where the header has " +
-                             std::to_string(table.header.size()));
+        if (afterBlank && tables == CsvTables::split) {
+            first.following.push_back(CsvTable{first.name, 1, {}, {}, {}});
+            table = &first.following.back();
+            startTable(*table, std::move(fields), lineNo);
+            afterBlank = false;
+            continue;
         }
-        table.rows.push_back(CsvRow{lineNo, std::move(fields)});
+        afterBlank = false;
+        dropPadding(fields, table->header.size());
+        if (fields.size() != table->header.size()) {
+            failAt(first.name, lineNo,
+                   std::to_string(fields.size()) + " fields where the header has " +
+                       std::to_string(table->header.size()));
+        }
+        table->rows.push_back(CsvRow{lineNo, std::move(fields)});
+    }
+    if (in.bad()) {
+        throw InputError(first.name + ": cannot be read");
     }
     if (!haveHeader) {
-        throw InputError(table.name + ": the file is empty (a header row is needed)");
+        throw InputError(first.name + ": the file is empty (a header row is needed)");
     }
-    return table;
+    return first;
 }
 
-CsvTable readCsvFile(const std::string& path) {
+CsvTable readCsvFile(const std::string& path, CsvTables tables) {
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        throw InputError(path + ": is a folder, not a file");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        throw InputError(path + ": cannot be opened");
+        throw InputError(path + ": cannot be opened" +
+                         (std::filesystem::exists(path, error) ? "" : " (no such file)"));
     }
-    return readCsv(in, path);
+    return readCsv(in, path, tables);
 }
 
 std::optional<long> parseInteger(std::string_view text) {

@@ -1,5 +1,6 @@
-// A small reader for the comma-separated files the season tools take: a header row, then one
-// row a record. Fields may be quoted ("a, b"); blanks around a field are dropped.
+// The one reader for the comma-separated files the season tools take, as spreadsheets save
+// them: a byte-order mark, CR LF line ends, quoted fields ("a, b", "say ""hi"""), blanks
+// around a field and blank lines are all accepted. A header row names the columns.
 #pragma once
 
 #include <istream>
@@ -18,14 +19,17 @@ class InputError : public std::runtime_error {
 };
 
 struct CsvRow {
-    int line = 0;  // line number in the file, counted from 1 (the header is line 1)
+    int line = 0;  // line number in the file, counted from 1
     std::vector<std::string> fields;
 };
 
 struct CsvTable {
-    std::string name;  // the file's name, for messages
+    std::string name;    // the file's name, for messages
+    int headerLine = 1;  // where the header row stands
     std::vector<std::string> header;
     std::vector<CsvRow> rows;
+    // With CsvTables::split, the tables that follow this one after a blank line.
+    std::vector<CsvTable> following;
 
     // Index of the header column of that name (compared without regard to case), if any.
     std::optional<std::size_t> column(std::string_view title) const;
@@ -34,12 +38,21 @@ struct CsvTable {
 
     // "NAME: line L, column C (TITLE): WHAT"
     [[noreturn]] void fail(const CsvRow& row, std::size_t column, std::string_view what) const;
+    // "NAME: line L: WHAT"
+    [[noreturn]] void fail(int line, std::string_view what) const;
 };
 
-// Reads a whole table. Empty lines are skipped; a row with another number of fields than the
-// header is an InputError naming its line.
-CsvTable readCsv(std::istream& in, std::string name);
-CsvTable readCsvFile(const std::string& path);
+enum class CsvTables {
+    one,    // blank lines are skipped: every row belongs to the one table
+    split,  // a blank line ends a table; the next non-blank line heads the next one
+};
+
+// Reads a whole table. A header naming a column twice, or a row with more fields than the
+// header (empty ones at the end excepted, as spreadsheets pad rows) or fewer, is an
+// InputError naming its line.
+CsvTable readCsv(std::istream& in, std::string name, CsvTables tables = CsvTables::one);
+// The same from a file; a folder, a missing or an unreadable file is refused by name.
+CsvTable readCsvFile(const std::string& path, CsvTables tables = CsvTables::one);
 
 // A whole decimal number, or nothing when the text is not one.
 std::optional<long> parseInteger(std::string_view text);
@@ -47,5 +60,8 @@ std::optional<long> parseInteger(std::string_view text);
 std::optional<double> parseDecimal(std::string_view text);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// A field's text in quotes for a message, cut to its first 40 characters.
+std::string quotedField(std::string_view text);
 
 }  // namespace linesmith::tools

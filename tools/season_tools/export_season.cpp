@@ -1,7 +1,8 @@
 #include "export_season.h"
 
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,29 +10,18 @@
 #include "league/league_file.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
+#include "season_data.h"
 
 namespace linesmith::tools {
 
 namespace {
 
-std::string trimmedName(int team) {
-    std::string name(league::fixedTeamName(team));
-    while (!name.empty() && name.back() == ' ') {
-        name.pop_back();
-    }
-    return name;
-}
-
-// Shortest text that reads back as the same single.
+// Plain decimal, the shortest text that reads back as the same single (never an exponent,
+// which spreadsheets and the import would take differently).
 std::string number(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 std::string jsonString(std::string_view text) {
@@ -54,7 +44,7 @@ std::string jsonString(std::string_view text) {
 struct TeamRow {
     int team;
     std::string name;
-    league::SpreadRecord ats;
+    std::optional<league::SpreadRecord> ats;
     league::TeamStats stats;
 };
 
@@ -89,6 +79,11 @@ Figures seasonFigures(const league::SeasonTotals& s) {
     };
 }
 
+std::string atsField(const std::optional<league::SpreadRecord>& ats,
+                     int league::SpreadRecord::*field) {
+    return ats ? std::to_string((*ats).*field) : std::string();
+}
+
 std::string csvValue(const std::string& jsonValue) {
     // Texts are the only quoted values; CSV shows them bare (a date has no comma).
     if (jsonValue.size() >= 2 && jsonValue.front() == '"') {
@@ -99,15 +94,24 @@ std::string csvValue(const std::string& jsonValue) {
 
 }  // namespace
 
-void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::ostream& out) {
-    league::LeagueFile file = platform::openLeagueFile(dir);
+void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::ostream& out,
+                  std::ostream& warnings) {
+    const std::filesystem::path path = dir / league::kLeagueFileName;
+    checkRegularFile(path);
+    league::LeagueFile file(platform::PosixRecordFile::open(path, platform::FileAccess::readOnly));
+    if (!file.isComplete()) {
+        throw InputError("\"" + path.string() + "\" is malformed: it holds fewer than 45 records");
+    }
     std::vector<TeamRow> teams;
     for (int team = 1; team <= league::kTeamCount; ++team) {
         auto record = file.readTeam(team);
-        teams.push_back(
-            TeamRow{team, trimmedName(team),
-                    league::parseSpreadRecord(record.spreadRecord).value_or(league::SpreadRecord{}),
-                    record.stats});
+        auto ats = league::parseSpreadRecord(record.spreadRecord);
+        if (!ats) {
+            warnings << "linesmith-data export: warning: the spread record of team " << team << " ("
+                     << trimmedTeamName(team) << ", record " << team
+                     << ") cannot be read: left empty\n";
+        }
+        teams.push_back(TeamRow{team, trimmedTeamName(team), ats, record.stats});
     }
     std::string lastDate = file.readDate();
     Figures week = weekFigures(file.readHeader(), lastDate);
@@ -116,10 +120,11 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
     if (format == ExportFormat::csv) {
         out << "team_no,team,ats_wins,ats_losses,ats_ties,RYF,PYF,RYA,PYA,PTF,PTA\n";
         for (const auto& t : teams) {
-            out << t.team << ',' << t.name << ',' << t.ats.wins << ',' << t.ats.losses << ','
-                << t.ats.ties << ',' << number(t.stats.RYF) << ',' << number(t.stats.PYF) << ','
-                << number(t.stats.RYA) << ',' << number(t.stats.PYA) << ',' << number(t.stats.PTF)
-                << ',' << number(t.stats.PTA) << '\n';
+            out << t.team << ',' << t.name << ',' << atsField(t.ats, &league::SpreadRecord::wins)
+                << ',' << atsField(t.ats, &league::SpreadRecord::losses) << ','
+                << atsField(t.ats, &league::SpreadRecord::ties) << ',' << number(t.stats.RYF) << ','
+                << number(t.stats.PYF) << ',' << number(t.stats.RYA) << ',' << number(t.stats.PYA)
+                << ',' << number(t.stats.PTF) << ',' << number(t.stats.PTA) << '\n';
         }
         out << "\nfigure,value\n";
         for (const auto* figures : {&week, &season}) {
@@ -134,12 +139,15 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
     for (std::size_t i = 0; i < teams.size(); ++i) {
         const auto& t = teams[i];
         out << "    {\"team_no\": " << t.team << ", \"team\": " << jsonString(t.name)
-            << ", \"ats\": {\"wins\": " << t.ats.wins << ", \"losses\": " << t.ats.losses
-            << ", \"ties\": " << t.ats.ties << "}, \"RYF\": " << number(t.stats.RYF)
-            << ", \"PYF\": " << number(t.stats.PYF) << ", \"RYA\": " << number(t.stats.RYA)
-            << ", \"PYA\": " << number(t.stats.PYA) << ", \"PTF\": " << number(t.stats.PTF)
-            << ", \"PTA\": " << number(t.stats.PTA) << "}" << (i + 1 < teams.size() ? "," : "")
-            << "\n";
+            << ", \"ats\": "
+            << (t.ats ? "{\"wins\": " + std::to_string(t.ats->wins) +
+                            ", \"losses\": " + std::to_string(t.ats->losses) +
+                            ", \"ties\": " + std::to_string(t.ats->ties) + "}"
+                      : std::string("null"))
+            << ", \"RYF\": " << number(t.stats.RYF) << ", \"PYF\": " << number(t.stats.PYF)
+            << ", \"RYA\": " << number(t.stats.RYA) << ", \"PYA\": " << number(t.stats.PYA)
+            << ", \"PTF\": " << number(t.stats.PTF) << ", \"PTA\": " << number(t.stats.PTA) << "}"
+            << (i + 1 < teams.size() ? "," : "") << "\n";
     }
     out << "  ],\n";
     auto object = [&out](const char* title, const Figures& figures, bool last) {

@@ -1,5 +1,8 @@
 #include "history_logs.h"
 
+#include <map>
+#include <tuple>
+
 namespace linesmith::tools {
 
 namespace {
@@ -12,7 +15,7 @@ class RowReader {
     long integer(std::size_t column, long low, long high) const {
         auto value = parseInteger(row_.fields[column]);
         if (!value) {
-            table_.fail(row_, column, "not a whole number: \"" + row_.fields[column] + "\"");
+            table_.fail(row_, column, "not a whole number: " + quotedField(row_.fields[column]));
         }
         if (*value < low || *value > high) {
             table_.fail(row_, column,
@@ -23,7 +26,7 @@ class RowReader {
     double decimal(std::size_t column) const {
         auto value = parseDecimal(row_.fields[column]);
         if (!value) {
-            table_.fail(row_, column, "not a number: \"" + row_.fields[column] + "\"");
+            table_.fail(row_, column, "not a number: " + quotedField(row_.fields[column]));
         }
         return *value;
     }
@@ -51,6 +54,8 @@ std::vector<TeamGame> readTeamGames(const CsvTable& table) {
     auto oppPass = table.requireColumn("opp_pass_yds");
     std::vector<TeamGame> logs;
     logs.reserve(table.rows.size());
+    // A team plays once a week: a second row of the same game would count it twice.
+    std::map<std::tuple<int, int, int>, int> lineOfGame;
     for (const auto& row : table.rows) {
         RowReader r(table, row);
         TeamGame game;
@@ -65,6 +70,14 @@ std::vector<TeamGame> readTeamGames(const CsvTable& table) {
         game.stats.PYA = static_cast<float>(r.integer(oppPass, -kMaxYards, kMaxYards));
         game.stats.PTF = static_cast<float>(r.integer(pointsFor, 0, 999));
         game.stats.PTA = static_cast<float>(r.integer(pointsAgainst, 0, 999));
+        const auto [at, fresh] =
+            lineOfGame.emplace(std::tuple{game.season, game.week, game.team}, row.line);
+        if (!fresh) {
+            table.fail(row, team,
+                       "team " + std::to_string(game.team) + " has a game of season " +
+                           std::to_string(game.season) + " week " + std::to_string(game.week) +
+                           " on line " + std::to_string(at->second) + " already");
+        }
         logs.push_back(game);
     }
     return logs;
@@ -109,7 +122,7 @@ std::vector<LoggedGame> readLoggedGames(const CsvTable& table) {
         } else if (equalsIgnoringCase(fav, r.text(visitorName))) {
             game.homeSpread = static_cast<float>(points);
         } else {
-            table.fail(row, favorite, "the favourite \"" + fav + "\" is neither team");
+            table.fail(row, favorite, "the favourite " + quotedField(fav) + " is neither team");
         }
         if (overUnder && !r.text(*overUnder).empty()) {
             game.hasTotalLine = true;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "league/league_file.h"
-#include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
+#include "season_data.h"
 
 namespace linesmith::tools {
 
@@ -33,23 +33,37 @@ int teamFromText(std::string_view text) {
         return league::isTeamNumber(static_cast<int>(*number)) ? static_cast<int>(*number) : 0;
     }
     for (int team = 1; team <= league::kTeamCount; ++team) {
-        std::string_view name = league::fixedTeamName(team);
-        while (!name.empty() && name.back() == ' ') {
-            name.remove_suffix(1);
-        }
-        if (equalsIgnoringCase(name, text)) {
+        if (equalsIgnoringCase(trimmedTeamName(team), text)) {
             return team;
         }
     }
     return 0;
 }
 
+constexpr std::string_view kAllowedTotal = "a total is a whole number 0 to 9999, digits only";
+
+// A total as the entry screen takes it: one to four digits, nothing else.
+std::optional<int> wholeTotal(std::string_view text) {
+    if (text.empty() || text.size() > static_cast<std::size_t>(league::kTotalsDigits)) {
+        return std::nullopt;
+    }
+    int value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
 }  // namespace
 
 std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
-    auto teamColumn = table.column("team");
+    // Export gives both the number and the name: the number decides.
+    auto teamColumn = table.column("team_no");
     if (!teamColumn) {
-        teamColumn = table.column("team_no");
+        teamColumn = table.column("team");
     }
     if (!teamColumn) {
         throw InputError(table.name + ": line 1: no column \"team\" naming the team");
@@ -74,7 +88,9 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
         TeamTotals entry;
         entry.team = teamFromText(row.fields[*teamColumn]);
         if (entry.team == 0) {
-            table.fail(row, *teamColumn, "unknown team \"" + row.fields[*teamColumn] + "\"");
+            table.fail(row, *teamColumn,
+                       "unknown team " + quotedField(row.fields[*teamColumn]) +
+                           " (a team number 1 to 28 or a team name)");
         }
         if (seenOnLine[entry.team] != 0) {
             table.fail(row, *teamColumn,
@@ -84,22 +100,14 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
         seenOnLine[entry.team] = row.line;
         for (std::size_t i = 0; i < kTotalColumns.size(); ++i) {
             const std::string& text = row.fields[valueColumns[i]];
-            if (text.empty()) {
-                table.fail(row, valueColumns[i], "missing value");
-            }
-            auto value = parseDecimal(text);
+            const auto value = wholeTotal(text);
             if (!value) {
-                table.fail(row, valueColumns[i], "not a number: \"" + text + "\"");
+                table.fail(row, valueColumns[i],
+                           (text.empty() ? std::string("missing value")
+                                         : quotedField(text) + " is not allowed") +
+                               "; " + std::string(kAllowedTotal));
             }
-            if (*value < 0) {
-                table.fail(row, valueColumns[i], "negative value " + text);
-            }
-            auto single = static_cast<float>(*value);
-            auto fit = league::classifyForMbf(single);
-            if (fit != league::MbfFit::exact && fit != league::MbfFit::zero) {
-                table.fail(row, valueColumns[i], "the data file cannot hold " + text);
-            }
-            entry.stats.*kTotalColumns[i].field = single;
+            entry.stats.*kTotalColumns[i].field = static_cast<float>(*value);
         }
         result.push_back(entry);
     }
@@ -111,21 +119,40 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
     auto toDate = seasonToDate(logs, season, beforeWeek, false);
     std::vector<TeamTotals> result;
     for (int team = 1; team <= league::kTeamCount; ++team) {
-        if (toDate.games[team] > 0) {
-            result.push_back(TeamTotals{team, toDate.totals[team]});
+        if (toDate.games[team] == 0) {
+            continue;
         }
+        const TeamTotals entry{team, toDate.totals[team]};
+        for (const auto& column : kTotalColumns) {
+            const float value = entry.stats.*column.field;
+            if (value < 0 || value > static_cast<float>(league::kLargestTotal)) {
+                throw InputError(
+                    "the games of team " + std::to_string(team) + " (" + trimmedTeamName(team) +
+                    ") give " + std::string(column.shortLabel) + " " +
+                    std::to_string(static_cast<long>(value)) + "; " + std::string(kAllowedTotal));
+            }
+        }
+        result.push_back(entry);
     }
     return result;
 }
 
 void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>& totals) {
-    league::LeagueFile file = platform::openLeagueFile(dir);
+    // Changed in memory and put back in one step: a failure or a kill at any moment leaves
+    // the file as it was or fully imported.
+    const std::filesystem::path path = dir / league::kLeagueFileName;
+    checkRegularFile(path);
+    auto device = std::make_unique<league::MemoryRecordDevice>(
+        std::string(league::kLeagueFileName), platform::readLeagueFileContents(path));
+    const league::MemoryRecordDevice& copy = *device;
+    league::LeagueFile file(std::move(device));
     if (!file.isComplete()) {
         throw InputError(file.name() + " is incomplete: it must hold all 45 records");
     }
     for (const auto& entry : totals) {
         file.writeTeamTotals(entry.team, entry.stats);
     }
+    platform::replaceFileContents(path, copy.bytes());
 }
 
 }  // namespace linesmith::tools

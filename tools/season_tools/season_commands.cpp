@@ -1,37 +1,52 @@
 #include "season_commands.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
+#include <iomanip>
 
 #include "backtest.h"
 #include "csv.h"
 #include "export_season.h"
 #include "import_totals.h"
 #include "ledger_report.h"
+#include "platform/season_lock.h"
+#include "season_data.h"
+#include "tools/data_folder.h"
 
 namespace linesmith::tools {
 
-const char* const kSeasonCommandsUsage =
-    "  import-totals DIR FILE          set teams' six totals in DIR/FOOTBALL.DAT from a CSV file\n"
-    "  import-totals DIR --from-games FILE --season Y --before-week W\n"
-    "                                  the same, summed from team game logs\n"
-    "  export DIR [--json]             the season in DIR/FOOTBALL.DAT as CSV (or JSON)\n"
-    "  backtest GAMES TEAMGAMES [...]  replay past seasons with the program's picks\n"
-    "  ledger DIR [--team NAME]        the season's bets, money and plays from DIR/LEDGER.CSV\n";
-
 namespace {
+
+const char* const kNewHelp =
+    "usage: linesmith-data new DIR [--force] [--data CSVDIR]\n"
+    "\n"
+    "Writes a fresh 1991 season into DIR (created when missing): FOOTBALL.DAT with zero\n"
+    "totals and 0-0-0 records, SCHEDULE.91 and 1990FOOT.DAT, made from schedule1991.csv and\n"
+    "stats1990.csv in CSVDIR (default: the data installed with it). Existing files are left\n"
+    "alone unless --force is given; a symbolic link in their place is always refused.\n";
+
+const char* const kDumpHelp =
+    "usage: linesmith-data dump DIR\n"
+    "\n"
+    "Lists the three files in DIR: every team's totals and spread record, the last confirmed\n"
+    "date, the week header, the stored games, the season totals, the schedule by week and\n"
+    "the previous season's totals. Only reads: it works beside a running Linesmith.\n";
 
 const char* const kImportHelp =
     "usage: linesmith-data import-totals DIR FILE\n"
     "       linesmith-data import-totals DIR --from-games FILE --season Y --before-week W\n"
     "\n"
     "Sets the six season-to-date totals of every listed team in DIR/FOOTBALL.DAT.\n"
-    "FILE is CSV with a header row: a column \"team\" (a team number 1-28 or a name such as\n"
-    "BEARS) and the six totals RYF PYF RYA PYA PTF PTA (or \"Yards Rushing Offense\",\n"
-    "\"Yards Passing Offense\", \"Yards Rushing Defense\", \"Yards Passing Defense\",\n"
-    "\"Points Scored For\", \"Points Scored Against\"). All or nothing: any unknown or repeated\n"
-    "team, missing, non-numeric or negative value, or a figure the file cannot hold rejects\n"
-    "the whole file and FOOTBALL.DAT is left untouched.\n"
+    "FILE is CSV with a header row: a column \"team_no\" or \"team\" (a team number 1-28 or a\n"
+    "name such as BEARS, in any case) and the six totals RYF PYF RYA PYA PTF PTA (or\n"
+    "\"Yards Rushing Offense\", \"Yards Passing Offense\", \"Yards Rushing Defense\",\n"
+    "\"Yards Passing Defense\", \"Points Scored For\", \"Points Scored Against\"); other\n"
+    "columns are ignored, so the team rows of export are taken as they stand. Each total\n"
+    "is what the entry screen takes: a whole number 0 to 9999. All or nothing: any unknown\n"
+    "or repeated team, or a value the entry screen would refuse, rejects the whole file and\n"
+    "FOOTBALL.DAT is left untouched.\n"
+    "Refused while the season is open in Linesmith.\n"
     "With --from-games, the totals are the sums of each team's games of season Y played\n"
     "before week W (regular season), from team game logs (season, playoff, week, team_no,\n"
     "points_for, points_against, rush_yds, pass_yds, opp_rush_yds, opp_pass_yds).\n";
@@ -41,7 +56,8 @@ const char* const kExportHelp =
     "\n"
     "Writes the season kept in DIR/FOOTBALL.DAT to standard output: one row a team (number,\n"
     "name, record against the spread, six totals), then the stored week's figures and the\n"
-    "season totals (in CSV a second table \"figure,value\" after a blank line).\n";
+    "season totals (in CSV a second table \"figure,value\" after a blank line). Only reads:\n"
+    "it works beside a running Linesmith and on a read-only season.\n";
 
 const char* const kBacktestHelp =
     "usage: linesmith-data backtest GAMES TEAMGAMES [--season Y]... [--playoffs] [--prior]\n"
@@ -56,6 +72,17 @@ const char* const kBacktestHelp =
     "  --prior      add the previous season's full totals and 30 games, as the program does\n"
     "  --hfa N      home-field advantage in points (default 3; 0 on a neutral site)\n"
     "  --csv        CSV instead of the readable table\n";
+
+// The season's lock, held while a command writes: refused with the program's own message
+// while Linesmith (or another writer) has the season open.
+platform::SeasonLock lockSeason(const std::filesystem::path& dir) {
+    std::string why;
+    auto lock = platform::SeasonLock::acquire(dir, why);
+    if (!lock) {
+        throw InputError(why);
+    }
+    return std::move(*lock);
+}
 
 bool wantsHelp(const std::vector<std::string>& args) {
     for (const auto& a : args) {
@@ -74,12 +101,71 @@ class Usage : public std::runtime_error {
 int wholeNumber(const std::string& option, const std::string& text) {
     auto value = parseInteger(text);
     if (!value || *value < 0 || *value > 100000) {
-        throw Usage(option + " takes a whole number, not \"" + text + "\"");
+        throw Usage(option + " takes a whole number, not " + quotedField(text));
     }
     return static_cast<int>(*value);
 }
 
-int importTotals(const std::vector<std::string>& args, std::ostream& out) {
+int newCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    std::filesystem::path dir;
+    std::filesystem::path dataDir = io.defaultDataDir;
+    bool force = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--force") {
+            force = true;
+        } else if (args[i] == "--data") {
+            if (++i == args.size()) {
+                throw Usage("--data needs a folder");
+            }
+            dataDir = args[i];
+        } else if (args[i].starts_with("-")) {
+            throw Usage("unknown option " + quotedField(args[i]));
+        } else if (dir.empty()) {
+            dir = args[i];
+        } else {
+            throw Usage("new takes one folder");
+        }
+    }
+    if (dir.empty()) {
+        throw Usage("new needs a folder");
+    }
+    if (dataDir.empty()) {
+        dataDir = installedDataFolder();
+    }
+    for (const auto& path : makeFreshSeason(dir, dataDir, force)) {
+        io.out << "wrote " << path.string() << " (" << std::filesystem::file_size(path)
+               << " bytes)\n";
+    }
+    return 0;
+}
+
+int dumpCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    for (const auto& a : args) {
+        if (a.starts_with("-")) {
+            throw Usage("unknown option " + quotedField(a));
+        }
+    }
+    if (args.size() != 1) {
+        throw Usage("dump takes one folder");
+    }
+    dumpSeason(args[0], io.out);
+    return 0;
+}
+
+// The team rows of a totals file; the figures table that export writes after them is
+// left out, and any other table after a blank line is refused.
+CsvTable exportedTeamRows(CsvTable table) {
+    for (const auto& next : table.following) {
+        if (next.header.empty() || !equalsIgnoringCase(next.header[0], "figure")) {
+            next.fail(next.headerLine, "rows after a blank line (only one table of teams is read)");
+        }
+    }
+    table.following.clear();
+    return table;
+}
+
+int importTotals(const std::vector<std::string>& args, const CommandIo& io) {
+    std::ostream& out = io.out;
     std::vector<std::string> positional;
     std::string games;
     int season = -1;
@@ -98,7 +184,7 @@ int importTotals(const std::vector<std::string>& args, std::ostream& out) {
         } else if (args[i] == "--before-week") {
             beforeWeek = wholeNumber("--before-week", value());
         } else if (args[i].starts_with("-")) {
-            throw Usage("unknown option " + args[i]);
+            throw Usage("unknown option " + quotedField(args[i]));
         } else {
             positional.push_back(args[i]);
         }
@@ -117,22 +203,24 @@ int importTotals(const std::vector<std::string>& args, std::ostream& out) {
         if (positional.size() != 2) {
             throw Usage("import-totals needs DIR and FILE");
         }
-        totals = parseTotalsTable(readCsvFile(positional[1]));
+        totals = parseTotalsTable(exportedTeamRows(readCsvFile(positional[1], CsvTables::split)));
     }
+    const auto lock = lockSeason(positional[0]);
     applyTotals(positional[0], totals);
     out << "Set the totals of " << totals.size() << " team" << (totals.size() == 1 ? "" : "s")
         << " in " << (std::filesystem::path(positional[0]) / "FOOTBALL.DAT").string() << "\n";
     return 0;
 }
 
-int exportCommand(const std::vector<std::string>& args, std::ostream& out) {
+int exportCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    std::ostream& out = io.out;
     std::vector<std::string> positional;
     ExportFormat format = ExportFormat::csv;
     for (const auto& a : args) {
         if (a == "--json") {
             format = ExportFormat::json;
         } else if (a.starts_with("-")) {
-            throw Usage("unknown option " + a);
+            throw Usage("unknown option " + quotedField(a));
         } else {
             positional.push_back(a);
         }
@@ -140,11 +228,12 @@ int exportCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (positional.size() != 1) {
         throw Usage("export needs DIR");
     }
-    exportSeason(positional[0], format, out);
+    exportSeason(positional[0], format, out, io.err);
     return 0;
 }
 
-int backtestCommand(const std::vector<std::string>& args, std::ostream& out) {
+int backtestCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    std::ostream& out = io.out;
     std::vector<std::string> positional;
     BacktestOptions options;
     bool csv = false;
@@ -170,7 +259,7 @@ int backtestCommand(const std::vector<std::string>& args, std::ostream& out) {
         } else if (args[i] == "--csv") {
             csv = true;
         } else if (args[i].starts_with("-")) {
-            throw Usage("unknown option " + args[i]);
+            throw Usage("unknown option " + quotedField(args[i]));
         } else {
             positional.push_back(args[i]);
         }
@@ -192,50 +281,95 @@ int backtestCommand(const std::vector<std::string>& args, std::ostream& out) {
     return 0;
 }
 
-int ledgerReport(const std::vector<std::string>& args, std::ostream& out) {
+int ledgerReport(const std::vector<std::string>& args, const CommandIo& io) {
     try {
-        return ledgerCommand(args, out);
+        return ledgerCommand(args, io.out);
     } catch (const LedgerUsage& e) {
         throw Usage(e.what());
     }
 }
 
+struct Command {
+    const char* name;
+    const char* summary;  // the one line of the general usage
+    const char* help;
+    int (*run)(const std::vector<std::string>&, const CommandIo&);
+};
+
+// Every command of the tool; a new one is one more line here.
+const Command kCommands[] = {
+    {"new", "write a fresh 1991 season into a folder", kNewHelp, newCommand},
+    {"dump", "list what a season's three files hold", kDumpHelp, dumpCommand},
+    {"import-totals", "set teams' six totals from a CSV file (or from game logs)", kImportHelp,
+     importTotals},
+    {"export", "write a season's teams and figures as CSV or JSON", kExportHelp, exportCommand},
+    {"backtest", "replay past seasons with the program's picks", kBacktestHelp, backtestCommand},
+    {"ledger", "the season's bets, money and plays week by week, or one team's games", kLedgerHelp,
+     ledgerReport},
+};
+
 }  // namespace
 
+void printUsage(std::ostream& out) {
+    out << "usage: linesmith-data COMMAND [ARGUMENTS]\n"
+           "\n"
+           "Commands:\n";
+    for (const auto& c : kCommands) {
+        out << "  " << std::left << std::setw(15) << c.name << std::setw(0) << c.summary << "\n";
+    }
+    out << "\n"
+           "'linesmith-data COMMAND --help' shows a command's arguments;\n"
+           "'linesmith-data --help' shows this text.\n";
+}
+
 std::optional<int> runSeasonCommand(const std::string& command,
-                                    const std::vector<std::string>& args, std::ostream& out,
-                                    std::ostream& err) {
-    struct Command {
-        const char* name;
-        const char* help;
-        int (*run)(const std::vector<std::string>&, std::ostream&);
-    };
-    static const Command kCommands[] = {
-        {"import-totals", kImportHelp, importTotals},
-        {"export", kExportHelp, exportCommand},
-        {"backtest", kBacktestHelp, backtestCommand},
-        {"ledger", kLedgerHelp, ledgerReport},
-    };
+                                    const std::vector<std::string>& args, const CommandIo& io) {
     for (const auto& c : kCommands) {
         if (command != c.name) {
             continue;
         }
         if (wantsHelp(args)) {
-            out << c.help;
+            io.out << c.help;
             return 0;
         }
         try {
-            return c.run(args, out);
+            return c.run(args, io);
         } catch (const Usage& e) {
-            err << "linesmith-data " << command << ": " << e.what() << "\n"
-                << "Try 'linesmith-data " << command << " --help'.\n";
+            io.err << "linesmith-data " << command << ": " << e.what() << "\n"
+                   << "Try 'linesmith-data " << command << " --help'.\n";
             return 2;
         } catch (const std::exception& e) {
-            err << "linesmith-data " << command << ": " << e.what() << "\n";
+            io.err << "linesmith-data " << command << ": " << e.what() << "\n";
             return 1;
         }
     }
     return std::nullopt;
+}
+
+std::optional<int> runSeasonCommand(const std::string& command,
+                                    const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err) {
+    return runSeasonCommand(command, args, CommandIo{out, err, {}});
+}
+
+int runTool(const std::vector<std::string>& args, const CommandIo& io) {
+    if (args.empty()) {
+        io.err << "linesmith-data: no command given\n\n";
+        printUsage(io.err);
+        return 2;
+    }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        printUsage(io.out);
+        return 0;
+    }
+    if (auto status =
+            runSeasonCommand(command, std::vector<std::string>(args.begin() + 1, args.end()), io)) {
+        return *status;
+    }
+    io.err << "linesmith-data: unknown command " << quotedField(command) << "\n\n";
+    printUsage(io.err);
+    return 2;
 }
 
 }  // namespace linesmith::tools

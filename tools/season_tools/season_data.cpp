@@ -1,4 +1,4 @@
-#include "tools/season_data.h"
+#include "tools/season_tools/season_data.h"
 
 #include <charconv>
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
+#include "platform/season_lock.h"
 #include "review/settlement.h"
 
 namespace linesmith::tools {
@@ -21,67 +22,9 @@ namespace {
 
 using league::kTeamCount;
 
-constexpr std::string_view kScheduleHeader = "week,date,visitor,home,visitor_no,home_no,monday";
-constexpr std::string_view kStatsHeader =
-    "team_no,team,rush_yds_for,pass_yds_for,rush_yds_against,pass_yds_against,points_for,"
-    "points_against";
 constexpr std::string_view kScheduleCsv = "schedule1991.csv";
 constexpr std::string_view kStatsCsv = "stats1990.csv";
 constexpr std::string_view kFreshSpreadRecord = "0-0-0";
-
-[[noreturn]] void failAt(const std::string& source, int line, const std::string& what) {
-    throw SeasonDataError(source + ":" + std::to_string(line) + ": " + what);
-}
-
-// Reads one line without its line end (LF or CR LF); false at the end of the input.
-bool readLine(std::istream& in, std::string& line) {
-    if (!std::getline(in, line)) {
-        return false;
-    }
-    if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
-    }
-    return true;
-}
-
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = line.find(',', start);
-        fields.push_back(
-            line.substr(start, comma == std::string_view::npos ? comma : comma - start));
-        if (comma == std::string_view::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
-}
-
-// Checks the header line, then calls row(fields, lineNumber) for every non-empty line after
-// it, each holding exactly fieldCount comma-separated fields.
-template <typename Row>
-void forEachCsvRow(std::istream& in, const std::string& source, std::string_view header,
-                   std::size_t fieldCount, Row row) {
-    std::string line;
-    if (!readLine(in, line) || line != header) {
-        failAt(source, 1, "expected the header \"" + std::string(header) + "\"");
-    }
-    int lineNumber = 1;
-    while (readLine(in, line)) {
-        ++lineNumber;
-        if (line.empty()) {
-            continue;
-        }
-        const auto fields = splitFields(line);
-        if (fields.size() != fieldCount) {
-            failAt(source, lineNumber,
-                   "expected " + std::to_string(fieldCount) + " fields, found " +
-                       std::to_string(fields.size()));
-        }
-        row(fields, lineNumber);
-    }
-}
 
 std::optional<int> parseInt(std::string_view text) {
     int value = 0;
@@ -218,72 +161,110 @@ std::string markLabel(char mark) {
 }
 
 void checkSize(const std::filesystem::path& path, std::uintmax_t expected) {
+    checkRegularFile(path);
     std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        throw SeasonDataError("File \"" + path.filename().string() + "\" is not found in " +
-                              path.parent_path().string());
-    }
     const auto size = std::filesystem::file_size(path, error);
     if (error) {
-        throw SeasonDataError("Cannot read \"" + path.string() + "\": " + error.message());
+        throw InputError("Cannot read \"" + path.string() + "\": " + error.message());
     }
     if (size != expected) {
-        throw SeasonDataError("\"" + path.string() + "\" is malformed: " + std::to_string(size) +
-                              " bytes, expected " + std::to_string(expected));
+        throw InputError("\"" + path.string() + "\" is malformed: " + std::to_string(size) +
+                         " bytes, expected " + std::to_string(expected));
     }
 }
 
-std::ifstream openCsv(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw SeasonDataError("Cannot read \"" + path.string() + "\"");
-    }
-    return in;
+std::string folderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path().string() : std::string(".");
 }
 
+// Over an existing season the new file replaces the old in one step, so that a failure
+// leaves the old one whole.
 void writeWhole(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes,
                 bool force) {
-    auto file = platform::PosixRecordFile::create(path, force);
+    if (force) {
+        platform::replaceFileContents(path, bytes);
+        return;
+    }
+    auto file = platform::PosixRecordFile::create(path, false);
     file->writeAt(0, bytes);
 }
 
 }  // namespace
 
+std::string trimmedTeamName(int team) {
+    return trimmed(league::fixedTeamName(team));
+}
+
+void checkRegularFile(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(path, error);
+    const std::string name = "\"" + path.filename().string() + "\"";
+    const std::string named = name + " in " + folderOf(path);
+    switch (status.type()) {
+        case std::filesystem::file_type::regular:
+            return;
+        case std::filesystem::file_type::not_found:
+            throw InputError(name + " is not found in " + folderOf(path));
+        case std::filesystem::file_type::symlink:
+            throw InputError(named +
+                             " is a symbolic link: the season's files must be regular "
+                             "files in the folder");
+        case std::filesystem::file_type::directory:
+            throw InputError(named + " is a folder, not a regular file");
+        default:
+            if (error) {
+                throw InputError("Cannot read " + named + ": " + error.message());
+            }
+            throw InputError(named + " is not a regular file");
+    }
+}
+
 std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& source) {
+    return readScheduleCsv(readCsv(in, source));
+}
+
+std::vector<ScheduleRow> readScheduleCsv(const CsvTable& table) {
+    const std::string& source = table.name;
+    const std::size_t weekColumn = table.requireColumn("week");
+    const std::size_t dateColumn = table.requireColumn("date");
+    const std::size_t visitorName = table.requireColumn("visitor");
+    const std::size_t homeName = table.requireColumn("home");
+    const std::size_t visitorColumn = table.requireColumn("visitor_no");
+    const std::size_t homeColumn = table.requireColumn("home_no");
+    const std::size_t mondayColumn = table.requireColumn("monday");
     std::vector<ScheduleRow> rows;
-    forEachCsvRow(in, source, kScheduleHeader, 7, [&](const auto& fields, int lineNumber) {
-        ScheduleRow row;
-        const auto week = parseInt(fields[0]);
-        const auto date = parseIsoDate(fields[1]);
-        const auto visitor = parseInt(fields[4]);
-        const auto home = parseInt(fields[5]);
-        const auto monday = parseInt(fields[6]);
+    for (const CsvRow& csvRow : table.rows) {
+        const auto& fields = csvRow.fields;
+        const auto week = parseInt(fields[weekColumn]);
+        const auto date = parseIsoDate(fields[dateColumn]);
+        const auto visitor = parseInt(fields[visitorColumn]);
+        const auto home = parseInt(fields[homeColumn]);
+        const auto monday = parseInt(fields[mondayColumn]);
         if (!week || *week < 1 || *week > league::kRegularWeeks) {
-            failAt(source, lineNumber, "week must be 1 to 17");
+            table.fail(csvRow, weekColumn, "week must be 1 to 17");
         }
         if (!date) {
-            failAt(source, lineNumber, "date must be YYYY-MM-DD");
+            table.fail(csvRow, dateColumn, "date must be YYYY-MM-DD");
         }
         if (!visitor || !league::isTeamNumber(*visitor) || !home || !league::isTeamNumber(*home) ||
             *visitor == *home) {
-            failAt(source, lineNumber, "team numbers must be two different numbers 1 to 28");
+            table.fail(csvRow, visitorColumn, "team numbers must be two different numbers 1 to 28");
         }
-        if (trimmed(fields[2]) != trimmed(league::fixedTeamName(*visitor)) ||
-            trimmed(fields[3]) != trimmed(league::fixedTeamName(*home))) {
-            failAt(source, lineNumber, "team names do not match the team numbers");
+        if (!equalsIgnoringCase(fields[visitorName], trimmed(league::fixedTeamName(*visitor))) ||
+            !equalsIgnoringCase(fields[homeName], trimmed(league::fixedTeamName(*home)))) {
+            table.fail(csvRow, visitorName, "team names do not match the team numbers");
         }
         if (!monday || (*monday != 0 && *monday != 1)) {
-            failAt(source, lineNumber, "monday must be 0 or 1");
+            table.fail(csvRow, mondayColumn, "monday must be 0 or 1");
         }
         if (!rows.empty() && *week < rows.back().week) {
-            failAt(source, lineNumber, "weeks must come in order");
+            table.fail(csvRow, weekColumn, "weeks must come in order");
         }
         if (!rows.empty() && rows.back().monday && rows.back().week == *week) {
-            failAt(source, lineNumber, "the Monday game must be the last game of its week");
+            table.fail(csvRow.line, "the Monday game must be the last game of its week");
         }
-        row = {*week, *date, *visitor, *home, *monday == 1};
-        rows.push_back(row);
-    });
+        rows.push_back({*week, *date, *visitor, *home, *monday == 1});
+    }
     // Each week: its number of games, every team at most once, one Monday game.
     std::size_t first = 0;
     for (int week = 1; week <= league::kRegularWeeks; ++week) {
@@ -291,18 +272,17 @@ std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& so
         std::size_t count = 0;
         for (std::size_t i = first; i < rows.size() && rows[i].week == week; ++i, ++count) {
             if (!teams.insert(rows[i].visitor).second || !teams.insert(rows[i].home).second) {
-                throw SeasonDataError(source + ": a team plays twice in week " +
-                                      std::to_string(week));
+                throw InputError(source + ": a team plays twice in week " + std::to_string(week));
             }
         }
         if (static_cast<int>(count) != league::gamesInWeek(week)) {
-            throw SeasonDataError(source + ": week " + std::to_string(week) + " has " +
-                                  std::to_string(count) + " games, expected " +
-                                  std::to_string(league::gamesInWeek(week)));
+            throw InputError(source + ": week " + std::to_string(week) + " has " +
+                             std::to_string(count) + " games, expected " +
+                             std::to_string(league::gamesInWeek(week)));
         }
         if (!rows[first + count - 1].monday) {
-            throw SeasonDataError(source + ": week " + std::to_string(week) +
-                                  " does not end with its Monday game");
+            throw InputError(source + ": week " + std::to_string(week) +
+                             " does not end with its Monday game");
         }
         first += count;
     }
@@ -311,30 +291,46 @@ std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& so
 
 std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(std::istream& in,
                                                            const std::string& source) {
+    return readStatsCsv(readCsv(in, source));
+}
+
+std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(const CsvTable& table) {
+    const std::string& source = table.name;
+    const std::size_t teamColumn = table.requireColumn("team_no");
+    const std::size_t nameColumn = table.requireColumn("team");
+    const std::array<std::size_t, 6> valueColumns{
+        table.requireColumn("rush_yds_for"),     table.requireColumn("pass_yds_for"),
+        table.requireColumn("rush_yds_against"), table.requireColumn("pass_yds_against"),
+        table.requireColumn("points_for"),       table.requireColumn("points_against")};
     std::array<league::TeamStats, kTeamCount + 1> stats{};
-    std::array<bool, kTeamCount + 1> seen{};
-    forEachCsvRow(in, source, kStatsHeader, 8, [&](const auto& fields, int lineNumber) {
-        const auto team = parseInt(fields[0]);
-        if (!team || !league::isTeamNumber(*team) || seen[*team]) {
-            failAt(source, lineNumber, "team number must be 1 to 28, each once");
+    std::array<int, kTeamCount + 1> seenOnLine{};
+    for (const CsvRow& row : table.rows) {
+        const auto team = parseInt(row.fields[teamColumn]);
+        if (!team || !league::isTeamNumber(*team)) {
+            table.fail(row, teamColumn, "team number must be 1 to 28");
         }
-        if (trimmed(fields[1]) != trimmed(league::fixedTeamName(*team))) {
-            failAt(source, lineNumber, "team name does not match the team number");
+        if (seenOnLine[*team] != 0) {
+            table.fail(row, teamColumn,
+                       "team " + std::to_string(*team) + " is already given on line " +
+                           std::to_string(seenOnLine[*team]));
+        }
+        if (!equalsIgnoringCase(row.fields[nameColumn], trimmed(league::fixedTeamName(*team)))) {
+            table.fail(row, nameColumn, "team name does not match the team number");
         }
         std::array<float, 6> values{};
         for (std::size_t i = 0; i < values.size(); ++i) {
-            const auto value = parseTotal(fields[2 + i]);
+            const auto value = parseTotal(row.fields[valueColumns[i]]);
             if (!value || *value < 0) {
-                failAt(source, lineNumber, "totals must be numbers of 0 or more");
+                table.fail(row, valueColumns[i], "totals must be numbers of 0 or more");
             }
             values[i] = *value;
         }
         stats[*team] = {values[0], values[1], values[2], values[3], values[4], values[5]};
-        seen[*team] = true;
-    });
+        seenOnLine[*team] = row.line;
+    }
     for (int team = 1; team <= kTeamCount; ++team) {
-        if (!seen[team]) {
-            throw SeasonDataError(source + ": no totals for team " + std::to_string(team));
+        if (seenOnLine[team] == 0) {
+            throw InputError(source + ": no totals for team " + std::to_string(team));
         }
     }
     return stats;
@@ -421,26 +417,42 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                                                    const std::filesystem::path& dataDir,
                                                    bool force) {
     // Read and check all the data before anything is written.
-    auto scheduleIn = openCsv(dataDir / kScheduleCsv);
-    const auto games = readScheduleCsv(scheduleIn, (dataDir / kScheduleCsv).string());
-    auto statsIn = openCsv(dataDir / kStatsCsv);
-    const auto stats = readStatsCsv(statsIn, (dataDir / kStatsCsv).string());
+    const auto games = readScheduleCsv(readCsvFile((dataDir / kScheduleCsv).string()));
+    const auto stats = readStatsCsv(readCsvFile((dataDir / kStatsCsv).string()));
 
     std::error_code error;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(dir, error)) &&
+        !std::filesystem::exists(dir, error)) {
+        throw InputError("The folder \"" + dir.string() +
+                         "\" is a symbolic link to something missing");
+    }
     std::filesystem::create_directories(dir, error);
     if (error || !std::filesystem::is_directory(dir)) {
-        throw SeasonDataError("Cannot create the folder \"" + dir.string() + "\"" +
-                              (error ? ": " + error.message() : std::string{}));
+        throw InputError("Cannot create the folder \"" + dir.string() + "\"" +
+                         (error ? ": " + error.message() : std::string{}));
+    }
+    std::string why;
+    const auto lock = platform::SeasonLock::acquire(dir, why);
+    if (!lock) {
+        throw InputError(why);
     }
     const std::vector<std::filesystem::path> paths{dir / league::kLeagueFileName,
                                                    dir / league::kScheduleFileName,
                                                    dir / league::kPriorSeasonFileName};
+    for (const auto& path : paths) {
+        // A link would send the season's files somewhere else: refused even with --force.
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error))) {
+            throw InputError("\"" + path.string() + "\" is a symbolic link" +
+                             (std::filesystem::exists(path, error) ? "" : " to a missing file") +
+                             ": remove it first");
+        }
+    }
     if (!force) {
         for (const auto& path : paths) {
-            if (std::filesystem::symlink_status(path).type() !=
+            if (std::filesystem::symlink_status(path, error).type() !=
                 std::filesystem::file_type::not_found) {
-                throw SeasonDataError("\"" + path.string() +
-                                      "\" already exists (use --force to overwrite it)");
+                throw InputError("\"" + path.string() +
+                                 "\" already exists (use --force to overwrite it)");
             }
         }
     }
@@ -452,8 +464,7 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
 
 void dumpLeague(league::LeagueFile& file, std::ostream& out) {
     if (!file.isComplete()) {
-        throw SeasonDataError("\"" + file.name() +
-                              "\" is malformed: it holds fewer than 45 records");
+        throw InputError("\"" + file.name() + "\" is malformed: it holds fewer than 45 records");
     }
     out << file.name() << ": " << league::kLeagueRecordCount << " records of "
         << league::kLeagueRecordLength << " bytes\n\n";
@@ -515,8 +526,7 @@ void dumpLeague(league::LeagueFile& file, std::ostream& out) {
 
 void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
     if (!file.isComplete()) {
-        throw SeasonDataError("\"" + file.name() +
-                              "\" is malformed: it holds fewer than 245 records");
+        throw InputError("\"" + file.name() + "\" is malformed: it holds fewer than 245 records");
     }
     out << file.name() << ": " << league::kScheduleWeekRecords << " week dates and "
         << league::kScheduleGames << " games (m: the Monday game)\n";
@@ -538,11 +548,11 @@ void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
         for (int g = 1; g <= games; ++g) {
             const league::ScheduleGame game = file.scheduleGame(week, g);
             if (!game.hasValidTeams()) {
-                throw SeasonDataError(
-                    "\"" + file.name() + "\" is malformed: game " + std::to_string(g) +
-                    " of week " + std::to_string(week) + " (record " +
-                    std::to_string(league::scheduleRecordOfGame(week, g)) + ") names teams " +
-                    std::to_string(game.visitor) + " and " + std::to_string(game.home));
+                throw InputError("\"" + file.name() + "\" is malformed: game " + std::to_string(g) +
+                                 " of week " + std::to_string(week) + " (record " +
+                                 std::to_string(league::scheduleRecordOfGame(week, g)) +
+                                 ") names teams " + std::to_string(game.visitor) + " and " +
+                                 std::to_string(game.home));
             }
             out << "  " << rightAligned(std::to_string(g), 2) << (g == games ? " m  " : "    ")
                 << padded(std::string(league::fixedTeamName(game.visitor)), 9) << "at "
@@ -577,8 +587,7 @@ void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
 
 void dumpPriorSeason(league::PriorSeasonFile& file, std::ostream& out) {
     if (!file.isComplete()) {
-        throw SeasonDataError("\"" + file.name() +
-                              "\" is malformed: it holds fewer than 28 records");
+        throw InputError("\"" + file.name() + "\" is malformed: it holds fewer than 28 records");
     }
     out << file.name() << ": the previous season's totals\n";
     out << " no  team            RYF       PYF       RYA       PYA       PTF       PTA\n";

@@ -13,15 +13,9 @@
 #include "league/model.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
+#include "tools/season_tools/csv.h"
 
 namespace linesmith::tools {
-
-// A text file that cannot be read as season data, or a data file that does not hold a
-// season. The message names the file (and the line).
-class SeasonDataError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 // One row of schedule1991.csv.
 struct ScheduleRow {
@@ -35,12 +29,15 @@ struct ScheduleRow {
 // Reads schedule1991.csv: header, then week,date,visitor,home,visitor_no,home_no,monday.
 // Checks every field, that names match the team numbers, that each week holds its number of
 // games (gamesInWeek) with no team twice, ends with its one Monday game, and that the weeks
-// come in order. `source` names the file in messages.
+// come in order. `source` names the file in messages. Columns are found by name; a fault is
+// an InputError naming its line (and column).
 std::vector<ScheduleRow> readScheduleCsv(std::istream& in, const std::string& source);
+std::vector<ScheduleRow> readScheduleCsv(const CsvTable& table);
 
 // Reads stats1990.csv: header, then one row per team 1..28 with its six totals.
 std::array<league::TeamStats, league::kTeamCount + 1> readStatsCsv(std::istream& in,
                                                                    const std::string& source);
+std::array<league::TeamStats, league::kTeamCount + 1> readStatsCsv(const CsvTable& table);
 
 // The Sunday of week 1..21 as YYMMDD: 1 September 1991 plus 7(n-1) days for weeks 1..17,
 // then 29 December 1991, 5, 12 and 26 January 1992.
@@ -57,14 +54,22 @@ std::vector<std::uint8_t> scheduleBytes(const std::vector<ScheduleRow>& games);
 std::vector<std::uint8_t> priorSeasonBytes(
     const std::array<league::TeamStats, league::kTeamCount + 1>& stats);
 
-// Writes the three files into dir (created when missing) from the CSV files in dataDir.
-// Refuses (SeasonDataError) when any of them exists, unless force is set. Returns the
+// Writes the three files into dir (created when missing) from the CSV files in dataDir,
+// holding the season's lock. Refuses (InputError) when any of them exists, unless force is
+// set, when one is a symbolic link, or when the season is open in another Linesmith. Returns the
 // paths written.
 std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& dir,
                                                    const std::filesystem::path& dataDir,
                                                    bool force);
 
-// A readable listing of the three files. Throws SeasonDataError when a file has the wrong
+// The team's name without its padding ("BEARS").
+std::string trimmedTeamName(int team);
+
+// Refuses (InputError) a season file that is missing, a symbolic link, a folder or anything
+// but a regular file, naming the file and its folder.
+void checkRegularFile(const std::filesystem::path& path);
+
+// A readable listing of the three files. Throws InputError when a file has the wrong
 // size or the schedule names a team outside 1..28.
 void dumpLeague(league::LeagueFile& file, std::ostream& out);
 void dumpSchedule(league::ScheduleFile& file, std::ostream& out);
