@@ -66,13 +66,14 @@ void ReviewFigures::computeRates() {
         rates.playerWeek =
             static_cast<float>(tally.correctBets) / static_cast<float>(tally.decidedBets);
     }
-    const int seasonBets = season.seasonBets + tally.decidedBets;
+    // Pushes are left out of the season rates as they are out of the week's.
+    const int seasonBets = season.seasonBets - season.seasonBetPushes + tally.decidedBets;
     if (seasonBets > 0) {
         rates.playerSeason =
             truncatedPercent(static_cast<float>(tally.priorCorrectBets + tally.correctBets) /
                              static_cast<float>(seasonBets));
     }
-    const int seasonPicks = season.seasonPicks + tally.decidedPicks;
+    const int seasonPicks = season.seasonPicks - season.seasonPickPushes + tally.decidedPicks;
     if (seasonPicks > 0) {
         rates.programSeason =
             truncatedPercent(static_cast<float>(season.seasonCorrectPicks + tally.correctPicks) /

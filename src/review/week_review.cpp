@@ -360,7 +360,8 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
 
     // Every record of the game changes in the copy first, in the order team records, game
     // record, week header, season totals; the copy then replaces the file in one step.
-    if (context_.week <= league::kRegularWeeks) {
+    // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
+    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
         updateSpreadRecords(*file_, game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }

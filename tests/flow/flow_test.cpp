@@ -269,8 +269,11 @@ TEST(FlowStart, FanfareToneLengths) {
 }
 
 // Each start-up error in its order: only the first failing check is reported, drawn over
-// the title, and the run ends without the exit screen.
+// the title, and the run ends without the exit screen. A date outside the season keeps its
+// DOS screen, while the terminal line says how to start the program.
 TEST(FlowStart, StartUpErrorsInTheirOrder) {
+    const std::string kAdvice =
+        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
     struct Case {
         const char* what;
         bool writable;
@@ -312,9 +315,9 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
          "ERROR: File \"SCHEDULE.91\"", " Is Not Found", "ERROR: File \"SCHEDULE.91\" Is Not Found",
          both},
         {"17 June 1991", true, true, true, 1991, 6, 17, "ERROR:  Please Correct DOS", "System Date",
-         "ERROR: Please Correct DOS System Date", both},
+         kAdvice, both},
         {"a year after 1999", true, true, true, 2026, 12, 23, "ERROR:  Please Correct DOS",
-         "System Date", "ERROR: Please Correct DOS System Date", both},
+         "System Date", kAdvice, both},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

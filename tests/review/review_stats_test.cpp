@@ -99,12 +99,39 @@ TEST(ReviewStore, CompleteWeekFoldsInWithPushedBets) {
     EXPECT_EQ(done.season.seasonCorrectPicks, 5);
     EXPECT_EQ(done.season.seasonPicks, 12);
 
-    // The next week's player percentage starts from 5 of 10.
+    // The next week's player percentage starts from 5 of 8: the 2 pushed bets are left out.
     ReviewFigures next;
     next.tally.priorCorrectBets = done.header.priorCorrectBets;
     next.season = done.season;
     next.computeRates();
-    EXPECT_FLOAT_EQ(next.rates.playerSeason, 50.0f);
+    EXPECT_FLOAT_EQ(next.rates.playerSeason, 62.5f);
+}
+
+// A week of 2 bets won and 1 pushed (and the same for the picks) shows 100.0 for the
+// season at its end, and the next review opens at 100.0 too, not 66.6.
+TEST(ReviewRates, SeasonRatesLeavePushesOutAfterTheFoldIn) {
+    ReviewFigures f;
+    f.apply(settleGame(24, 21, -2.5f, 5, 100, 0.1f));  // we won
+    f.apply(settleGame(30, 20, -3, 5, 100, 0.1f));     // we won
+    f.apply(settleGame(24, 21, -3, 5, 100, 0.1f));     // push
+    f.computeRates();
+    EXPECT_FLOAT_EQ(f.rates.playerSeason, 100.0f);
+    EXPECT_FLOAT_EQ(f.rates.programSeason, 100.0f);
+    league::WeekContext c;
+    c.storedWeek = 1;
+    c.storedWeekGames = 3;
+    c.weekTally = {3, 3, 300, 3};
+    const StoredTally done = tallyToStore(f, c);
+    ReviewFigures next;
+    next.tally.priorCorrectBets = done.header.priorCorrectBets;
+    next.season = done.season;
+    next.computeRates();
+    EXPECT_FLOAT_EQ(next.rates.playerSeason, 100.0f);
+    EXPECT_FLOAT_EQ(next.rates.programSeason, 100.0f);
+    // Stored values keep their meaning: the season's bets and picks count the push.
+    EXPECT_EQ(done.season.seasonBets, 3);
+    EXPECT_EQ(done.season.seasonPicks, 3);
+    EXPECT_EQ(done.season.seasonBetPushes, 1);
 }
 
 TEST(ReviewStore, AFoldedWeekIsNotCountedTwiceInTheSeasonProfit) {
