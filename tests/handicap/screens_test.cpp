@@ -483,6 +483,18 @@ TEST_F(RerunGameTest, StoredSpreadIsShownAndTheStoredHomeFieldIsTheDefault) {
     }
 }
 
+// A stored home field below 0 is refused as a default, yet the single digit 0 is taken
+// at once, without a beep.
+TEST_F(RerunGameTest, ZeroIsTakenOverAStoredHomeFieldBelowZero) {
+    enter("-3");
+    keys({kEnter});
+    enter("0");
+    keys({kEnter});
+    play(stored(3, -2, 0, 7));
+    EXPECT_EQ(beeps(), 0) << dump();
+    EXPECT_EQ(text(8, 76, 3), " 0 ") << dump();
+}
+
 TEST_F(RerunGameTest, StoredBetStandsOnTheNewPickUntilItIsChanged) {
     week_.weekBetTotal = 40;
     spreadAndHomeField("-3", "3");  // no play now
