@@ -104,13 +104,8 @@ StoredTally tallyToStore(const ReviewFigures& figures, const league::WeekContext
     if (context.weekTally.reviewed == context.storedWeekGames) {
         // Games bet and picks come from the start-up tally and include the pushed games.
         out.freshCounters = true;
-        out.header.priorProfit += figures.tally.weekProfit;
-        out.header.priorCorrectBets += figures.tally.correctBets;
-        out.season.seasonBets += context.weekTally.bets;
-        out.season.seasonBetPushes += figures.tally.betPushes;
-        out.season.seasonPickPushes += figures.tally.pickPushes;
-        out.season.seasonCorrectPicks += figures.tally.correctPicks;
-        out.season.seasonPicks += context.weekTally.picks;
+        league::foldWeekIntoSeason(out.header, out.season, context.weekTally.bets,
+                                   context.weekTally.picks);
     }
     return out;
 }

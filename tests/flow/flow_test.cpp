@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
+#include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "tools/season_data.h"
@@ -553,6 +554,18 @@ void storeWeekToReview(const SeasonFolder& season, int week, int vigDigit) {
     file.writeGame(1, g);
 }
 
+// Game selection in the stored week goes on only while none of its games is reviewed: the
+// fresh season's slots after game 1 count as reviewed, so they become unreviewed games too.
+void unreviewStoredGames(const SeasonFolder& season, int games) {
+    league::LeagueFile file = season.league();
+    for (int slot = 2; slot <= games; ++slot) {
+        league::GameRecord g = file.readGame(1);
+        g.home = 2 * slot;
+        g.visitor = 2 * slot - 1;
+        file.writeGame(slot, g);
+    }
+}
+
 TEST(FlowWeek, StoredVigTurnsTheVigScreenToTen) {
     SeasonFolder season;
     storeWeekToReview(season, 1, 1);
@@ -984,6 +997,7 @@ TEST(FlowMenu, IntroBoxTexts) {
     for (const Case& c : cases) {
         SeasonFolder season;
         storeWeekToReview(season, 1, 0);
+        unreviewStoredGames(season, league::gamesInWeek(1));
         ProgramRun r(season.dir());
         auto none = [](Session&) { return Next::End; };
         r.sections = {none, none, none, none, none, none};
@@ -1068,6 +1082,7 @@ TEST(FlowMenu, PlayoffGamesArePreparedBeforeGameSelectionAndTheRerun) {
     for (bool rerun : {false, true}) {
         SeasonFolder season;
         storeWeekToReview(season, 18, 0);
+        unreviewStoredGames(season, 4);
         ProgramRun r(season.dir());
         std::optional<league::WeekContext> seen;
         auto record = [&](Session& s) {

@@ -585,7 +585,7 @@ TEST_F(PlaysTest, CommitWritesEveryRegularSlotAndAFreshHeader) {
     }
     {
         league::LeagueFile file = platform::openLeagueFile(dir_);
-        commitWeek(file, model_);
+        commitWeek(file, model_, Mode::selection);
     }
     for (int g = 1; g <= 12; ++g) {
         const float code = g == 4 ? 6.0f : 1.0f;
