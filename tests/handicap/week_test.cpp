@@ -552,6 +552,20 @@ class SeasonTest : public WeekTest {
         }
         t.keys({console::kF10, kEnter});
     }
+    // Week 1 stored by its first run, then its first three games reviewed in a second; the
+    // week's games as they were stored.
+    std::vector<league::GameRecord> storeWeekOneAndReviewThreeGames() {
+        ProgramRun first(dir_);
+        scriptWeekOne(first.terminal);
+        first.terminal.keys({"c", kEnter});
+        runToEnd(first);
+        const std::vector<league::GameRecord> games = storedGames(14);
+        ProgramRun review(dir_);
+        toMainMenu(review.terminal, false);
+        scriptReview(review.terminal, 0, 3);
+        runToEnd(review);
+        return games;
+    }
     void runToEnd(ProgramRun& r) {
         const std::optional<flow::RunResult> result = r.go();
         ASSERT_TRUE(result) << r.dump();
@@ -589,19 +603,7 @@ class SeasonTest : public WeekTest {
 // changed, say), then the rest reviewed: the three settled games keep their records, only
 // the other eleven run again, and every game counts once in the season.
 TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnce) {
-    {
-        ProgramRun first(dir_);
-        scriptWeekOne(first.terminal);
-        first.terminal.keys({"c", kEnter});
-        runToEnd(first);
-    }
-    const std::vector<league::GameRecord> games = storedGames(14);
-    {
-        ProgramRun review(dir_);
-        toMainMenu(review.terminal, false);
-        scriptReview(review.terminal, 0, 3);
-        runToEnd(review);
-    }
+    const std::vector<league::GameRecord> games = storeWeekOneAndReviewThreeGames();
     const Bytes reviewed = leagueBytes();
 
     // Run This Weeks Games now starts at game 4; the bet of game 14 goes up to 30.
@@ -658,19 +660,7 @@ TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnc
 // it was), then YES folds the three settled games into the season and stores week 2, whose
 // review then adds its own games: nothing settled is lost or counted twice.
 TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGamesIn) {
-    {
-        ProgramRun first(dir_);
-        scriptWeekOne(first.terminal);
-        first.terminal.keys({"c", kEnter});
-        runToEnd(first);
-    }
-    const std::vector<league::GameRecord> weekOne = storedGames(14);
-    {
-        ProgramRun review(dir_);
-        toMainMenu(review.terminal, false);
-        scriptReview(review.terminal, 0, 3);
-        runToEnd(review);
-    }
+    const std::vector<league::GameRecord> weekOne = storeWeekOneAndReviewThreeGames();
     const Bytes reviewed = leagueBytes();
     const int weekTwoGames = league::gamesInWeek(2);
     {
