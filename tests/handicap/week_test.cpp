@@ -606,6 +606,22 @@ TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnc
     const std::vector<league::GameRecord> games = storeWeekOneAndReviewThreeGames();
     const Bytes reviewed = leagueBytes();
 
+    // Game selection in the week would store the settled games again as new ones.
+    {
+        ProgramRun select(dir_);
+        toMainMenu(select.terminal, false);
+        select.terminal.keys({console::kF2, kEnter});
+        ASSERT_FALSE(select.go());
+        EXPECT_EQ(select.text(4, 31, 25), "      Data Section       ") << select.dump();
+        ProgramRun notice(dir_);
+        toMainMenu(notice.terminal, false);
+        notice.terminal.key(console::kF2);
+        ASSERT_FALSE(notice.go());
+        EXPECT_EQ(notice.text(8, 25, 33), "The Review Of Week # 1 Has Begun.") << notice.dump();
+        EXPECT_EQ(notice.text(11, 27, 28), "Run This Weeks Games Changes");
+        EXPECT_EQ(notice.text(13, 28, 27), "The Games Not Yet Reviewed.");
+    }
+
     // Run This Weeks Games now starts at game 4; the bet of game 14 goes up to 30.
     {
         ProgramRun rerun(dir_);
