@@ -444,11 +444,26 @@ TEST(FlowWeek, DateEntryKeyByKey) {
 TEST(FlowWeek, DateEntryStopsAtTheLastCharacter) {
     SeasonFolder season;
     ProgramRun r(season.dir());
-    r.terminal.type("123456789x");  // six digits fill the field; the rest beep
+    r.terminal.type("123191678x");  // six digits fill the field; the rest beep
     r.terminal.keys({kEnter, kEnter});
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.beeps(), 4);
-    EXPECT_EQ(r.text(16, 23, 34), "Are 12/34/56 & Week # 1  Correct ?") << r.dump();
+    EXPECT_EQ(r.text(16, 23, 34), "Are 12/31/91 & Week # 1  Correct ?") << r.dump();
+}
+
+// A date that is not of the calendar is refused at Enter like a wrong key: the date stays
+// to be mended and nothing goes on to the week.
+TEST(FlowWeek, ImpossibleDatesAreRefused) {
+    for (const char* typed : {"134591", "022991", "043191", "090091"}) {
+        SCOPED_TRACE(typed);
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.terminal.type(typed);
+        r.terminal.key(kEnter);
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.beeps(), 1) << r.dump();
+        EXPECT_EQ(r.text(12, 32, 6), "      ") << "no week entry";
+    }
 }
 
 TEST(FlowWeek, ClickOnTheWeekTableTakesThatWeek) {
