@@ -284,7 +284,7 @@ void LeagueFile::writeReviewMark(int slot, char mark) {
 }
 
 void foldWeekIntoSeason(WeekHeader& header, SeasonTotals& season, int gamesBet, int picks) {
-    header.priorProfit += header.weekProfit;
+    header.priorProfit = addDollars(header.priorProfit, header.weekProfit);
     header.priorCorrectBets += header.correctBets;
     season.seasonBets += gamesBet;
     season.seasonBetPushes += header.betPushes;

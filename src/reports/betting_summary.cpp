@@ -181,7 +181,8 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     if (input.vig == 0) {
         vigLine.blanks(1);
     }
-    const float exposure = (1.0f + input.vig) * input.stake;
+    const double exposure =
+        static_cast<double>(league::lostBetCents(input.stake, input.vig)) / 100.0;
     vigLine.blanks(39)
         .add("Exposure:")
         .add(console::formatPicture(console::kDollarsCentsPicture, exposure));

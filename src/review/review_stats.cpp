@@ -82,11 +82,11 @@ void ReviewFigures::computeRates() {
 }
 
 float ReviewFigures::seasonProfit() const {
-    return weekFolded ? tally.priorProfit : tally.weekProfit + tally.priorProfit;
+    return weekFolded ? tally.priorProfit : league::addDollars(tally.weekProfit, tally.priorProfit);
 }
 
 void ReviewFigures::apply(const SettlementResult& result) {
-    tally.weekProfit += result.profitChange;
+    tally.weekProfit = league::addDollars(tally.weekProfit, result.profitChange);
     tally.correctBets += result.correctBet ? 1 : 0;
     tally.correctPicks += result.correctPick ? 1 : 0;
     tally.betPushes += result.betPush ? 1 : 0;

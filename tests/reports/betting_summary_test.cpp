@@ -136,6 +136,20 @@ TEST(BettingSummary, BetsAtTenPercentVig) {
     expectLines(sheet, expected);
 }
 
+// The exposure is the stake and the vig's share to the cent.
+TEST(BettingSummary, ExposureToTheCent) {
+    const std::pair<float, std::string> cases[] = {
+        {98304, "$108,134.40"}, {99999, "$109,998.90"}, {1862, "  $2,048.20"}, {3, "      $3.30"}};
+    for (const auto& [stake, exposure] : cases) {
+        SummaryInput input = weekOf(1);
+        input.vig = 0.1f;
+        input.stake = stake;
+        const std::vector<std::string> got = lines(bettingSummarySheet(input, kRunAt));
+        ASSERT_GT(got.size(), 15u);
+        EXPECT_EQ(got[15].substr(54), "Exposure:" + exposure) << stake;
+    }
+}
+
 TEST(BettingSummary, SpreadOfTheTeamBetOn) {
     // Codes 3, 6, 7, 8: the stored spread is the other team's.
     for (int code = 1; code <= 9; ++code) {
