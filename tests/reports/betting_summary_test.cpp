@@ -181,8 +181,14 @@ TEST_F(WeekBetsTest, PrintPlaysSendsTheWeeksSheetFromItsGameSlots) {
     EXPECT_EQ(got[20], "       1      $100     BEARS       - 3       VIKINGS ");
     EXPECT_EQ(got[40], "      11       $40     BENGALS    Pick 'em   BRONCOS ");
     EXPECT_EQ(got.back(), "\f");
-    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())), kPrintingBetsText);
-    EXPECT_EQ(attr(22, 47), 15);
+    // "Printing Bets..." was shown while the job went out, and goes when it is done.
+    const auto& shown = terminal_.shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+        return testing::frameText(s.frame, 22, 47, static_cast<int>(kPrintingBetsText.size())) ==
+               kPrintingBetsText;
+    }));
+    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())),
+              std::string(kPrintingBetsText.size(), ' '));
 }
 
 TEST_F(WeekBetsTest, PrintPlaysOnThePlaysScreenPrintsTheWeekJustRun) {
@@ -290,10 +296,11 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
         return testing::frameText(s.frame, 22, 47, static_cast<int>(kPrintFailedText.size())) ==
                kPrintFailedText;
     }));
-    // The failure message goes after a second; what was there before comes back.
+    // The failure message goes after a second, and "Printing Bets..." does not come back:
+    // the job was not printed.
     EXPECT_EQ(testing::frameText(con.screen().frame(), 22, 47,
                                  static_cast<int>(kPrintingBetsText.size())),
-              kPrintingBetsText);
+              std::string(kPrintingBetsText.size(), ' '));
 }
 
 }  // namespace

@@ -134,8 +134,10 @@ TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
         }
     }
     ASSERT_TRUE(pane.showsNow("That's The Last Game ..."));
-    ASSERT_TRUE(pane.press("p", "Printing Bets..."));
+    // "Printing Bets..." goes once the job is out; the prompt then offers C.
+    ASSERT_TRUE(pane.press("p", "Please enter your choice  C"));
     ASSERT_TRUE(printed(printFile, "\f\n"));
+    EXPECT_FALSE(pane.showsNow("Printing Bets...")) << pane.screen();
 
     std::vector<std::string> lines;
     std::istringstream sheet(fileText(printFile));

@@ -396,8 +396,10 @@ TEST_F(WeekReviewTest, BetAndPlayLines) {
         int code;
         float spread;
         const char* line;
+        float bet = 50;
     };
-    // BEARS at home, EAGLES visiting, a bet of 50.
+    // BEARS at home, EAGLES visiting, a bet of 50 (or as given): a long bet moves " Pick 'em"
+    // after the name rather than over its end.
     const Case cases[] = {
         {1, -3, "Bet:  None                          Play:  None"},
         {2, -3, "Bet:  $ 50  on BEARS    -3          Play:  None"},
@@ -412,13 +414,15 @@ TEST_F(WeekReviewTest, BetAndPlayLines) {
         {3, 0, "Bet:  $ 50  on Eagles    Pick 'em   Play:  None"},
         {7, 0, "Bet:  None                          Play: Eagles    Pick 'em"},
         {5, 0, "Bet:  $ 50  on BEARS     Pick 'em   Play: BEARS     Pick 'em"},
+        {3, 0, "Bet:  $ 1000  on Eagles   Pick 'em  Play:  None", 1000},
+        {8, 0, "Bet:  $ 99999  on BEARS    Pick 'em Play: Eagles    Pick 'em", 99999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SCOPED_TRACE(c.spread);
         storeWeek(
             8, 0.1f,
-            {{2, 5, c.spread, c.code, c.code == 1 || c.code == 4 || c.code == 7 ? 0.0f : 50.0f}});
+            {{2, 5, c.spread, c.code, c.code == 1 || c.code == 4 || c.code == 7 ? 0.0f : c.bet}});
         startRun(9);
         term().key(kEnter);
         ASSERT_EQ(run(), std::nullopt);
