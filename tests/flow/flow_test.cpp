@@ -1049,6 +1049,36 @@ TEST(FlowMenu, FullDataEntryGoesStraightOnToGameSelection) {
     EXPECT_TRUE(onExitScreen(r));
 }
 
+// Data entry leads into game selection through the same question as F2 when the stored
+// week still has games to review: NO goes back to the main menu, YES on to game selection.
+TEST(FlowMenu, DataEntryIntoGameSelectionAsksBeforeReplacingTheStoredWeek) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        SeasonFolder season;
+        storeWeekToReview(season, 1, 0);
+        int selections = 0;
+        ProgramRun r(season.dir());
+        r.setDate(1991, 9, 8);
+        r.sections.dataEntry = [](Session&) { return Next::GameSelection; };
+        r.sections.gameSelection = [&](Session&) {
+            ++selections;
+            return Next::Quit;
+        };
+        toMainMenu(r);
+        r.terminal.keys({kF1, kF1, kEnter});
+        if (yes) {
+            r.terminal.keys({console::kUp, kEnter, kEnter});
+        } else {
+            r.terminal.key(kEnter);
+        }
+        ASSERT_FALSE(r.go());
+        if (!yes) {
+            EXPECT_TRUE(onMainMenu(r)) << r.dump();
+        }
+        EXPECT_EQ(selections, yes ? 1 : 0);
+    }
+}
+
 TEST(FlowMenu, MissingSectionsOnlyBeep) {
     SeasonFolder season;
     storeWeekToReview(season, 1, 0);
