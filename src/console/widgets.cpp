@@ -165,7 +165,7 @@ void showChoice(Console& con, bool yes) {
 
 }  // namespace
 
-char yesNo(Console& con, int& mouseState) {
+char yesNo(Console& con, int& mouseState, char start) {
     if (mouseState != kNoMouse) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
@@ -180,8 +180,8 @@ char yesNo(Console& con, int& mouseState) {
     con.locate(25, 24);
     con.writeText(std::string("      ( ") + kEnterArrow + " ) To Select");
 
-    char answer = 'Y';
-    showChoice(con, true);
+    char answer = start == 'N' ? 'N' : 'Y';
+    showChoice(con, answer == 'Y');
     con.mouseShow();
     HotspotRange range;
     range.table = HotspotTableId::Second;

@@ -31,8 +31,9 @@ inline constexpr int kKeypadRight = 79;
 // 67-79 and loads KeypadHotspots into the main table.
 void showKeypad(Console& con);
 
-// The Yes/No selector: 'Y' or 'N'; after F10 mouseState is 1 (and 'Y' is returned).
-char yesNo(Console& con, int& mouseState);
+// The Yes/No selector: 'Y' or 'N', starting at `start`; after F10 mouseState is 1 (and
+// the choice shown is returned).
+char yesNo(Console& con, int& mouseState, char start = 'Y');
 
 // The section introduction window: returns kEnter or kEsc; after F10 mouseState
 // is 1 and kF10 is returned. The title is 32 characters, the lines 44.

@@ -52,6 +52,12 @@ Next selectWeek(Session& session, StartUpState& state);
 
 // The hub: Next::DataSection, GameSelection, Rerun, Review or Quit.
 Next mainMenu(Session& session, const Sections& sections);
+// Before game selection replaces the stored week: in the stored week itself once its
+// review has begun, a notice that only Run This Weeks Games changes its games, and
+// Next::MainMenu; in a later week whose stored games are not all reviewed, the question
+// whether to replace them (NO, the default, gives Next::MainMenu). Next::Quit after F10;
+// nothing when game selection may go on.
+std::optional<Next> guardStoredWeek(Session& session);
 // The Data Section submenu: Next::DataEntry, Chart, Schedules, MainMenu (Esc) or Quit.
 Next dataSection(Session& session, const Sections& sections);
 

@@ -1,5 +1,7 @@
 // The main menu, the Data Section and the section introductions.
+#include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "console/console.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
+#include "flow/glyphs.h"
 #include "flow/menu_texts.h"
 #include "flow/week_rules.h"
 
@@ -120,6 +123,62 @@ Next mainMenu(Session& s, const Sections& sections) {
         }
         if (key == console::kF4 && ctx.reviewState != league::kNothingToReview && sections.review) {
             return Next::Review;
+        }
+        con.errorBeep();
+    }
+}
+
+std::optional<Next> guardStoredWeek(Session& s) {
+    Console& con = s.console;
+    const league::WeekContext& ctx = s.model.context;
+    const int reviewed = ctx.weekTally.reviewed;
+    const int notReviewed = std::max(ctx.storedWeekGames - reviewed, 0);
+    const bool sameWeek = ctx.week == ctx.storedWeek;
+    const bool begun = sameWeek && ctx.reviewState != league::kNothingToReview && reviewed > 0;
+    const bool replaces = !sameWeek && ctx.reviewState == league::kUnreviewedGames;
+    if (!begun && !replaces) {
+        return std::nullopt;
+    }
+    const auto centred = [&con](int row, const std::string& text) {
+        con.locate(row, 41 - static_cast<int>(text.size()) / 2);
+        con.writeText(text);
+    };
+    const std::string week = std::to_string(ctx.storedWeek);
+    con.mouseHide();
+    con.setColor(color::kLightGrey, color::kBlack);
+    con.clearScreen();
+    if (replaces) {
+        // The settled games of that week go into the season when the new week is stored.
+        centred(8, "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
+                       (notReviewed == 1 ? "" : "s") + " Not Reviewed");
+        centred(11, "Replace Them ?");
+        const char answer = console::yesNo(con, s.mouseState, 'N');
+        if (s.mouseState == console::kQuitRequested) {
+            return Next::Quit;
+        }
+        if (answer == 'Y') {
+            return std::nullopt;
+        }
+        return Next::MainMenu;
+    }
+    // Selecting the games again would store the settled ones as new.
+    if (notReviewed > 0) {
+        centred(8, "The Review Of Week # " + week + " Has Begun.");
+        centred(11, "Run This Weeks Games Changes");
+        centred(13, "The Games Not Yet Reviewed.");
+    } else {
+        centred(8, "Week # " + week + " Has Been Reviewed.");
+        centred(11, "Its Games Stay As They Were Stored.");
+    }
+    con.locate(17, 32);
+    con.writeText(std::string(glyph::kEnterKey) + " = Main Menu");
+    for (;;) {
+        const std::string key = con.waitKey().key;
+        if (key == console::kF10) {
+            return Next::Quit;
+        }
+        if (key == console::kEnter || key == console::kEsc) {
+            return Next::MainMenu;
         }
         con.errorBeep();
     }

@@ -62,6 +62,9 @@ Next runSection(Session& s, const Sections& sections, Next next) {
             if (!sections.gameSelection) {
                 return missingSection(s, Next::MainMenu);
             }
+            if (auto n = guardStoredWeek(s)) {
+                return *n;
+            }
             if (auto n = introBox(s, kGameSelectionIntro, Next::MainMenu)) {
                 return *n;
             }

@@ -23,6 +23,8 @@ inline constexpr std::string_view kNotFound = " Is Not Found";
 inline constexpr std::string_view kCutShort = " Is Cut Short";
 inline constexpr std::string_view kCorrectDos = "  Please Correct DOS";
 inline constexpr std::string_view kSystemDate = "System Date";
+inline constexpr std::string_view kSystemDateAdvice =
+    "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
 
 // Where the pointer starts: row 11, column 70.
 inline constexpr int kPointerStartX = 552;
@@ -83,8 +85,11 @@ void showCutShortFile(Session& s, std::string_view name) {
     showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kCutShort, true, false});
 }
 
+// The screen keeps its DOS wording; the terminal line says what to do, since a machine
+// clock of today is right and only the season is 1991's.
 void showSystemDate(Session& s) {
     showStartUpError(s, {"", std::string(kCorrectDos), 53, kSystemDate, true, true});
+    s.fatalMessage = std::string(kSystemDateAdvice);
 }
 
 }  // namespace

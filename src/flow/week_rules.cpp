@@ -45,7 +45,7 @@ Proposal proposeDate(std::int32_t today, const WeekDates& weekDates,
         }
     }
     if (found == 0) {
-        return {"MM/DD/YY", kAfterLastWeek};
+        return {std::string(kNoDateText), kAfterLastWeek};
     }
     const std::int32_t sunday = weekDates[static_cast<size_t>(found)];
     const std::int32_t confirmed = dateTextValue(lastConfirmed);
@@ -54,7 +54,8 @@ Proposal proposeDate(std::int32_t today, const WeekDates& weekDates,
     if (sunday == confirmed) {
         return {confirmedText, found};
     }
-    if (confirmed + 1 == today) {
+    // Before week 1's Sunday there is no week before it to propose: week 0 does not exist.
+    if (confirmed + 1 == today && found > 1) {
         return {confirmedText, found - 1};
     }
     return {league::dateText(sunday), found};

@@ -16,6 +16,9 @@ inline constexpr std::int32_t kEarliestToday = 910618;
 // The week after the last scheduled one: only the week in review is offered.
 inline constexpr int kAfterLastWeek = 22;
 
+// The date text offered after the season's last week.
+inline constexpr std::string_view kNoDateText = "MM/DD/YY";
+
 using WeekDates = std::array<std::int32_t, league::kSeasonWeeks + 1>;
 
 // The system date as YYMMDD from its two-digit year: 18 June 1991 is 910618, and every

@@ -174,7 +174,13 @@ class WeekSelection {
             }
             if (key == console::kEnter) {
                 takeDateText();
-                return true;
+                // A date not of the calendar is a wrong entry; the "MM/DD/YY" offered after
+                // the season's last week is taken as it stands.
+                if (league::dateNumber(dateText_) || dateText_ == kNoDateText) {
+                    return true;
+                }
+                con_.errorBeep();
+                continue;
             }
             if (isDigitKey(key)) {
                 typeDigit(key[0]);

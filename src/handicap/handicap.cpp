@@ -110,7 +110,7 @@ Next runGameSelection(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeek(session.folder, model);
+    storeWeek(session.folder, model, Mode::selection);
     return showPlays(session);
 }
 
@@ -128,6 +128,10 @@ Next runWeekGames(Session& session) {
     const int games = std::clamp(context.gamesThisWeek, 0, league::kGameSlots);
     for (int k = 1; k <= games; ++k) {
         const league::GameRecord record = leagueFile.readGame(k);
+        // A game already reviewed is settled: only the games not yet reviewed run again.
+        if (record.reviewMark != league::kMarkNotReviewed) {
+            continue;
+        }
         if (!record.hasValidTeams()) {
             throw league::LeagueFileError(leagueFile.name() + ": game record " +
                                           std::to_string(league::kWeekHeaderRecord + k) +
@@ -150,7 +154,7 @@ Next runWeekGames(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeek(session.folder, model);
+    storeWeek(session.folder, model, Mode::rerun);
     return showPlays(session);
 }
 

@@ -182,15 +182,14 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             return false;
         }
         float value = typedValue(*text);
-        if (value == 0) {
+        // The single digit 0 is always a valid entry; anything else reading as 0 (an empty
+        // entry) takes the default.
+        if (value == 0 && *text != "0") {
             value = defaultAdvantage;
         }
         if (value > kMaxHomeAdvantage || value < 0) {  // a stored default outside 0..10 too
             con.errorBeep();
             continue;
-        }
-        if (*text == "0") {
-            value = 0;
         }
         write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
         const char answer = console::yesNo(con, session.mouseState);

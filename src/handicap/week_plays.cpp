@@ -69,9 +69,42 @@ std::string weekTag(const league::WeekContext& context) {
                                  lastDigit(context.statsView));
 }
 
-void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model) {
-    const int slots = std::clamp(model.context.teamsThisWeek / 2, 0, league::kGameSlots);
+namespace {
+
+// A new week replaces a stored week that still has games to review: what was settled of it
+// goes into the season first, as a completed week's fold-in does, counting only the settled
+// games, so that no settled bet or pick is lost and none is counted twice.
+void foldSettledGames(league::LeagueFile& leagueFile, int storedWeekGames) {
+    int gamesBet = 0;
+    int picks = 0;
+    for (int k = 1; k <= std::clamp(storedWeekGames, 0, league::kGameSlots); ++k) {
+        const league::GameRecord game = leagueFile.readGame(k);
+        if (game.reviewMark == league::kMarkNotReviewed) {
+            continue;
+        }
+        picks += game.gameCode >= static_cast<int>(PlayCode::home) ? 1 : 0;
+        gamesBet += betSideOfCode(game.gameCode) != kNoBet ? 1 : 0;
+    }
+    league::WeekHeader header = leagueFile.readHeader();
+    league::SeasonTotals season = leagueFile.readSeasonTotals();
+    league::foldWeekIntoSeason(header, season, gamesBet, picks);
+    leagueFile.writeHeaderWithFreshCounters(header);
+    leagueFile.writeSeasonTotals(season);
+}
+
+}  // namespace
+
+void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model, Mode mode) {
+    const league::WeekContext& context = model.context;
+    if (mode == Mode::selection && context.reviewState == league::kUnreviewedGames) {
+        foldSettledGames(leagueFile, context.storedWeekGames);
+    }
+    const int slots = std::clamp(context.teamsThisWeek / 2, 0, league::kGameSlots);
     for (int g = 1; g <= slots; ++g) {
+        // A game already reviewed keeps its record exactly: it is settled and counted.
+        if (mode == Mode::rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
+            continue;
+        }
         const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
         league::GameRecord game;
         game.home = slot.home;
@@ -83,23 +116,26 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
         game.reviewMark = league::kMarkNotReviewed;
         leagueFile.writeGame(g, game);
     }
-    // Fields 2 and 6 (the season before this week) keep what was stored.
     leagueFile.readRecord(league::kWeekHeaderRecord);
-    leagueFile.writeTextField(league::kTextField, league::kFreshCounters);
-    leagueFile.writeNumber(1, 0);
-    leagueFile.writeNumber(3, 0);
-    leagueFile.writeTextField(4, weekTag(model.context));
-    leagueFile.writeNumber(5, 0);
+    if (mode == Mode::selection) {
+        // Fields 2 and 6 (the season before this week) keep what was stored.
+        leagueFile.writeTextField(league::kTextField, league::kFreshCounters);
+        leagueFile.writeNumber(1, 0);
+        leagueFile.writeNumber(3, 0);
+        leagueFile.writeNumber(5, 0);
+    }
+    // A rerun keeps the counters, profit and pushes of the games already settled.
+    leagueFile.writeTextField(4, weekTag(context));
     leagueFile.writeRecord(league::kWeekHeaderRecord);
 }
 
-void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model) {
+void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode) {
     const std::filesystem::path path = folder / league::kLeagueFileName;
     auto device = std::make_unique<league::MemoryRecordDevice>(
         std::string(league::kLeagueFileName), platform::readLeagueFileContents(path));
     const league::MemoryRecordDevice& copy = *device;
     league::LeagueFile week(std::move(device));
-    commitWeek(week, model);
+    commitWeek(week, model, mode);
     platform::replaceFileContents(path, copy.bytes());
 }
 

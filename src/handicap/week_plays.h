@@ -7,6 +7,7 @@
 #include <string>
 
 #include "flow/session.h"
+#include "handicap/week_run.h"
 #include "league/league_file.h"
 #include "league/model.h"
 
@@ -17,16 +18,18 @@ namespace linesmith::handicap {
 std::string weekTag(const league::WeekContext& context);
 
 // Writes game slots 1 .. teamsThisWeek / 2 into records 31 on, each marked not reviewed
-// (slots that held no game as zeros), then the week header: counters "00000000", the
-// week's profit and both push counts 0, the week tag; the profit and winning bets before
-// the week are kept.
-void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model);
+// (slots that held no game as zeros), then the week header's tag. Game selection starts a
+// new week: when the stored week still had games to review, what was settled of it is first
+// folded into the season; then the counters "00000000", the week's profit and both push
+// counts 0; the profit and winning bets before the week are kept. A rerun leaves every game
+// already reviewed as it is stored and keeps the header's counters, profit and pushes.
+void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model, Mode mode);
 
 // commitWeek on FOOTBALL.DAT in the folder, all records in one step: the week is written
 // into a copy of the file, which then replaces it, so that a run stopped at any moment
 // leaves either the week before or the whole new week, never a mixture of the two. Throws
 // league::LeagueFileError when the file cannot be read or replaced; it is then unchanged.
-void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model);
+void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode);
 
 // The plays screen and its prompts. Returns Next::Quit: every way out of it ends the
 // program through the quit path.

@@ -40,7 +40,14 @@ std::optional<std::int32_t> dateNumber(std::string_view text) {
     const auto month = twoDigits(text.substr(0, 2));
     const auto day = twoDigits(text.substr(3, 2));
     const auto year = twoDigits(text.substr(6, 2));
-    if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1 || *day > 31) {
+    if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1) {
+        return std::nullopt;
+    }
+    // The year is 19YY: every fourth is a leap year, 1900 is not.
+    const bool leap = *year % 4 == 0 && *year != 0;
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const int days = kDays[*month - 1] + (*month == 2 && leap ? 1 : 0);
+    if (*day > days) {
         return std::nullopt;
     }
     return *year * 10000 + *month * 100 + *day;

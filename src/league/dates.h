@@ -13,7 +13,7 @@ namespace linesmith::league {
 std::string dateText(std::int32_t yymmdd);
 
 // "06/18/91" -> 910618. Empty when the text is not two digits, "/", two digits, "/", two
-// digits, or the month or day is out of range.
+// digits, or it is not a date of the calendar (19YY): 02/29/91 and 04/31/91 are none.
 std::optional<std::int32_t> dateNumber(std::string_view text);
 
 }  // namespace linesmith::league

@@ -283,6 +283,16 @@ void LeagueFile::writeReviewMark(int slot, char mark) {
     writeRecord(kWeekHeaderRecord + slot);
 }
 
+void foldWeekIntoSeason(WeekHeader& header, SeasonTotals& season, int gamesBet, int picks) {
+    header.priorProfit = addDollars(header.priorProfit, header.weekProfit);
+    header.priorCorrectBets += header.correctBets;
+    season.seasonBets += gamesBet;
+    season.seasonBetPushes += header.betPushes;
+    season.seasonPickPushes += header.pickPushes;
+    season.seasonCorrectPicks += header.correctPicks;
+    season.seasonPicks += picks;
+}
+
 SeasonTotals LeagueFile::readSeasonTotals() {
     readRecord(kSeasonTotalsRecord);
     return {storedInteger(readNumber(1)), storedInteger(readNumber(2)),

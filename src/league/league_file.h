@@ -118,6 +118,12 @@ struct SeasonTotals {
     int seasonPicks = 0;         // field 5
 };
 
+// Folds a week's settled games into the season: the header's profit and winning bets go to
+// its prior fields, its pushes and correct picks and the given games bet and picks (pushes
+// included) to the season totals. The header's own counters and week figures are left as
+// they are.
+void foldWeekIntoSeason(WeekHeader& header, SeasonTotals& season, int gamesBet, int picks);
+
 // A stored number as an integer: rounded to the nearest, 0 when outside the int16 range.
 int storedInteger(float value);
 

@@ -1,6 +1,28 @@
 #include "league/model.h"
 
+#include <cmath>
+
 namespace linesmith::league {
+
+std::int64_t toCents(double dollars) {
+    return std::isfinite(dollars) ? std::llround(dollars * 100.0) : 0;
+}
+
+float storedDollars(std::int64_t cents) {
+    return static_cast<float>(static_cast<double>(cents) / 100.0);
+}
+
+std::int64_t lostBetCents(double bet, double vig) {
+    const std::int64_t stake = toCents(bet);
+    const std::int64_t vigPercent = std::isfinite(vig) ? std::llround(vig * 100.0) : 0;
+    const std::int64_t share = stake * vigPercent;
+    // The vig's share rounded to the nearest cent, halves away from zero.
+    return stake + (share >= 0 ? (share + 50) / 100 : (share - 50) / 100);
+}
+
+float addDollars(double a, double b) {
+    return storedDollars(toCents(a) + toCents(b));
+}
 
 TeamStats operator+(const TeamStats& a, const TeamStats& b) {
     return {a.RYF + b.RYF, a.PYF + b.PYF, a.RYA + b.RYA,

@@ -239,7 +239,8 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     if (input.vig == 0) {
         vigLine.blanks(1);
     }
-    const float exposure = (1.0f + input.vig) * input.stake;
+    const double exposure =
+        static_cast<double>(league::lostBetCents(input.stake, input.vig)) / 100.0;
     vigLine.blanks(39)
         .add("Exposure:")
         .add(console::formatPicture(console::kDollarsCentsPicture, exposure));
@@ -282,11 +283,16 @@ bool printBettingSummary(console::Console& con, const SummaryInput& input) {
     con.setColor(console::color::kLightGrey, console::color::kBlack);
     con.present();
 
-    if (con.services().print(bettingSummarySheet(input, con.now()))) {
-        return true;
+    const bool printed = con.services().print(bettingSummarySheet(input, con.now()));
+    if (!printed) {
+        reportPrintFailure(con, kMessageRow, kMessageCol);
     }
-    reportPrintFailure(con, kMessageRow, kMessageCol);
-    return false;
+    // Printing has ended either way: the message goes, so a refused job is not shown as one
+    // still printing.
+    con.locate(kMessageRow, kMessageCol);
+    con.writeText(std::string(kPrintingBetsText.size(), ' '));
+    con.present();
+    return printed;
 }
 
 Next printWeekBets(Session& session) {

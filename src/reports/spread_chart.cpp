@@ -1,5 +1,6 @@
 #include "reports/spread_chart.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -35,6 +36,9 @@ void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
     reports::writeAt(con, row, col, text, fg, color::kBlue);
 }
 
+// A team's row runs from column 19 to the frame's inner edge, column 63.
+constexpr std::size_t kRowWidth = 63 - 19 + 1;
+
 void drawPage(Console& con, const league::LeagueModel& model,
               const std::array<std::string, league::kTeamCount + 1>& current,
               league::Conference shown) {
@@ -55,6 +59,8 @@ void drawPage(Console& con, const league::LeagueModel& model,
         std::string line = league::titleCase(model.names.teamName(entry.team));
         line += ' ';
         line += chartRecords(entry, record);
+        // Blanks to the frame's inner edge wipe the tail of a longer record on the other page.
+        line.resize(std::max<std::size_t>(line.size(), kRowWidth), ' ');
         writeAt(con, kFirstTeamRow + position - 1, 19, line, color::kLightGrey);
     }
     con.mouseShow();

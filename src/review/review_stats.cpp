@@ -66,13 +66,14 @@ void ReviewFigures::computeRates() {
         rates.playerWeek =
             static_cast<float>(tally.correctBets) / static_cast<float>(tally.decidedBets);
     }
-    const int seasonBets = season.seasonBets + tally.decidedBets;
+    // Pushes are left out of the season rates as they are out of the week's.
+    const int seasonBets = season.seasonBets - season.seasonBetPushes + tally.decidedBets;
     if (seasonBets > 0) {
         rates.playerSeason =
             truncatedPercent(static_cast<float>(tally.priorCorrectBets + tally.correctBets) /
                              static_cast<float>(seasonBets));
     }
-    const int seasonPicks = season.seasonPicks + tally.decidedPicks;
+    const int seasonPicks = season.seasonPicks - season.seasonPickPushes + tally.decidedPicks;
     if (seasonPicks > 0) {
         rates.programSeason =
             truncatedPercent(static_cast<float>(season.seasonCorrectPicks + tally.correctPicks) /
@@ -81,11 +82,11 @@ void ReviewFigures::computeRates() {
 }
 
 float ReviewFigures::seasonProfit() const {
-    return weekFolded ? tally.priorProfit : tally.weekProfit + tally.priorProfit;
+    return weekFolded ? tally.priorProfit : league::addDollars(tally.weekProfit, tally.priorProfit);
 }
 
 void ReviewFigures::apply(const SettlementResult& result) {
-    tally.weekProfit += result.profitChange;
+    tally.weekProfit = league::addDollars(tally.weekProfit, result.profitChange);
     tally.correctBets += result.correctBet ? 1 : 0;
     tally.correctPicks += result.correctPick ? 1 : 0;
     tally.betPushes += result.betPush ? 1 : 0;
@@ -103,13 +104,8 @@ StoredTally tallyToStore(const ReviewFigures& figures, const league::WeekContext
     if (context.weekTally.reviewed == context.storedWeekGames) {
         // Games bet and picks come from the start-up tally and include the pushed games.
         out.freshCounters = true;
-        out.header.priorProfit += figures.tally.weekProfit;
-        out.header.priorCorrectBets += figures.tally.correctBets;
-        out.season.seasonBets += context.weekTally.bets;
-        out.season.seasonBetPushes += figures.tally.betPushes;
-        out.season.seasonPickPushes += figures.tally.pickPushes;
-        out.season.seasonCorrectPicks += figures.tally.correctPicks;
-        out.season.seasonPicks += context.weekTally.picks;
+        league::foldWeekIntoSeason(out.header, out.season, context.weekTally.bets,
+                                   context.weekTally.picks);
     }
     return out;
 }

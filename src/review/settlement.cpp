@@ -70,7 +70,7 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
         result.profitChange = bet;
         result.reviewMark = league::kMarkBetWon;
     } else {
-        result.profitChange = -(bet * (1.0f + vig));
+        result.profitChange = league::storedDollars(-league::lostBetCents(bet, vig));
         result.reviewMark = league::kMarkBetLost;
     }
     return result;

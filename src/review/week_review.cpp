@@ -223,10 +223,15 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
     };
     con_.setColor(color::kLightGrey, color::kBlue);
     con_.locate(kLinesRow, kBetCol);
+    // " Pick 'em" stands at column 35, or after the name when a long bet pushes it further.
+    int betPickCol = 35;
     if (code.bet == Side::none) {
         con_.writeText("Bet:  None");
     } else {
-        con_.writeText("Bet:  $" + console::screenNumber(game.bet) + " on " + sideText(code.bet));
+        const std::string betOn = "Bet:  $" + console::screenNumber(game.bet) + " on ";
+        const std::string& name = code.bet == Side::home ? sides.homeName : sides.visitorName;
+        betPickCol = std::max(betPickCol, kBetCol + static_cast<int>((betOn + name).size()));
+        con_.writeText(betOn + sideText(code.bet));
         if (code.play != Side::none) {
             con_.writeText("     ");
         }
@@ -237,7 +242,7 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
 
     const bool hasSide = code.bet != Side::none || code.play != Side::none;
     if (hasSide && sides.homeSpread == 0.0f) {
-        write(con_, kLinesRow, 35, color::kLightGrey, color::kBlue, " Pick 'em");
+        write(con_, kLinesRow, betPickCol, color::kLightGrey, color::kBlue, " Pick 'em");
         write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
         if (code.bet == Side::none) {
             con_.fillRect(kLinesRow, 35, kLinesRow, 43, kFrameAttr);
@@ -363,7 +368,8 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
 
     // Every record of the game changes in the copy first, in the order team records, game
     // record, week header, season totals; the copy then replaces the file in one step.
-    if (context_.week <= league::kRegularWeeks) {
+    // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
+    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
         updateSpreadRecords(*file_, game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }

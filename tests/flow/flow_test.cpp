@@ -14,6 +14,7 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
+#include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "tools/season_tools/season_data.h"
@@ -269,8 +270,11 @@ TEST(FlowStart, FanfareToneLengths) {
 }
 
 // Each start-up error in its order: only the first failing check is reported, drawn over
-// the title, and the run ends without the exit screen.
+// the title, and the run ends without the exit screen. A date outside the season keeps its
+// DOS screen, while the terminal line says how to start the program.
 TEST(FlowStart, StartUpErrorsInTheirOrder) {
+    const std::string kAdvice =
+        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
     struct Case {
         const char* what;
         bool writable;
@@ -312,9 +316,9 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
          "ERROR: File \"SCHEDULE.91\"", " Is Not Found", "ERROR: File \"SCHEDULE.91\" Is Not Found",
          both},
         {"17 June 1991", true, true, true, 1991, 6, 17, "ERROR:  Please Correct DOS", "System Date",
-         "ERROR: Please Correct DOS System Date", both},
+         kAdvice, both},
         {"a year after 1999", true, true, true, 2026, 12, 23, "ERROR:  Please Correct DOS",
-         "System Date", "ERROR: Please Correct DOS System Date", both},
+         "System Date", kAdvice, both},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -440,11 +444,26 @@ TEST(FlowWeek, DateEntryKeyByKey) {
 TEST(FlowWeek, DateEntryStopsAtTheLastCharacter) {
     SeasonFolder season;
     ProgramRun r(season.dir());
-    r.terminal.type("123456789x");  // six digits fill the field; the rest beep
+    r.terminal.type("123191678x");  // six digits fill the field; the rest beep
     r.terminal.keys({kEnter, kEnter});
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.beeps(), 4);
-    EXPECT_EQ(r.text(16, 23, 34), "Are 12/34/56 & Week # 1  Correct ?") << r.dump();
+    EXPECT_EQ(r.text(16, 23, 34), "Are 12/31/91 & Week # 1  Correct ?") << r.dump();
+}
+
+// A date that is not of the calendar is refused at Enter like a wrong key: the date stays
+// to be mended and nothing goes on to the week.
+TEST(FlowWeek, ImpossibleDatesAreRefused) {
+    for (const char* typed : {"134591", "022991", "043191", "090091"}) {
+        SCOPED_TRACE(typed);
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.terminal.type(typed);
+        r.terminal.key(kEnter);
+        ASSERT_FALSE(r.go());
+        EXPECT_EQ(r.beeps(), 1) << r.dump();
+        EXPECT_EQ(r.text(12, 32, 6), "      ") << "no week entry";
+    }
 }
 
 TEST(FlowWeek, ClickOnTheWeekTableTakesThatWeek) {
@@ -548,6 +567,18 @@ void storeWeekToReview(const SeasonFolder& season, int week, int vigDigit) {
     g.bet = 50;
     g.reviewMark = 'N';
     file.writeGame(1, g);
+}
+
+// Game selection in the stored week goes on only while none of its games is reviewed: the
+// fresh season's slots after game 1 count as reviewed, so they become unreviewed games too.
+void unreviewStoredGames(const SeasonFolder& season, int games) {
+    league::LeagueFile file = season.league();
+    for (int slot = 2; slot <= games; ++slot) {
+        league::GameRecord g = file.readGame(1);
+        g.home = 2 * slot;
+        g.visitor = 2 * slot - 1;
+        file.writeGame(slot, g);
+    }
 }
 
 TEST(FlowWeek, StoredVigTurnsTheVigScreenToTen) {
@@ -981,6 +1012,7 @@ TEST(FlowMenu, IntroBoxTexts) {
     for (const Case& c : cases) {
         SeasonFolder season;
         storeWeekToReview(season, 1, 0);
+        unreviewStoredGames(season, league::gamesInWeek(1));
         ProgramRun r(season.dir());
         auto none = [](Session&) { return Next::End; };
         r.sections = {none, none, none, none, none, none};
@@ -1015,6 +1047,36 @@ TEST(FlowMenu, FullDataEntryGoesStraightOnToGameSelection) {
     EXPECT_EQ(selections, 1);
     EXPECT_EQ(result->status, kExitNormal);
     EXPECT_TRUE(onExitScreen(r));
+}
+
+// Data entry leads into game selection through the same question as F2 when the stored
+// week still has games to review: NO goes back to the main menu, YES on to game selection.
+TEST(FlowMenu, DataEntryIntoGameSelectionAsksBeforeReplacingTheStoredWeek) {
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        SeasonFolder season;
+        storeWeekToReview(season, 1, 0);
+        int selections = 0;
+        ProgramRun r(season.dir());
+        r.setDate(1991, 9, 8);
+        r.sections.dataEntry = [](Session&) { return Next::GameSelection; };
+        r.sections.gameSelection = [&](Session&) {
+            ++selections;
+            return Next::Quit;
+        };
+        toMainMenu(r);
+        r.terminal.keys({kF1, kF1, kEnter});
+        if (yes) {
+            r.terminal.keys({console::kUp, kEnter, kEnter});
+        } else {
+            r.terminal.key(kEnter);
+        }
+        ASSERT_FALSE(r.go());
+        if (!yes) {
+            EXPECT_TRUE(onMainMenu(r)) << r.dump();
+        }
+        EXPECT_EQ(selections, yes ? 1 : 0);
+    }
 }
 
 TEST(FlowMenu, MissingSectionsOnlyBeep) {
@@ -1065,6 +1127,7 @@ TEST(FlowMenu, PlayoffGamesArePreparedBeforeGameSelectionAndTheRerun) {
     for (bool rerun : {false, true}) {
         SeasonFolder season;
         storeWeekToReview(season, 18, 0);
+        unreviewStoredGames(season, 4);
         ProgramRun r(season.dir());
         std::optional<league::WeekContext> seen;
         auto record = [&](Session& s) {

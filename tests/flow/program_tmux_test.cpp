@@ -217,7 +217,10 @@ TEST(ProgramInTmux, FatalStartUpErrorsStayInView) {
         std::string message;
     };
     const Case cases[] = {
-        {"today", {"/S"}, nullptr, "linesmith: ERROR: Please Correct DOS System Date"},
+        {"today",
+         {"/S"},
+         nullptr,
+         "linesmith: ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD"},
         {"noschedule",
          {"--date", "1991-09-01", "/S"},
          "SCHEDULE.91",

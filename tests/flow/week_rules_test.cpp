@@ -49,6 +49,7 @@ TEST(WeekRules, Proposal) {
         {910902, "        ", {"09/08/91", 2}},  // a Monday without a confirmed Sunday
         {910909, "09/08/91", {"09/08/91", 2}},  // the Monday after the confirmed Sunday
         {910910, "09/08/91", {"09/15/91", 3}},  // a Tuesday: the next Sunday
+        {910826, "08/25/91", {"09/01/91", 1}},  // the Monday after a Sunday before week 1
         {910912, "09/15/91", {"09/15/91", 3}},  // the next Sunday already confirmed
         {920113, "01/12/92", {"01/12/92", 20}},
         {920127, "01/26/92", {"MM/DD/YY", 22}},  // after the last week

@@ -536,6 +536,18 @@ TEST_F(RerunGameTest, StoredSpreadIsShownAndTheStoredHomeFieldIsTheDefault) {
     }
 }
 
+// A stored home field below 0 is refused as a default, yet the single digit 0 is taken
+// at once, without a beep.
+TEST_F(RerunGameTest, ZeroIsTakenOverAStoredHomeFieldBelowZero) {
+    enter("-3");
+    keys({kEnter});
+    enter("0");
+    keys({kEnter});
+    play(stored(3, -2, 0, 7));
+    EXPECT_EQ(beeps(), 0) << dump();
+    EXPECT_EQ(text(8, 76, 3), " 0 ") << dump();
+}
+
 TEST_F(RerunGameTest, StoredBetStandsOnTheNewPickUntilItIsChanged) {
     week_.weekBetTotal = 40;
     spreadAndHomeField("-3", "3");  // no play now
@@ -626,7 +638,7 @@ TEST_F(PlaysTest, CommitWritesEveryRegularSlotAndAFreshHeader) {
     }
     {
         league::LeagueFile file = platform::openLeagueFile(dir_);
-        commitWeek(file, model_);
+        commitWeek(file, model_, Mode::selection);
     }
     for (int g = 1; g <= 12; ++g) {
         const float code = g == 4 ? 6.0f : 1.0f;

@@ -14,6 +14,8 @@
 #include "handicap/handicap.h"
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
+#include "review/review_entry.h"
+#include "review/settlement.h"
 
 namespace linesmith::handicap::testing {
 namespace {
@@ -30,6 +32,7 @@ struct ProgramRun {
         sections.dataEntry = entry::runDataEntry;
         sections.gameSelection = runGameSelection;
         sections.rerun = runWeekGames;
+        sections.review = review::runReview;
     }
     // Runs until the program ends (its result) or waits for input the script does not hold.
     std::optional<flow::RunResult> go() {
@@ -481,6 +484,270 @@ TEST_F(WeekTest, OneGameWithTheMouse) {
     EXPECT_EQ(slot.spread, -2.0f);
     EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ");
     EXPECT_EQ(attr(4, 10), 0) << "game A is taken";
+}
+
+// ---------------------------------------------------------------- the season over several runs
+
+// Final scores (home, visitor) of the 14 games of a week, a push among them.
+const int kFinalScores[14][2] = {{24, 21}, {10, 17}, {31, 14}, {20, 20}, {13, 27},
+                                 {28, 3},  {17, 24}, {21, 20}, {9, 16},  {27, 24},
+                                 {14, 10}, {35, 7},  {6, 19},  {23, 20}};
+
+// What the season's records should hold, each settled game counted once.
+struct SeasonCount {
+    std::array<league::SpreadRecord, league::kTeamCount + 1> records{};
+    std::array<float, league::kTeamCount + 1> pointsFor{};
+    std::array<float, league::kTeamCount + 1> pointsAgainst{};
+    float profit = 0;
+    int correctBets = 0;
+    league::SeasonTotals totals;
+
+    void settle(const league::GameRecord& g, int home, int visitor, float vig) {
+        const review::SettlementResult r =
+            review::settleGame(static_cast<float>(home), static_cast<float>(visitor), g.spread,
+                               g.gameCode, g.bet, vig);
+        auto bump = [&](int team, int cover) {
+            league::SpreadRecord& rec = records[static_cast<std::size_t>(team)];
+            (cover > 0 ? rec.wins : cover < 0 ? rec.losses : rec.ties) += 1;
+        };
+        bump(g.home, r.coverResult);
+        bump(g.visitor, -r.coverResult);
+        pointsFor[static_cast<std::size_t>(g.home)] += static_cast<float>(home);
+        pointsAgainst[static_cast<std::size_t>(g.home)] += static_cast<float>(visitor);
+        pointsFor[static_cast<std::size_t>(g.visitor)] += static_cast<float>(visitor);
+        pointsAgainst[static_cast<std::size_t>(g.visitor)] += static_cast<float>(home);
+        profit += r.profitChange;
+        correctBets += r.correctBet ? 1 : 0;
+        totals.seasonBets += betSideOfCode(g.gameCode) != kNoBet ? 1 : 0;
+        totals.seasonPicks += g.gameCode >= 4 ? 1 : 0;
+        totals.seasonCorrectPicks += r.correctPick ? 1 : 0;
+        totals.seasonBetPushes += r.betPush ? 1 : 0;
+        totals.seasonPickPushes += r.pickPush ? 1 : 0;
+    }
+};
+
+class SeasonTest : public WeekTest {
+  protected:
+    // The week's games as stored, read before they are reviewed.
+    std::vector<league::GameRecord> storedGames(int count) const {
+        league::LeagueFile file = platform::openLeagueFile(dir_);
+        std::vector<league::GameRecord> games;
+        for (int slot = 1; slot <= count; ++slot) {
+            games.push_back(file.readGame(slot));
+        }
+        return games;
+    }
+    // From the main menu: the week in review, games [first, last) settled with their final
+    // scores, Next Game after each; then F10 (at the next score, or at the final menu) and
+    // the exit screen's Enter.
+    static void scriptReview(platform::HeadlessTerminal& t, int first, int last) {
+        t.keys({console::kF4, kEnter});
+        for (int g = first; g < last; ++g) {
+            typeLine(t, std::to_string(kFinalScores[g][0]));
+            typeLine(t, std::to_string(kFinalScores[g][1]));
+            t.type("y");
+            if (g + 1 < 14) {
+                t.type("n");
+            }
+        }
+        t.keys({console::kF10, kEnter});
+    }
+    // Week 1 stored by its first run, then its first three games reviewed in a second; the
+    // week's games as they were stored.
+    std::vector<league::GameRecord> storeWeekOneAndReviewThreeGames() {
+        ProgramRun first(dir_);
+        scriptWeekOne(first.terminal);
+        first.terminal.keys({"c", kEnter});
+        runToEnd(first);
+        const std::vector<league::GameRecord> games = storedGames(14);
+        ProgramRun review(dir_);
+        toMainMenu(review.terminal, false);
+        scriptReview(review.terminal, 0, 3);
+        runToEnd(review);
+        return games;
+    }
+    void runToEnd(ProgramRun& r) {
+        const std::optional<flow::RunResult> result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, 0);
+    }
+    // Every team's record against the spread and points, record 45 and the header's prior
+    // fields against the games settled, each once.
+    void expectSeason(const SeasonCount& want, float priorProfit) const {
+        league::LeagueFile file = platform::openLeagueFile(dir_);
+        for (int team = 1; team <= league::kTeamCount; ++team) {
+            SCOPED_TRACE("team " + std::to_string(team));
+            const league::TeamRecord got = file.readTeam(team);
+            const std::optional<league::SpreadRecord> record =
+                league::parseSpreadRecord(got.spreadRecord);
+            ASSERT_TRUE(record);
+            EXPECT_EQ(*record, want.records[static_cast<std::size_t>(team)]);
+            EXPECT_EQ(got.stats.PTF,
+                      totalsStored(team).PTF + want.pointsFor[static_cast<std::size_t>(team)]);
+            EXPECT_EQ(got.stats.PTA,
+                      totalsStored(team).PTA + want.pointsAgainst[static_cast<std::size_t>(team)]);
+        }
+        const league::SeasonTotals season = file.readSeasonTotals();
+        EXPECT_EQ(season.seasonBets, want.totals.seasonBets);
+        EXPECT_EQ(season.seasonBetPushes, want.totals.seasonBetPushes);
+        EXPECT_EQ(season.seasonPickPushes, want.totals.seasonPickPushes);
+        EXPECT_EQ(season.seasonCorrectPicks, want.totals.seasonCorrectPicks);
+        EXPECT_EQ(season.seasonPicks, want.totals.seasonPicks);
+        const league::WeekHeader header = file.readHeader();
+        EXPECT_FLOAT_EQ(header.priorProfit, priorProfit);
+        EXPECT_EQ(header.priorCorrectBets, want.correctBets);
+    }
+};
+
+// Week 1 stored, its first three games reviewed, the week run again (the Monday game's bet
+// changed, say), then the rest reviewed: the three settled games keep their records, only
+// the other eleven run again, and every game counts once in the season.
+TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnce) {
+    const std::vector<league::GameRecord> games = storeWeekOneAndReviewThreeGames();
+    const Bytes reviewed = leagueBytes();
+
+    // Game selection in the week would store the settled games again as new ones.
+    {
+        ProgramRun select(dir_);
+        toMainMenu(select.terminal, false);
+        select.terminal.keys({console::kF2, kEnter});
+        ASSERT_FALSE(select.go());
+        EXPECT_EQ(select.text(4, 31, 25), "      Data Section       ") << select.dump();
+        ProgramRun notice(dir_);
+        toMainMenu(notice.terminal, false);
+        notice.terminal.key(console::kF2);
+        ASSERT_FALSE(notice.go());
+        EXPECT_EQ(notice.text(8, 25, 33), "The Review Of Week # 1 Has Begun.") << notice.dump();
+        EXPECT_EQ(notice.text(11, 27, 28), "Run This Weeks Games Changes");
+        EXPECT_EQ(notice.text(13, 28, 27), "The Games Not Yet Reviewed.");
+    }
+
+    // Run This Weeks Games now starts at game 4; the bet of game 14 goes up to 30.
+    {
+        ProgramRun rerun(dir_);
+        toMainMenu(rerun.terminal, false);
+        rerun.terminal.keys({kF3, kEnter});
+        for (int g = 3; g < 14; ++g) {
+            GamePlan plan = kWeekOne[static_cast<std::size_t>(g)];
+            plan.betSide.clear();
+            plan.amount.clear();
+            if (g == 13) {
+                plan = {"-3", "10", "2", "30"};
+            }
+            scriptGame(rerun.terminal, plan);
+        }
+        rerun.terminal.keys({"c", kEnter});
+        runToEnd(rerun);
+    }
+    // The settled games, the teams and the header's settled figures are as the review left
+    // them; the other games are stored again, not reviewed.
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        if (rec == league::kDateRecord || rec > league::kFirstGameRecord + 2) {
+            continue;
+        }
+        Bytes want(reviewed.begin() + (rec - 1) * 32, reviewed.begin() + rec * 32);
+        if (rec == league::kWeekHeaderRecord) {
+            std::copy_n(record(rec).begin() + 20, 4, want.begin() + 20);  // the week tag
+        }
+        EXPECT_EQ(record(rec), want) << "record " << rec;
+    }
+    for (int slot = 4; slot <= 14; ++slot) {
+        EXPECT_EQ(platform::openLeagueFile(dir_).readGame(slot).reviewMark, 'N') << slot;
+    }
+    EXPECT_EQ(platform::openLeagueFile(dir_).readGame(14).bet, 30.0f);
+    std::vector<league::GameRecord> after = storedGames(14);
+
+    {
+        ProgramRun rest(dir_);
+        toMainMenu(rest.terminal, false);
+        scriptReview(rest.terminal, 3, 14);
+        runToEnd(rest);
+    }
+    SeasonCount want;
+    for (int g = 0; g < 14; ++g) {
+        const league::GameRecord& game =
+            g < 3 ? games[static_cast<std::size_t>(g)] : after[static_cast<std::size_t>(g)];
+        want.settle(game, kFinalScores[g][0], kFinalScores[g][1], 0.1f);
+    }
+    expectSeason(want, want.profit);
+}
+
+// Week 1 stored and partly reviewed; in week 2 game selection first asks (NO leaves all as
+// it was), then YES folds the three settled games into the season and stores week 2, whose
+// review then adds its own games: nothing settled is lost or counted twice.
+TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGamesIn) {
+    const std::vector<league::GameRecord> weekOne = storeWeekOneAndReviewThreeGames();
+    const Bytes reviewed = leagueBytes();
+    const int weekTwoGames = league::gamesInWeek(2);
+    {
+        ProgramRun no(dir_);
+        no.system.setTime({1991, 9, 8, 12, 0, 0});
+        toMainMenu(no.terminal, false);
+        no.terminal.keys({console::kF2, kEnter});  // NO, the default
+        ASSERT_FALSE(no.go());
+        EXPECT_EQ(no.text(4, 31, 25), "      Data Section       ") << no.dump();
+    }
+    {
+        ProgramRun ask(dir_);
+        ask.system.setTime({1991, 9, 8, 12, 0, 0});
+        toMainMenu(ask.terminal, false);
+        ask.terminal.key(console::kF2);
+        ASSERT_FALSE(ask.go());
+        EXPECT_EQ(ask.text(8, 25, 32), "Week 1 Has 11 Games Not Reviewed") << ask.dump();
+        EXPECT_EQ(ask.text(11, 34, 14), "Replace Them ?");
+        EXPECT_EQ(ask.text(21, 37, 6), "  NO  ");
+        EXPECT_EQ(ask.console.screen().readAttr(21, 37), 112) << "NO is the default";
+    }
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        if (rec != league::kDateRecord) {
+            EXPECT_EQ(record(rec),
+                      Bytes(reviewed.begin() + (rec - 1) * 32, reviewed.begin() + rec * 32))
+                << "record " << rec;
+        }
+    }
+    {
+        ProgramRun yes(dir_);
+        yes.system.setTime({1991, 9, 8, 12, 0, 0});
+        toMainMenu(yes.terminal, false);
+        yes.terminal.keys({console::kF2, console::kUp, kEnter, kEnter});
+        for (int g = 0; g < weekTwoGames; ++g) {
+            yes.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            yes.terminal.key(kEnter);
+            scriptGame(yes.terminal, {"-2.5", "3", g % 3 == 0 ? "1" : "", g % 3 == 0 ? "20" : ""});
+        }
+        yes.terminal.keys({"c", kEnter});
+        runToEnd(yes);
+    }
+    SeasonCount want;
+    for (int g = 0; g < 3; ++g) {
+        want.settle(weekOne[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
+                    0.1f);
+    }
+    expectSeason(want, want.profit);
+    EXPECT_EQ(record(league::kWeekHeaderRecord).at(0), '0');  // fresh counters
+
+    const std::vector<league::GameRecord> weekTwo = storedGames(weekTwoGames);
+    {
+        ProgramRun review(dir_);
+        review.system.setTime({1991, 9, 8, 12, 0, 0});
+        toMainMenu(review.terminal, false);
+        review.terminal.keys({console::kF4, kEnter});
+        for (int g = 0; g < weekTwoGames; ++g) {
+            typeLine(review.terminal, std::to_string(kFinalScores[g][0]));
+            typeLine(review.terminal, std::to_string(kFinalScores[g][1]));
+            review.terminal.type("y");
+            if (g + 1 < weekTwoGames) {
+                review.terminal.type("n");
+            }
+        }
+        review.terminal.keys({console::kF10, kEnter});
+        runToEnd(review);
+    }
+    for (int g = 0; g < weekTwoGames; ++g) {
+        want.settle(weekTwo[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
+                    0.1f);
+    }
+    expectSeason(want, want.profit);
 }
 
 }  // namespace

@@ -74,8 +74,11 @@ TEST(Dates, NumbersAndTexts) {
     EXPECT_EQ(dateText(12345678), "56/78/34");  // out-of-range numbers stay 8 characters
     EXPECT_EQ(dateNumber("06/18/91"), 910618);
     EXPECT_EQ(dateNumber("01/05/92"), 920105);
+    EXPECT_EQ(dateNumber("02/29/92"), 920229);
+    EXPECT_EQ(dateNumber("12/31/91"), 911231);
     for (const char* bad :
-         {"", "        ", "6/18/91 ", "13/01/91", "06/32/91", "06-18-91", "0a/18/91", "00/10/91"}) {
+         {"", "        ", "6/18/91 ", "13/01/91", "06/32/91", "06-18-91", "0a/18/91", "00/10/91",
+          "13/45/91", "02/29/91", "04/31/91", "09/00/91", "02/29/00"}) {
         EXPECT_EQ(dateNumber(bad), std::nullopt) << bad;
     }
 }

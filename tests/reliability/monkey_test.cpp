@@ -4,7 +4,8 @@
 // followed by the next one on the same folder, as a user starting the program again), in
 // the regular season, the play-offs, after the season and over a stored week to review.
 // After every session the program must have ended (no crash, no hang) and FOOTBALL.DAT must
-// still be a valid league file whose numbers are all finite.
+// still be a valid league file whose numbers are all finite, and no settled game may count
+// twice: each team's record against the spread grows by exactly the games reviewed for it.
 //
 //   LINESMITH_MONKEY_RUNS   runs (default 16)
 //   LINESMITH_MONKEY_KEYS   keys per run (default 3000)
@@ -34,6 +35,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -52,6 +54,7 @@
 #include "flow/week_rules.h"
 #include "league/league_file.h"
 #include "league/mbf.h"
+#include "league/record_device.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
@@ -445,6 +448,13 @@ class MonkeyRun {
           keysLeft_(keys),
           reach_(reach),
           sections_(wiredSections(reach)) {
+        // Every game a review settles is counted, so that the records can be held to them.
+        sections_.review = [this, review = sections_.review](Session& s) {
+            const Bytes before = readAll(s.folder / "FOOTBALL.DAT");
+            const Next next = review(s);
+            countSettled(before, readAll(s.folder / "FOOTBALL.DAT"));
+            return next;
+        };
         if (adjust) {
             adjust(sections_);
         }
@@ -483,6 +493,8 @@ class MonkeyRun {
     void pressKey(MonkeyTerminal& t, std::string_view key);
     void note(std::string text);
     void countProgress(const Bytes& before, const Bytes& after);
+    void countSettled(const Bytes& before, const Bytes& after);
+    std::string settledCountProblems(const Bytes& file) const;
     std::optional<Failure> session(const fs::path& dir);
 
     std::uint64_t seed_;
@@ -505,6 +517,11 @@ class MonkeyRun {
     long clicks_ = 0;
     console::Console* console_ = nullptr;
     std::string settingsText_;
+    // Per team, the results its record against the spread should hold: those it started
+    // with and one for every game of a regular-season week reviewed for it; and the games
+    // settled so far (week, slot, home, visitor), each counted once.
+    std::array<int, league::kTeamCount + 1> results_{};
+    std::set<std::array<int, 4>> settled_;
 };
 
 std::atomic<std::uint64_t> MonkeyRun::steps{0};
@@ -527,6 +544,57 @@ void MonkeyRun::note(std::string text) {
 
 // What a session left in the file that shows it got deep: a week's games written, games
 // reviewed (only a mark changed), a week closed (the season totals changed).
+league::LeagueFile leagueFileOf(const Bytes& bytes) {
+    return league::LeagueFile(std::make_unique<league::MemoryRecordDevice>("FOOTBALL.DAT", bytes));
+}
+
+int resultsOf(league::LeagueFile& file, int team) {
+    const std::optional<league::SpreadRecord> r =
+        league::parseSpreadRecord(file.readTeam(team).spreadRecord);
+    return r ? r->wins + r->losses + r->ties : 0;
+}
+
+void MonkeyRun::countSettled(const Bytes& before, const Bytes& after) {
+    league::LeagueFile was = leagueFileOf(before);
+    league::LeagueFile now = leagueFileOf(after);
+    const int week = was.readHeader().week;
+    if (week < 1 || week > league::kRegularWeeks) {
+        return;  // a play-off week's games leave the records alone
+    }
+    for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+        const league::GameRecord a = was.readGame(slot);
+        const league::GameRecord b = now.readGame(slot);
+        if (a.reviewMark != league::kMarkNotReviewed || b.reviewMark == league::kMarkNotReviewed ||
+            a.home != b.home || a.visitor != b.visitor || !b.hasValidTeams()) {
+            continue;
+        }
+        // Settled a second time, the game is not counted again: the records will show it.
+        if (settled_.insert({week, slot, b.home, b.visitor}).second) {
+            ++results_[static_cast<std::size_t>(b.home)];
+            ++results_[static_cast<std::size_t>(b.visitor)];
+        }
+    }
+}
+
+// The tie count keeps only its last digit, so a record may show ten results fewer per ten
+// pushes; a game counted twice shows one or two more.
+std::string MonkeyRun::settledCountProblems(const Bytes& bytes) const {
+    league::LeagueFile file = leagueFileOf(bytes);
+    std::string out;
+    int named = 0;
+    for (int team = 1; team <= league::kTeamCount && named < 3; ++team) {
+        const int shown = resultsOf(file, team);
+        const int want = results_[static_cast<std::size_t>(team)];
+        if (shown > want || (want - shown) % 10 != 0) {
+            ++named;
+            out += (out.empty() ? "" : "; ") + std::string("team ") + std::to_string(team) +
+                   " has " + std::to_string(shown) + " results against the spread, not " +
+                   std::to_string(want) + " (the games reviewed for it)";
+        }
+    }
+    return out;
+}
+
 void MonkeyRun::countProgress(const Bytes& before, const Bytes& after) {
     const auto record = [](const Bytes& f, int n) {
         const auto at = f.begin() + (n - 1) * league::kLeagueRecordLength;
@@ -934,6 +1002,9 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
         }
     }
     if (failure.reason.empty()) {
+        failure.reason = settledCountProblems(after);
+    }
+    if (failure.reason.empty()) {
         countProgress(before, after);
         reach_.stops += stoppedAsTold ? 1 : 0;
         return std::nullopt;
@@ -963,6 +1034,12 @@ std::optional<Failure> MonkeyRun::go() {
     runMouse_ = dice_.percent(50);
     if (phase_ == Phase::StoredWeek) {
         storeWeek(dir, dice_.between(1, league::kSeasonWeeks));
+    }
+    {
+        league::LeagueFile file = platform::openLeagueFile(dir);
+        for (int team = 1; team <= league::kTeamCount; ++team) {
+            results_[static_cast<std::size_t>(team)] = resultsOf(file, team);
+        }
     }
     // A session that ends before it reads a key (a refused system date) still counts, so
     // a run cannot go on for ever.

@@ -136,6 +136,20 @@ TEST(BettingSummary, BetsAtTenPercentVig) {
     expectLines(sheet, expected);
 }
 
+// The exposure is the stake and the vig's share to the cent.
+TEST(BettingSummary, ExposureToTheCent) {
+    const std::pair<float, std::string> cases[] = {
+        {98304, "$108,134.40"}, {99999, "$109,998.90"}, {1862, "  $2,048.20"}, {3, "      $3.30"}};
+    for (const auto& [stake, exposure] : cases) {
+        SummaryInput input = weekOf(1);
+        input.vig = 0.1f;
+        input.stake = stake;
+        const std::vector<std::string> got = lines(bettingSummarySheet(input, kRunAt));
+        ASSERT_GT(got.size(), 15u);
+        EXPECT_EQ(got[15].substr(54), "Exposure:" + exposure) << stake;
+    }
+}
+
 TEST(BettingSummary, SpreadOfTheTeamBetOn) {
     // Codes 3, 6, 7, 8: the stored spread is the other team's.
     for (int code = 1; code <= 9; ++code) {
@@ -167,8 +181,14 @@ TEST_F(WeekBetsTest, PrintPlaysSendsTheWeeksSheetFromItsGameSlots) {
     EXPECT_EQ(got[20], "       1      $100     BEARS       - 3       VIKINGS ");
     EXPECT_EQ(got[40], "      11       $40     BENGALS    Pick 'em   BRONCOS ");
     EXPECT_EQ(got.back(), "\f");
-    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())), kPrintingBetsText);
-    EXPECT_EQ(attr(22, 47), 15);
+    // "Printing Bets..." was shown while the job went out, and goes when it is done.
+    const auto& shown = terminal_.shown();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
+        return testing::frameText(s.frame, 22, 47, static_cast<int>(kPrintingBetsText.size())) ==
+               kPrintingBetsText;
+    }));
+    EXPECT_EQ(text(22, 47, static_cast<int>(kPrintingBetsText.size())),
+              std::string(kPrintingBetsText.size(), ' '));
 }
 
 TEST_F(WeekBetsTest, PrintPlaysOnThePlaysScreenPrintsTheWeekJustRun) {
@@ -279,10 +299,11 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
         return testing::frameText(s.frame, 22, 47, static_cast<int>(kPrintFailedText.size())) ==
                kPrintFailedText;
     }));
-    // The failure message goes after a second; what was there before comes back.
+    // The failure message goes after a second, and "Printing Bets..." does not come back:
+    // the job was not printed.
     EXPECT_EQ(testing::frameText(con.screen().frame(), 22, 47,
                                  static_cast<int>(kPrintingBetsText.size())),
-              kPrintingBetsText);
+              std::string(kPrintingBetsText.size(), ' '));
 }
 
 TEST_F(WeekBetsTest, RefusedResultsSheetIsReportedOverTheReviewScreen) {

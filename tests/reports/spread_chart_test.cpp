@@ -92,6 +92,16 @@ TEST_F(ChartTest, ThisSeasonColumnFollowsTheSettledGames) {
     EXPECT_EQ(row(14), "Vikings    9-7-0    8-8-0    6-9-1    0-1-0  ");
 }
 
+// The other conference's page leaves nothing of a longer record behind on a row.
+TEST_F(ChartTest, AShorterRecordOnTheOtherPageBlanksTheTail) {
+    {
+        league::LeagueFile file = platform::openLeagueFile(dir_);
+        file.writeSpreadRecord(2, "10-10-0");  // the Bears, first NFC row
+    }
+    runUntilScriptEnds({console::kEnter});
+    EXPECT_EQ(row(1), "Bengals   11-5-0    8-7-1    8-8-0    0-0-0  ");
+}
+
 TEST_F(ChartTest, ShortLeagueFileShowsAnEmptyRecord) {
     testing::fs::resize_file(dir_ / "FOOTBALL.DAT", 10 * 32);  // teams 1-10 only
     runUntilScriptEnds({});

@@ -1,6 +1,11 @@
 // The review's figures: truncated rates and the fold-in of a complete week.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
+#include "console/number_format.h"
+#include "league/record_device.h"
 #include "review/review_stats.h"
 
 namespace linesmith::review {
@@ -58,6 +63,52 @@ TEST(ReviewRates, SettledGamesChangeMoneyAndCounters) {
     EXPECT_EQ(f.tally.pickPushes, 1);
 }
 
+// Money to the cent: lost bets at the vig added up game by game, the week's profit stored
+// as a single in record 30 and read back, shown with "+$$##,###.##"; the fold-in adds it to
+// the prior profit exactly too.
+TEST(ReviewMoney, LostBetsAddUpToTheCent) {
+    struct Case {
+        float bet;
+        float vig;
+        int games;
+        const char* shown;
+        const char* season;  // with a prior profit of $1,000.10
+    };
+    const Case cases[] = {
+        {1862, 0.1f, 14, "-$28,674.80", "-$27,674.70"},
+        {99999, 0.1f, 1, "-$109,998.90", "-$108,998.80"},
+        {50, 0.1f, 1, "-$55.00", "+$945.10"},
+        {3, 0.1f, 3, "-$9.90", "+$990.20"},
+        {12345, 0.1f, 2, "-$27,159.00", "-$26,158.90"},
+        {777, 0, 14, "-$10,878.00", "-$9,877.90"},
+        {1, 0.1f, 14, "-$15.40", "+$984.70"},
+    };
+    // Right-aligned in the picture's 12 columns.
+    const auto inPicture = [](std::string text) {
+        return std::string(12 - text.size(), ' ') + text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bet) + " x " + std::to_string(c.games));
+        ReviewFigures f;
+        f.tally.priorProfit = 1000.10f;
+        for (int g = 0; g < c.games; ++g) {
+            f.apply(settleGame(21, 24, -3.5f, 2, c.bet, c.vig));
+        }
+        league::LeagueFile file(std::make_unique<league::MemoryRecordDevice>(
+            "memory", std::vector<std::uint8_t>(45 * 32, 0)));
+        file.writeHeader(f.tally);
+        league::WeekHeader stored = file.readHeader();
+        EXPECT_EQ(console::formatPicture(console::kSignedDollarsPicture, stored.weekProfit),
+                  inPicture(c.shown));
+        EXPECT_EQ(console::formatPicture(console::kSignedDollarsPicture, f.seasonProfit()),
+                  inPicture(c.season));
+        league::SeasonTotals season;
+        league::foldWeekIntoSeason(stored, season, c.games, 0);
+        EXPECT_EQ(console::formatPicture(console::kSignedDollarsPicture, stored.priorProfit),
+                  inPicture(c.season));
+    }
+}
+
 TEST(ReviewStore, CompleteWeekFoldsInWithPushedBets) {
     // 4 games bet, one of them pushed, 2 won; 3 picks, 1 pushed, 1 right.
     ReviewFigures f;
@@ -99,12 +150,39 @@ TEST(ReviewStore, CompleteWeekFoldsInWithPushedBets) {
     EXPECT_EQ(done.season.seasonCorrectPicks, 5);
     EXPECT_EQ(done.season.seasonPicks, 12);
 
-    // The next week's player percentage starts from 5 of 10.
+    // The next week's player percentage starts from 5 of 8: the 2 pushed bets are left out.
     ReviewFigures next;
     next.tally.priorCorrectBets = done.header.priorCorrectBets;
     next.season = done.season;
     next.computeRates();
-    EXPECT_FLOAT_EQ(next.rates.playerSeason, 50.0f);
+    EXPECT_FLOAT_EQ(next.rates.playerSeason, 62.5f);
+}
+
+// A week of 2 bets won and 1 pushed (and the same for the picks) shows 100.0 for the
+// season at its end, and the next review opens at 100.0 too, not 66.6.
+TEST(ReviewRates, SeasonRatesLeavePushesOutAfterTheFoldIn) {
+    ReviewFigures f;
+    f.apply(settleGame(24, 21, -2.5f, 5, 100, 0.1f));  // we won
+    f.apply(settleGame(30, 20, -3, 5, 100, 0.1f));     // we won
+    f.apply(settleGame(24, 21, -3, 5, 100, 0.1f));     // push
+    f.computeRates();
+    EXPECT_FLOAT_EQ(f.rates.playerSeason, 100.0f);
+    EXPECT_FLOAT_EQ(f.rates.programSeason, 100.0f);
+    league::WeekContext c;
+    c.storedWeek = 1;
+    c.storedWeekGames = 3;
+    c.weekTally = {3, 3, 300, 3};
+    const StoredTally done = tallyToStore(f, c);
+    ReviewFigures next;
+    next.tally.priorCorrectBets = done.header.priorCorrectBets;
+    next.season = done.season;
+    next.computeRates();
+    EXPECT_FLOAT_EQ(next.rates.playerSeason, 100.0f);
+    EXPECT_FLOAT_EQ(next.rates.programSeason, 100.0f);
+    // Stored values keep their meaning: the season's bets and picks count the push.
+    EXPECT_EQ(done.season.seasonBets, 3);
+    EXPECT_EQ(done.season.seasonPicks, 3);
+    EXPECT_EQ(done.season.seasonBetPushes, 1);
 }
 
 TEST(ReviewStore, AFoldedWeekIsNotCountedTwiceInTheSeasonProfit) {

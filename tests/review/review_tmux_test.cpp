@@ -4,6 +4,10 @@
 // other games skipped, and back to the main menu; FOOTBALL.DAT afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +17,11 @@
 
 namespace linesmith::testing {
 namespace {
+
+std::vector<std::uint8_t> readLeagueBytes(const std::filesystem::path& folder) {
+    std::ifstream in(folder / "FOOTBALL.DAT", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // Week 1 at 10 per cent with the previous season: 50 on the Vikings (+3) in a game without
 // a play, 20 on the COLTS (-3) whom the program plays too, a play on the Bengals (+3).
@@ -179,6 +188,33 @@ TEST(ReviewInTmux, WeekHandicappedInOneRunAndReviewedInTheNext) {
     EXPECT_EQ(h.statsView, 1);
     const league::SeasonTotals s = file.readSeasonTotals();
     EXPECT_EQ(s.seasonBets + s.seasonPicks + s.seasonCorrectPicks + s.seasonBetPushes, 0);
+
+    // Game selection in week 2 would replace the 11 games still to review: it asks first,
+    // NO (the default) goes back to the main menu with nothing changed, YES goes on.
+    const std::vector<std::uint8_t> before = readLeagueBytes(season.path());
+    ProgramPane third("review-run3", season.path(), {"--date", "1991-09-08", "/S"});
+    ASSERT_TRUE(third.started());
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(third, "09/08/91", 2, false, false));
+    ASSERT_TRUE(third.press("F2", "Week 1 Has 11 Games Not Reviewed"));
+    EXPECT_TRUE(third.showsNow("Replace Them ?"));
+    ASSERT_TRUE(third.press("Enter", "Data Section"));
+    ASSERT_TRUE(third.press("F2", "Replace Them ?"));
+    third.key("Up");
+    ASSERT_TRUE(third.press("Enter", "Indicate The VISITING Team First."));
+    ASSERT_TRUE(third.press("F10", "We Hope You Enjoyed Linesmith 1991."));
+    third.key("Enter");
+    EXPECT_EQ(third.exitStatus(), 0) << third.screen();
+    // Nothing is folded in or replaced before the new week is stored; only the date record
+    // was written.
+    const std::vector<std::uint8_t> after = readLeagueBytes(season.path());
+    ASSERT_EQ(after.size(), before.size());
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        if (rec != league::kDateRecord) {
+            EXPECT_TRUE(std::equal(before.begin() + (rec - 1) * 32, before.begin() + rec * 32,
+                                   after.begin() + (rec - 1) * 32))
+                << "record " << rec;
+        }
+    }
 }
 
 }  // namespace

@@ -116,8 +116,8 @@ TEST_F(WeekReviewTest, ReviewsAWeekGameByGameIntoEveryRecord) {
     EXPECT_EQ(text(19, 44, 27), "LSM Last Week % :  66.6 %  ");
     EXPECT_EQ(text(19, 6, 29), "P/L Last Week:      -$17.00  ");
     EXPECT_EQ(text(21, 6, 21), "P/L YTD:      +$83.00");
-    // (7 + 2) of (12 + 3) picks over the season.
-    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   60.0 %");
+    // (7 + 2) of (12 - 2 + 3) picks over the season: the 2 earlier pushes are left out.
+    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   69.2 %");
     EXPECT_EQ(text(24, 4, 15), "* Plus 1 Tie(s)");
     EXPECT_EQ(text(25, 3, 16), "** Plus 1 Tie(s)");
     EXPECT_EQ(text(15, 44, 34), "Picks: \xe2\x94\x82  4 \xe2\x94\x82  Games Reviewed:  6 ");
@@ -139,8 +139,8 @@ TEST_F(WeekReviewTest, AFullyReviewedWeekOpenedAgainShowsTheSeasonProfitOnce) {
     ASSERT_EQ(run(), std::nullopt);
     EXPECT_EQ(text(19, 6, 29), "P/L This Week:      -$17.00  ") << dump();
     EXPECT_EQ(text(21, 6, 21), "P/L YTD:      +$83.00");
-    // The season totals now count the pushed pick: 9 of 16.
-    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   56.2 %");
+    // The season totals now hold the pushed pick, left out of the rate: still 9 of 13.
+    EXPECT_EQ(text(21, 44, 29), "LSM Year To Date % :   69.2 %");
     EXPECT_EQ(text(25, 52, 14), std::string(14, ' '));
     EXPECT_EQ(leagueBytes(), reviewed);
 }
@@ -388,21 +388,41 @@ TEST_F(WeekReviewTest, EarlierGameShowsTheGameMenuEvenWhenLaterOnesAreReviewed) 
     EXPECT_EQ(text(25, 52, 14), " M  Main Menu ") << dump();
 }
 
-TEST_F(WeekReviewTest, PlayoffWeekLeavesTheTeamRecordsAlone) {
-    storeWeek(18, 0.1f, {kWeek8[1]});
-    startRun(18);
-    const Bytes before = leagueBytes();
-    const Bytes teamsBefore(before.begin(), before.begin() + 28 * league::kLeagueRecordLength);
-    term().key(kEnter);
-    scores(24, 21);
-    term().key(kF10);
-    ASSERT_EQ(run(), Next::Quit) << dump();
-    const Bytes after = leagueBytes();
-    EXPECT_EQ(Bytes(after.begin(), after.begin() + 28 * league::kLeagueRecordLength), teamsBefore);
-    auto f = file();
-    EXPECT_EQ(f.readGame(1).reviewMark, 'L');
-    EXPECT_FLOAT_EQ(f.readHeader().priorProfit, -55.0f);
-    EXPECT_EQ(f.readSeasonTotals().seasonBets, 1);
+// The reviewed week decides whether the teams' records and points change: week 17,
+// reviewed on the next Sunday in week 18, still reaches them; a play-off week never does.
+TEST_F(WeekReviewTest, TheReviewedWeekDecidesWhetherTeamRecordsChange) {
+    struct Case {
+        int storedWeek;
+        int week;
+        bool updates;
+    };
+    const Case cases[] = {{17, 17, true}, {17, 18, true}, {18, 18, false}, {21, 22, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.storedWeek) + " in " + std::to_string(c.week));
+        SetUp();
+        storeWeek(c.storedWeek, 0.1f, {kWeek8[1]});
+        startRun(c.week);
+        const Bytes before = leagueBytes();
+        const Bytes teamsBefore(before.begin(), before.begin() + 28 * league::kLeagueRecordLength);
+        term().key(kEnter);  // the week after the stored one: no warning box
+        scores(24, 21);
+        term().key(kF10);
+        ASSERT_EQ(run(), Next::Quit) << dump();
+        auto f = file();
+        const Bytes after = leagueBytes();
+        if (c.updates) {
+            EXPECT_EQ(f.readTeam(7).spreadRecord, "3-3-0   ");
+            EXPECT_EQ(f.readTeam(13).spreadRecord, "4-2-0   ");
+            EXPECT_EQ(f.readTeam(7).stats.PTF, startPointsFor(7) + 24);
+            EXPECT_EQ(f.readTeam(13).stats.PTA, startPointsAgainst(13) + 24);
+        } else {
+            EXPECT_EQ(Bytes(after.begin(), after.begin() + 28 * league::kLeagueRecordLength),
+                      teamsBefore);
+        }
+        EXPECT_EQ(f.readGame(1).reviewMark, 'L');
+        EXPECT_FLOAT_EQ(f.readHeader().priorProfit, -55.0f);
+        EXPECT_EQ(f.readSeasonTotals().seasonBets, 1);
+    }
 }
 
 TEST_F(WeekReviewTest, EscAndF10BeforeTheReview) {
@@ -480,8 +500,10 @@ TEST_F(WeekReviewTest, BetAndPlayLines) {
         int code;
         float spread;
         const char* line;
+        float bet = 50;
     };
-    // BEARS at home, EAGLES visiting, a bet of 50.
+    // BEARS at home, EAGLES visiting, a bet of 50 (or as given): a long bet moves " Pick 'em"
+    // after the name rather than over its end.
     const Case cases[] = {
         {1, -3, "Bet:  None                          Play:  None"},
         {2, -3, "Bet:  $ 50  on BEARS    -3          Play:  None"},
@@ -496,13 +518,15 @@ TEST_F(WeekReviewTest, BetAndPlayLines) {
         {3, 0, "Bet:  $ 50  on Eagles    Pick 'em   Play:  None"},
         {7, 0, "Bet:  None                          Play: Eagles    Pick 'em"},
         {5, 0, "Bet:  $ 50  on BEARS     Pick 'em   Play: BEARS     Pick 'em"},
+        {3, 0, "Bet:  $ 1000  on Eagles   Pick 'em  Play:  None", 1000},
+        {8, 0, "Bet:  $ 99999  on BEARS    Pick 'em Play: Eagles    Pick 'em", 99999},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SCOPED_TRACE(c.spread);
         storeWeek(
             8, 0.1f,
-            {{2, 5, c.spread, c.code, c.code == 1 || c.code == 4 || c.code == 7 ? 0.0f : 50.0f}});
+            {{2, 5, c.spread, c.code, c.code == 1 || c.code == 4 || c.code == 7 ? 0.0f : c.bet}});
         startRun(9);
         term().key(kEnter);
         ASSERT_EQ(run(), std::nullopt);
