@@ -163,7 +163,6 @@ std::string PosixRecordFile::name() const {
 }
 
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path) {
-    constexpr std::uint64_t kLargestLeagueFile = 1 << 20;
     const auto file = PosixRecordFile::open(path, FileAccess::readWrite);
     if (file->size() > kLargestLeagueFile) {
         throw league::LeagueFileError("\"" + file->name() + "\" (" + path.string() + ") is " +
