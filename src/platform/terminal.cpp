@@ -57,25 +57,13 @@ constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // limit), unless they were already ignored. A broken pipe or a file over its size limit
 // is ignored instead: the write then fails and is reported like any other failed write.
 constexpr int kHandled[] = {
-    SIGINT,  SIGTERM, SIGHUP,  SIGWINCH,  SIGCONT, SIGSEGV, SIGBUS,
-    SIGFPE,  SIGILL,  SIGABRT, SIGQUIT,   SIGTRAP, SIGSYS,  SIGALRM,
-    SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE, SIGXFSZ,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGIO
-    SIGIO,
-#endif
+    SIGINT,  SIGTERM,   SIGHUP,  SIGWINCH, SIGCONT, SIGSEGV, SIGBUS,  SIGFPE,
+    SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP,  SIGSYS,  SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE,  SIGXFSZ, SIGPWR,  SIGIO,
 };
 constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
 constexpr int kEndingUnlessIgnored[] = {
-    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF,
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGIO
-    SIGIO,
-#endif
+    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR, SIGIO,
 };
 
 template <std::size_t N>
