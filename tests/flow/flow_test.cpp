@@ -465,6 +465,32 @@ TEST(FlowStart, OversizeLeagueFileEndsTheStartWithItsSize) {
     EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), 2u << 20);
 }
 
+// Refused keys pasted at the main menu sound one beep and hold nothing up: F10 behind
+// them reaches the exit screen within one beep's length of F10 alone.
+TEST(FlowMenu, F10BehindPastedRefusedKeysReachesTheExitScreenAtOnce) {
+    std::uint64_t ticksAlone = 0;
+    for (int pasted : {0, 100, 5000}) {
+        SCOPED_TRACE(std::to_string(pasted) + " keys pasted");
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.key(kEnter);
+        if (pasted > 0) {
+            r.terminal.paste(std::string(static_cast<std::size_t>(pasted), 'x'));
+        }
+        r.terminal.key(kF10);
+        ASSERT_FALSE(r.go());
+        ASSERT_TRUE(onExitScreen(r)) << r.dump();
+        const std::uint64_t ticks = r.terminal.clock().ticks();
+        if (pasted == 0) {
+            ticksAlone = ticks;
+            continue;
+        }
+        EXPECT_LE(ticks, ticksAlone + 5);
+        EXPECT_LE(r.beeps(), 1);
+    }
+}
+
 TEST(FlowStart, EighteenthOfJuneIsAccepted) {
     SeasonFolder season;
     ProgramRun r(season.dir());
