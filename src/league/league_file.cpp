@@ -167,16 +167,17 @@ bool LeagueFile::isComplete() const {
 
 std::optional<int> LeagueFile::firstImplausibleRecord() {
     // The largest the program can enter: four-digit totals (the review then adds at most 99
-    // points a game), five-digit bets, spreads of 21.5, a home field of 10; money and counts
-    // are bounded by 14 such bets or games a week over 22 weeks.
+    // points a game), five-digit bets, spreads of 21.5, a home field of 10; a week's money
+    // and counts are bounded by 14 such bets or games, the season's by far fewer than 100
+    // such weeks (room for weeks run and reviewed again).
     constexpr float kLargestTotal = 999999;
     constexpr float kLargestBet = 99999;
     constexpr float kLargestSpread = 21.5f;
     constexpr float kLargestHomeAdvantage = 10;
     constexpr float kLargestWeekProfit = kGameSlots * kLargestBet * 1.1f;
-    constexpr float kLargestPriorProfit = 22 * kLargestWeekProfit;
+    constexpr float kLargestPriorProfit = 100 * kLargestWeekProfit;
     constexpr float kLargestWeekCount = kGameSlots;
-    constexpr float kLargestSeasonCount = 22 * kGameSlots;
+    constexpr float kLargestSeasonCount = 100 * kGameSlots;
     const auto within = [this](int field, float low, float high) {
         const float value = readNumber(field);
         return std::isfinite(value) && value >= low && value <= high;
