@@ -111,6 +111,14 @@ class Speaker {
     virtual ~Speaker() = default;
     virtual void startTone(int /*hz*/) {}  // replaces any tone that sounds
     virtual void stop() {}
+    // True when nothing is ever heard: the sounds then take no time either.
+    virtual bool silent() const { return false; }
+};
+
+// The sound switched off.
+class SilentSpeaker : public Speaker {
+  public:
+    bool silent() const override { return true; }
 };
 
 // The printer the betting summary goes to.

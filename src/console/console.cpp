@@ -54,6 +54,14 @@ std::string Console::pollKey() {
     return input_.pollKey();
 }
 
+void Console::errorBeep() {
+    drainEvents();
+    if (input_.keyWaiting()) {
+        return;
+    }
+    sound_.playEffect(kErrorSound);
+}
+
 void Console::flushKeys() {
     drainEvents();
     input_.flushKeys();

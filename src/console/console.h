@@ -144,7 +144,10 @@ class Console final : public Timing {
 
     // --- sound ---
     void playEffect(int number) { sound_.playEffect(number); }
-    void errorBeep() { sound_.playEffect(kErrorSound); }
+    // The error sound for a key refused. When more keys already wait (typed ahead or
+    // pasted), the beep is left to the last of them: a run of refused keys sounds once and
+    // the keys behind it, F10 too, are not held up a beep's length each.
+    void errorBeep();
     void tone(int hz, int ticks) { sound_.tone(hz, ticks); }
     void playMusic(std::string_view text) { sound_.playMusic(text); }
     // Returns after n changes of the tick count, running the tick handler and

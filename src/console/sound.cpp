@@ -225,6 +225,9 @@ std::vector<MusicNote> parseMusic(std::string_view text, MusicState& state) {
 }
 
 void Sound::playEffect(int number) {
+    if (silent()) {
+        return;
+    }
     timing_.waitTicks(1);
     const auto pairs = soundEffect(number);
     if (pairs.empty()) {
@@ -238,7 +241,7 @@ void Sound::playEffect(int number) {
 }
 
 void Sound::tone(int hz, int ticks) {
-    if (hz < kLowestTone) {
+    if (hz < kLowestTone || silent()) {
         return;
     }
     speaker_.startTone(hz);
@@ -254,7 +257,11 @@ std::uint64_t unitsToMicros(int units) {
 }  // namespace
 
 void Sound::playMusic(std::string_view text) {
-    for (const MusicNote& n : parseMusic(text, music_)) {
+    const std::vector<MusicNote> notes = parseMusic(text, music_);
+    if (silent()) {
+        return;
+    }
+    for (const MusicNote& n : notes) {
         if (n.hz >= kLowestTone && n.soundUnits > 0) {
             speaker_.startTone(n.hz);
             timing_.pauseMicros(unitsToMicros(n.soundUnits));

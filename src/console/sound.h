@@ -71,6 +71,8 @@ class Sound {
     // Plays a text of the music language and leaves the speaker off.
     void playMusic(std::string_view text);
     const MusicState& musicState() const { return music_; }
+    // With the sound off the sounds take no time (the music's state still changes).
+    bool silent() const { return speaker_.silent(); }
 
   private:
     Speaker& speaker_;

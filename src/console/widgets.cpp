@@ -221,6 +221,62 @@ char yesNo(Console& con, int& mouseState, char start) {
     }
 }
 
+bool offerRetry(Console& con, int& mouseState, std::string_view title, std::string_view reason) {
+    // The window fills the whole save buffer: nothing else is saved while a store runs.
+    constexpr int kTop = 10;
+    constexpr int kLeft = 16;
+    constexpr int kBottom = 15;
+    constexpr int kRight = 65;
+    constexpr std::size_t kWidth = kRight - kLeft - 3;
+    static_assert((kBottom - kTop + 1) * (kRight - kLeft + 1) <= kSaveBufferCells);
+    con.mouseHide();
+    con.saveRect(kTop, kLeft, kBottom, kRight);
+    con.fillRect(kTop, kLeft, kBottom, kRight, attr::kPanel);
+    con.drawFrame(kTop, kLeft, kBottom, kRight, frame::kDouble, attr::kPanel);
+    // The reason's start, and its end (what went wrong) when it is longer than two lines.
+    const std::string_view first = reason.substr(0, kWidth);
+    std::string_view second = reason.substr(first.size());
+    if (second.size() > kWidth) {
+        second = second.substr(second.size() - kWidth);
+    }
+    con.locate(kTop + 1, kLeft + 2);
+    con.setColor(color::kErrorLabel, color::kRed);
+    con.writeText("ERROR:");
+    con.setColor(color::kBrightWhite, color::kRed);
+    con.writeText(" " + std::string(title.substr(0, kWidth - 7)));
+    con.setColor(color::kLightGrey, color::kRed);
+    con.locate(kTop + 2, kLeft + 2);
+    con.writeText(first);
+    con.locate(kTop + 3, kLeft + 2);
+    con.writeText(second);
+    const auto key = [&con](int col, std::string_view name, std::string_view meaning) {
+        con.locate(kBottom - 1, col);
+        con.setColor(color::kBlack, color::kLightGrey);
+        con.writeText(name);
+        con.setColor(color::kLightGrey, color::kRed);
+        con.writeText(meaning);
+    };
+    key(kLeft + 6, " Enter ", " Try Again");
+    key(kLeft + 30, " Esc ", " Give Up");
+    con.setColor(color::kLightGrey, color::kBlack);
+    bool again = false;
+    for (;;) {
+        const std::string pressed = con.waitKey().key;
+        if (pressed == kF10) {
+            mouseState = kQuitRequested;
+            break;
+        }
+        if (pressed == kEsc || pressed == kEnter) {
+            again = pressed == kEnter;
+            break;
+        }
+        con.errorBeep();
+    }
+    con.restoreRect(kTop, kLeft, kBottom, kRight);
+    con.mouseShow();
+    return again;
+}
+
 std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
                          const std::array<std::string_view, 3>& lines) {
     if (mouseState == kMousePresent) {

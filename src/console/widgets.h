@@ -40,6 +40,28 @@ char yesNo(Console& con, int& mouseState, char start = 'Y');
 std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
                          const std::array<std::string_view, 3>& lines);
 
+// A store that failed, over rows 10-15: the title, the reason (cut to two lines) and the
+// choice of trying again (Enter) or giving up (Esc). True to try again; false to give up,
+// also after F10, when mouseState becomes 1. The screen under it is put back.
+bool offerRetry(Console& con, int& mouseState, std::string_view title, std::string_view reason);
+
+// Runs `store` until it succeeds or the user gives up on it: a Failure it throws is shown
+// with offerRetry, and giving up lets the failure go on to the caller. Nothing the user
+// entered is lost while they free the disk or mend the file and try again.
+template <class Failure, class Store>
+void storeOrGiveUp(Console& con, int& mouseState, std::string_view title, Store&& store) {
+    for (;;) {
+        try {
+            store();
+            return;
+        } catch (const Failure& failure) {
+            if (!offerRetry(con, mouseState, title, failure.what())) {
+                throw;
+            }
+        }
+    }
+}
+
 // The 28-team letter grid from `row`, each team's blank in its colour on black
 // (colors[0] and names[0] are team 1). `row` ends at the last grid row (start + 12).
 // Teams beyond the shorter of the two spans are not drawn.

@@ -1,4 +1,6 @@
 // Start-up with its checks, in their fixed order, and the two ways out of a run.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,7 +39,7 @@ struct StartUpError {
     std::string_view lead;
     std::string first;
     int col22;
-    std::string_view second;
+    std::string second;
     bool secondEndsLine;
     bool resetColours;  // back to light grey on black afterwards
 };
@@ -72,23 +74,40 @@ void showStartUpError(Session& s, const StartUpError& e) {
 }
 
 void showWriteProtected(Session& s) {
-    showStartUpError(s, {" ", std::string(kWriteProtected), 55, kPleaseCorrect, false, true});
+    showStartUpError(
+        s, {" ", std::string(kWriteProtected), 55, std::string(kPleaseCorrect), false, true});
 }
 
 void showMissingFile(Session& s, std::string_view name) {
-    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kNotFound, true, false});
+    showStartUpError(
+        s, {"", " File \"" + std::string(name) + "\"", 51, std::string(kNotFound), true, false});
 }
 
 // A data file shorter than its records: read on, its missing records would be taken as
 // blank ones and, for the league file, written back over what the user had.
 void showCutShortFile(Session& s, std::string_view name) {
-    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, kCutShort, true, false});
+    showStartUpError(
+        s, {"", " File \"" + std::string(name) + "\"", 51, std::string(kCutShort), true, false});
+}
+
+// A file far larger than its records, which the one-step rewrite of a store would refuse
+// only after the week had been entered.
+void showTooLargeFile(Session& s, std::string_view name, std::uint64_t size) {
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 45,
+                         " Is Too Large: " + std::to_string(size) + " Bytes", true, false});
+}
+
+// A record holding numbers the program never writes: read on, they would reach the screen
+// and the file.
+void showDamagedRecord(Session& s, std::string_view name, int record) {
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51,
+                         " Record " + std::to_string(record) + " Is Damaged", true, false});
 }
 
 // The screen keeps its DOS wording; the terminal line says what to do, since a machine
 // clock of today is right and only the season is 1991's.
 void showSystemDate(Session& s) {
-    showStartUpError(s, {"", std::string(kCorrectDos), 53, kSystemDate, true, true});
+    showStartUpError(s, {"", std::string(kCorrectDos), 53, std::string(kSystemDate), true, true});
     s.fatalMessage = std::string(kSystemDateAdvice);
 }
 
@@ -147,6 +166,16 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     league::LeagueFile& file = *state.leagueFile;
     if (!file.isComplete()) {
         showCutShortFile(s, league::kLeagueFileName);
+        state.leagueFile.reset();
+        return false;
+    }
+    if (file.size() > platform::kLargestLeagueFile) {
+        showTooLargeFile(s, league::kLeagueFileName, file.size());
+        state.leagueFile.reset();
+        return false;
+    }
+    if (const std::optional<int> record = file.firstImplausibleRecord()) {
+        showDamagedRecord(s, league::kLeagueFileName, *record);
         state.leagueFile.reset();
         return false;
     }

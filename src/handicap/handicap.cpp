@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "console/widgets.h"
 #include "handicap/analysis_screen.h"
 #include "handicap/game_menu.h"
 #include "handicap/game_selection.h"
@@ -35,6 +36,14 @@ void scheduledGamesCounts(league::ScheduleFile& schedule, int week, GameSetup& s
             return;
         }
     }
+}
+
+// The week's games into the league file; when that fails the user may try again (the
+// games stay in memory) or give up, which ends the run with the reason.
+void storeWeekOrGiveUp(Session& session, Mode mode) {
+    console::storeOrGiveUp<league::LeagueFileError>(
+        session.console, session.mouseState, "The Week's Games Were Not Stored",
+        [&session, mode] { storeWeek(session.folder, session.model, mode); });
 }
 
 }  // namespace
@@ -110,7 +119,7 @@ Next runGameSelection(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeek(session.folder, model, Mode::selection);
+    storeWeekOrGiveUp(session, Mode::selection);
     return showPlays(session);
 }
 
@@ -154,7 +163,7 @@ Next runWeekGames(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeek(session.folder, model, Mode::rerun);
+    storeWeekOrGiveUp(session, Mode::rerun);
     return showPlays(session);
 }
 

@@ -165,6 +165,60 @@ bool LeagueFile::isComplete() const {
     return device_->size() >= static_cast<std::uint64_t>(kLeagueRecordCount) * kLeagueRecordLength;
 }
 
+std::optional<int> LeagueFile::firstImplausibleRecord() {
+    // The largest the program can enter: four-digit totals (the review then adds at most 99
+    // points a game), five-digit bets, spreads of 21.5, a home field of 10; a week's money
+    // and counts are bounded by 14 such bets or games, the season's by far fewer than 100
+    // such weeks (room for weeks run and reviewed again).
+    constexpr float kLargestTotal = 999999;
+    constexpr float kLargestBet = 99999;
+    constexpr float kLargestSpread = 21.5f;
+    constexpr float kLargestHomeAdvantage = 10;
+    constexpr float kLargestWeekProfit = kGameSlots * kLargestBet * 1.1f;
+    constexpr float kLargestPriorProfit = 100 * kLargestWeekProfit;
+    constexpr float kLargestWeekCount = kGameSlots;
+    constexpr float kLargestSeasonCount = 100 * kGameSlots;
+    const auto within = [this](int field, float low, float high) {
+        const float value = readNumber(field);
+        return std::isfinite(value) && value >= low && value <= high;
+    };
+    for (int team = 1; team <= kTeamCount; ++team) {
+        readRecord(team);
+        for (int field = 1; field <= 6; ++field) {
+            if (!within(field, 0, kLargestTotal)) {
+                return team;
+            }
+        }
+    }
+    readRecord(kWeekHeaderRecord);
+    const std::string tag = readTextField(4);
+    const int vigDigit = digitValue(tag[0]);
+    const int view = digitValue(tag[3]);
+    const int week = readTwoCharacterNumber(std::string_view(tag).substr(1, 2));
+    if (vigDigit > 1 || view > 1 || week > 22 ||
+        !within(1, -kLargestWeekProfit, kLargestWeekProfit) ||
+        !within(2, -kLargestPriorProfit, kLargestPriorProfit) || !within(3, 0, kLargestWeekCount) ||
+        !within(5, 0, kLargestWeekCount) || !within(6, 0, kLargestSeasonCount)) {
+        return kWeekHeaderRecord;
+    }
+    for (int slot = 1; slot <= kGameSlots; ++slot) {
+        const int record = kWeekHeaderRecord + slot;
+        readRecord(record);
+        if (!within(kTextField, 0, kTeamCount) || !within(1, 0, kTeamCount) ||
+            !within(2, -kLargestSpread, kLargestSpread) || !within(3, 0, kLargestHomeAdvantage) ||
+            !within(4, 0, kLargestBet) || !within(5, 0, 9)) {
+            return record;
+        }
+    }
+    readRecord(kSeasonTotalsRecord);
+    for (int field = 1; field <= 5; ++field) {
+        if (!within(field, 0, kLargestSeasonCount)) {
+            return kSeasonTotalsRecord;
+        }
+    }
+    return std::nullopt;
+}
+
 TeamRecord LeagueFile::readTeam(int team) {
     checkTeam(team);
     readRecord(team);

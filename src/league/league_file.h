@@ -151,6 +151,13 @@ class LeagueFile {
 
     // True when the file holds all 45 records.
     bool isComplete() const;
+    std::uint64_t size() const { return device_->size(); }
+
+    // The first record (1..45) holding a number the program could never have entered or
+    // computed: not finite, outside its range (totals, bets, spreads, home field, codes,
+    // teams, profits, counters) or a week outside 0..22. Such a file was damaged or made by
+    // hand, and read on it would put nonsense on the screen and back into the file.
+    std::optional<int> firstImplausibleRecord();
     std::string name() const { return device_->name(); }
 
     // Typed records. Each write reads the record first, so fields it does not set keep

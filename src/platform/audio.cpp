@@ -256,7 +256,7 @@ std::unique_ptr<console::Speaker> openAudioSpeaker() {
 std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring) {
     switch (mode) {
         case SoundMode::Off:
-            return std::make_unique<console::Speaker>();
+            return std::make_unique<console::SilentSpeaker>();
         case SoundMode::Bell:
             return std::make_unique<BellSpeaker>(std::move(ring));
         case SoundMode::Audio:

@@ -29,6 +29,14 @@ void HeadlessTerminal::type(std::string_view text) {
     }
 }
 
+void HeadlessTerminal::paste(std::string_view text) {
+    Step step;
+    for (char c : text) {
+        step.events.push_back(InputEvent::ofKey(std::string_view(&c, 1)));
+    }
+    script_.push_back(std::move(step));
+}
+
 void HeadlessTerminal::keysAtOnce(std::initializer_list<std::string_view> keyTexts) {
     Step step;
     for (std::string_view k : keyTexts) {

@@ -76,6 +76,8 @@ class HeadlessTerminal : public console::Terminal {
     void type(std::string_view text);
     // Several keys in one step (they arrive together, as typed ahead).
     void keysAtOnce(std::initializer_list<std::string_view> keyTexts);
+    // Each character of the text a key, all in one step (pasted).
+    void paste(std::string_view text);
     // A press and its release at a cell, in one step.
     void click(int row, int col, Button button = Button::Left);
     void press(int row, int col, Button button = Button::Left);

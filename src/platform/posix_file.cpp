@@ -16,6 +16,46 @@ namespace {
                                   "): " + std::strerror(error));
 }
 
+// A new file beside `path` for its replacement, made by this call alone: created exclusively
+// (never through a link, a FIFO or a file someone left there), so nothing else shares it.
+// "<name>.new" is taken when free; one left over by a stopped run is removed when it is a
+// plain file, and anything else there is left alone and a name of this process's own used.
+int createTemporaryBeside(const std::filesystem::path& path, mode_t mode,
+                          std::filesystem::path& temp) {
+    constexpr int kNames = 100;
+    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+    for (int attempt = 0; attempt <= kNames; ++attempt) {
+        temp = path;
+        temp += ".new";
+        if (attempt > 0) {
+            temp += "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
+        }
+        int fd = ::open(temp.c_str(), flags, mode);
+        if (fd < 0 && errno == EEXIST) {
+            struct stat stale {};
+            if (::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode) &&
+                ::unlink(temp.c_str()) == 0) {
+                fd = ::open(temp.c_str(), flags, mode);
+            }
+        }
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            fail("Cannot write", path, errno);
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            fail("Cannot write", path, EEXIST);
+        }
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+        return fd;
+    }
+    fail("Cannot write", path, EEXIST);
+}
+
 }  // namespace
 
 PosixRecordFile::PosixRecordFile(int fd, std::filesystem::path path)
@@ -123,7 +163,6 @@ std::string PosixRecordFile::name() const {
 }
 
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path) {
-    constexpr std::uint64_t kLargestLeagueFile = 1 << 20;
     const auto file = PosixRecordFile::open(path, FileAccess::readWrite);
     if (file->size() > kLargestLeagueFile) {
         throw league::LeagueFileError("\"" + file->name() + "\" (" + path.string() + ") is " +
@@ -153,13 +192,8 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
     } else if (errno != ENOENT) {
         fail("Cannot write", path, errno);
     }
-    std::filesystem::path temp = path;
-    temp += ".new";
-    const int fd =
-        ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (fd < 0) {
-        fail("Cannot write", path, errno);
-    }
+    std::filesystem::path temp;
+    const int fd = createTemporaryBeside(path, mode, temp);
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temp.c_str());

@@ -44,6 +44,9 @@ class PosixRecordFile : public league::RecordDevice {
     std::filesystem::path path_;
 };
 
+// A league file is 1,440 bytes; one over this size is no league file and is not read whole.
+inline constexpr std::uint64_t kLargestLeagueFile = 1 << 20;
+
 // The whole contents of the league file at `path`, read to be changed in memory and handed
 // back with replaceFileContents. The file is opened for writing, so that one that could not
 // take the change is reported before anything is done; bytes after the records are kept,
@@ -52,8 +55,9 @@ class PosixRecordFile : public league::RecordDevice {
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path);
 
 // Replaces the whole contents of the file at `path` in one step, so that a crash at any
-// moment leaves either the old or the new bytes: they go to "<name>.new" beside it, which is
-// flushed to the disk and renamed over the file, and then the folder is flushed. The file's
+// moment leaves either the old or the new bytes: they go to a file created afresh beside it
+// ("<name>.new" when that name is free), which is flushed to the disk and renamed over the
+// file, and then the folder is flushed. The file's
 // permission bits are kept; a symbolic link, or a file this process may not write, is
 // refused. Throws league::LeagueFileError naming the file on failure, leaving the file as it
 // was.

@@ -53,8 +53,24 @@ std::atomic<bool> gOpen{false};
 constexpr int kTerminateSignals[] = {SIGINT, SIGTERM, SIGHUP};
 // The rest of the signals handled end the process as they would, after the
 // terminal is restored: crashes, and Ctrl-\ (SIGQUIT).
-constexpr int kHandled[] = {SIGINT, SIGTERM, SIGHUP, SIGWINCH, SIGCONT, SIGSEGV,
-                            SIGBUS, SIGFPE,  SIGILL, SIGABRT,  SIGQUIT};
+// So do the signals whose default is to end the process (timers, the user signals, a CPU
+// limit), unless they were already ignored. A broken pipe or a file over its size limit
+// is ignored instead: the write then fails and is reported like any other failed write.
+constexpr int kHandled[] = {
+    SIGINT,  SIGTERM,   SIGHUP,  SIGWINCH, SIGCONT, SIGSEGV, SIGBUS,  SIGFPE,
+    SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP,  SIGSYS,  SIGALRM, SIGUSR1, SIGUSR2,
+    SIGXCPU, SIGVTALRM, SIGPROF, SIGPIPE,  SIGXFSZ, SIGPWR,  SIGIO,
+};
+constexpr int kIgnored[] = {SIGPIPE, SIGXFSZ};
+constexpr int kEndingUnlessIgnored[] = {
+    SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU, SIGVTALRM, SIGPROF, SIGPWR, SIGIO,
+};
+
+template <std::size_t N>
+bool listed(const int (&list)[N], int sig) {
+    return std::find(std::begin(list), std::end(list), sig) != std::end(list);
+}
+
 // The handlers from before the terminal opened (curses adds its own on opening):
 // put back on closing, and called after the restore on a crash.
 struct sigaction gPrevious[std::size(kHandled)];
@@ -329,12 +345,15 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         int sig = kHandled[i];
         void (*handler)(int) = onCrash;
-        if (sig == SIGWINCH) {
+        if (listed(kIgnored, sig)) {
+            handler = SIG_IGN;
+        } else if (listed(kEndingUnlessIgnored, sig) && gPrevious[i].sa_handler == SIG_IGN) {
+            continue;
+        } else if (sig == SIGWINCH) {
             handler = onResize;
         } else if (sig == SIGCONT) {
             handler = onContinue;
-        } else if (std::find(std::begin(kTerminateSignals), std::end(kTerminateSignals), sig) !=
-                   std::end(kTerminateSignals)) {
+        } else if (listed(kTerminateSignals, sig)) {
             handler = onTerminate;
         }
         install(sig, handler);

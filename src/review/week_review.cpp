@@ -375,7 +375,9 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
     file_->writeReviewMark(slot, result.reviewMark);
     const bool weekComplete = stats_.storeReviewTally(*file_);
-    store_.replace(image_->bytes());
+    console::storeOrGiveUp<league::LeagueFileError>(con_, session_.mouseState,
+                                                    "The Reviewed Game Was Not Stored",
+                                                    [this] { store_.replace(image_->bytes()); });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
     if (weekComplete) {

@@ -121,6 +121,35 @@ TEST_F(SoundTest, MusicSoundsForItsUnits) {
     EXPECT_EQ(h.speaker.tones()[4].hz, 110);
 }
 
+// With the sound off no sound takes any time; the music's state still follows the texts.
+TEST(SoundOff, SoundsTakeNoTime) {
+    platform::HeadlessTerminal terminal;
+    SilentSpeaker speaker;
+    platform::HeadlessPrinter printer{terminal.clock()};
+    platform::HeadlessSystem system;
+    Console console{terminal, speaker, printer, system};
+    console.errorBeep();
+    console.playEffect(7);
+    console.tone(440, 30);
+    console.playMusic("MFT250L64o0A");
+    EXPECT_EQ(terminal.clock().micros(), 0u);
+    EXPECT_EQ(console.sound().musicState().tempo, 250);
+}
+
+// Refused keys typed ahead sound one beep, the last one's, and cost no more time than it.
+TEST_F(SoundTest, ErrorBeepsOfKeysAlreadyWaitingMergeIntoOne) {
+    h.terminal.keysAtOnce({"x", "x", "x", "x"});
+    h.terminal.key("y");
+    int refused = 0;
+    while (h.console.waitKey().key == "x") {
+        h.console.errorBeep();
+        ++refused;
+    }
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(h.speaker.frequencies(), (std::vector<int>{659, 523, 659, 523}));
+    EXPECT_LE(h.terminal.tickCount(), 5u);
+}
+
 TEST(ServicesTest, CaseChangesOnlyLetters) {
     std::string t = "ab 12 Cd-z";
     toUpper(t);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <stdexcept>
+#include <string>
 
 #include "platform/headless.h"
 
@@ -147,6 +149,41 @@ TEST_F(WidgetTest, YesNoClickOnNoAnswersAtOnce) {
     EXPECT_EQ(h.console.screen().readAttr(19, 42), 7);
     // The caller's main table is intact.
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
+}
+
+// A store that fails is offered again until it works or the user gives up: Enter tries
+// again, Esc and F10 give up and the failure goes on; the screen under the window is kept.
+TEST_F(WidgetTest, StoreOrGiveUpTriesAgainUntilGivenUp) {
+    struct Refused : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    h.console.locate(12, 20);
+    h.console.writeText("under the window");
+    h.console.present();
+    const std::string before = h.terminal.text(12, 1, 80);
+    const auto failing = [](int& failures) {
+        return [&failures] {
+            if (failures-- > 0) {
+                throw Refused("Cannot write \"FOOTBALL.DAT\": No space left on device");
+            }
+        };
+    };
+    int failures = 2;
+    int mouseState = kNoMouse;
+    h.terminal.keys({"x", kEnter, kEnter});
+    storeOrGiveUp<Refused>(h.console, mouseState, "Not Stored", failing(failures));
+    EXPECT_EQ(failures, -1);  // three tries
+    h.console.present();
+    EXPECT_EQ(h.terminal.text(12, 1, 80), before);
+
+    for (const std::string_view giveUp : {kEsc, kF10}) {
+        failures = 5;
+        h.terminal.keys({kEnter, giveUp});
+        EXPECT_THROW(storeOrGiveUp<Refused>(h.console, mouseState, "Not Stored", failing(failures)),
+                     Refused);
+        EXPECT_EQ(failures, 3);
+        EXPECT_EQ(mouseState, giveUp == kF10 ? kQuitRequested : kNoMouse);
+    }
 }
 
 class SectionIntroTest : public WidgetTest {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -386,6 +387,111 @@ TEST(FlowStart, DataFilesCutShortEndTheStartWithTheirName) {
         EXPECT_EQ(result->message, c.message);
         EXPECT_EQ(r.text(22, 51, 13), " Is Cut Short") << r.dump();
         EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), size);  // nothing written
+    }
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Numbers the program could never have entered or computed end the start naming the file
+// and the record, before anything is written; the largest it can enter start as usual.
+TEST(FlowStart, ImplausibleStoredNumbersEndTheStartNamingTheRecord) {
+    struct Case {
+        const char* what;
+        int record;
+        int field;  // -1: field 4 as the week header's text
+        float value;
+        const char* tag;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"largest single as a bet", 31, 4, 1.7e38f, "", true},
+        {"huge week profit", 30, 1, 1.7e38f, "", true},
+        {"huge profit before the week", 30, 2, -3e9f, "", true},
+        {"week 99", 30, -1, 0, "0990", true},
+        {"week 23", 30, -1, 0, "0230", true},
+        {"vig digit 5", 30, -1, 0, "5 10", true},
+        {"code 12", 33, 5, 12, "", true},
+        {"home field 50", 34, 3, 50, "", true},
+        {"spread -40", 35, 2, -40, "", true},
+        {"team number 29", 36, 1, 29, "", true},
+        {"negative points", 3, 5, -5, "", true},
+        {"totals of ten million", 28, 1, 1e7f, "", true},
+        {"season bets of a million", 45, 1, 1e6f, "", true},
+        {"push count 20", 30, 3, 20, "", true},
+        {"largest bet", 31, 4, 99999, "", false},
+        {"largest spread", 32, 2, -21.5f, "", false},
+        {"week 22", 30, -1, 0, "1221", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeasonFolder season;
+        {
+            league::LeagueFile file = season.league();
+            file.readRecord(c.record);
+            if (c.field < 0) {
+                file.writeTextField(4, c.tag);
+            } else {
+                file.writeNumber(c.field, c.value);
+            }
+            file.writeRecord(c.record);
+        }
+        const std::string before = fileBytes(season.dir() / "FOOTBALL.DAT");
+        ProgramRun r(season.dir());
+        auto result = r.go();
+        if (!c.refused) {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(r.text(9, 36, 8), "09/01/91") << r.dump();
+            continue;
+        }
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        const std::string second = " Record " + std::to_string(c.record) + " Is Damaged";
+        EXPECT_EQ(result->message, "ERROR: File \"FOOTBALL.DAT\"" + second);
+        EXPECT_EQ(r.text(22, 51, static_cast<int>(second.size())), second) << r.dump();
+        EXPECT_EQ(fileBytes(season.dir() / "FOOTBALL.DAT"), before);
+    }
+}
+
+// A league file far over its size is refused at the start with its size, not after the
+// week's games were entered.
+TEST(FlowStart, OversizeLeagueFileEndsTheStartWithItsSize) {
+    SeasonFolder season;
+    fs::resize_file(season.dir() / "FOOTBALL.DAT", 2u << 20);
+    ProgramRun r(season.dir());
+    auto result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message, "ERROR: File \"FOOTBALL.DAT\" Is Too Large: 2097152 Bytes");
+    EXPECT_EQ(r.text(22, 45, 34), " Is Too Large: 2097152 Bytes      ") << r.dump();
+    EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), 2u << 20);
+}
+
+// Refused keys pasted at the main menu sound one beep and hold nothing up: F10 behind
+// them reaches the exit screen within one beep's length of F10 alone.
+TEST(FlowMenu, F10BehindPastedRefusedKeysReachesTheExitScreenAtOnce) {
+    std::uint64_t ticksAlone = 0;
+    for (int pasted : {0, 100, 5000}) {
+        SCOPED_TRACE(std::to_string(pasted) + " keys pasted");
+        SeasonFolder season;
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.key(kEnter);
+        if (pasted > 0) {
+            r.terminal.paste(std::string(static_cast<std::size_t>(pasted), 'x'));
+        }
+        r.terminal.key(kF10);
+        ASSERT_FALSE(r.go());
+        ASSERT_TRUE(onExitScreen(r)) << r.dump();
+        const std::uint64_t ticks = r.terminal.clock().ticks();
+        if (pasted == 0) {
+            ticksAlone = ticks;
+            continue;
+        }
+        EXPECT_LE(ticks, ticksAlone + 5);
+        EXPECT_LE(r.beeps(), 1);
     }
 }
 

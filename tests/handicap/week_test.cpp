@@ -392,6 +392,37 @@ TEST_F(WeekTest, ShortWeeksWriteZerosIntoTheSlotsTheyDoNotUse) {
     }
 }
 
+// A week whose games cannot be stored says why and offers to try again; the games stay in
+// memory until the user gives up, and only then does the failure end the section.
+TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
+    setWeek(7);
+    model_.names.loadTeamNames();
+    const std::size_t games = schedule(7).size();
+    const auto scriptWeek = [&] {
+        for (std::size_t g = 0; g < games; ++g) {
+            type(std::string(1, static_cast<char>('a' + g)));
+            keys({kEnter});
+            scriptGame(h_.terminal, {"-3", "3", "", ""});
+        }
+    };
+    scriptWeek();
+    keys({kEnter});  // try again: still too large
+    const fs::path league = dir_ / "FOOTBALL.DAT";
+    const std::uintmax_t size = fs::file_size(league);
+    fs::resize_file(league, std::uintmax_t{2} << 20);
+    ASSERT_EQ(run(runGameSelection), std::nullopt) << dump();
+    EXPECT_EQ(text(11, 18, 39), "ERROR: The Week's Games Were Not Stored") << dump();
+    EXPECT_NE(text(12, 18, 46).find("\"FOOTBALL.DAT\""), std::string::npos) << dump();
+    EXPECT_EQ(model_.gameSlots[games].homeAdvantage, 3.0f);
+
+    model_.resetTeamStatus();
+    scriptWeek();
+    keys({kEsc});
+    EXPECT_THROW(handicap::runGameSelection(*session_), league::LeagueFileError);
+    fs::resize_file(league, size);
+    EXPECT_EQ(platform::openLeagueFile(dir_).readHeader().week, 0);
+}
+
 TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
     setWeek(18);
     model_.context.defaultWeek = 18;       // data entry runs before the section lowers it

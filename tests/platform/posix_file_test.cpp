@@ -131,6 +131,32 @@ TEST_F(PosixFile, CreateRefusesAnExistingFileUnlessOverwriting) {
     EXPECT_EQ(again->size(), 0u);
 }
 
+// The replacement goes to a file made for it alone: a hard link planted under the temporary
+// name is never written through, a FIFO there never blocks, and neither is removed unless
+// it is a plain file.
+TEST_F(PosixFile, ReplaceWritesOnlyThroughAFileItCreated) {
+    const auto outside = std::filesystem::temp_directory_path() /
+                         ("linesmith-outside-" + std::to_string(::getpid()));
+    std::ofstream(outside, std::ios::binary) << "outside";
+    writeFile("FOOTBALL.DAT", "old");
+    std::filesystem::create_hard_link(outside, dir_ / "FOOTBALL.DAT.new");
+    replaceFileContents(dir_ / "FOOTBALL.DAT", asBytes("new league"));
+    EXPECT_EQ(readFile("FOOTBALL.DAT"), "new league");
+    std::ifstream in(outside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "outside");
+    std::filesystem::remove(outside);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "FOOTBALL.DAT.new"));
+
+    ASSERT_EQ(::mkfifo((dir_ / "FOOTBALL.DAT.new").c_str(), 0600), 0);
+    replaceFileContents(dir_ / "FOOTBALL.DAT", asBytes("third"));
+    EXPECT_EQ(readFile("FOOTBALL.DAT"), "third");
+    EXPECT_TRUE(std::filesystem::is_fifo(dir_ / "FOOTBALL.DAT.new"));
+    // Only the file itself, the FIFO left alone, and no temporary file of this run.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
+                            std::filesystem::directory_iterator()),
+              2);
+}
+
 TEST_F(PosixFile, DataFilesOpenByFolder) {
     writeFile("FOOTBALL.DAT", std::string(1440, '\0'));
     writeFile("SCHEDULE.91", std::string(1960, '\0'));

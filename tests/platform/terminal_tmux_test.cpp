@@ -279,6 +279,13 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
         {"segv", {SIGSEGV}, "000"},
         {"abort", {SIGABRT}, "000"},
         {"quit", {SIGQUIT}, "000"},
+        {"alrm", {SIGALRM}, "000"},
+        {"usr1", {SIGUSR1}, "000"},
+        {"usr2", {SIGUSR2}, "000"},
+        {"xcpu", {SIGXCPU}, "000"},
+        {"vtalrm", {SIGVTALRM}, "000"},
+        {"prof", {SIGPROF}, "000"},
+        {"pipe-xfsz", {SIGPIPE, SIGXFSZ}, "000"},  // ignored: the demo goes on until "!"
         {"exit", {}, "000"},         // exit() without unwinding: the key "!" of the demo
         {"kill", {SIGKILL}, "111"},  // nothing can restore after SIGKILL: shows the check works
     };
@@ -299,6 +306,10 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
         for (int sig : c.signals) {
             kill(pid, sig);
             std::this_thread::sleep_for(100ms);
+        }
+        if (name == "pipe-xfsz") {
+            ASSERT_EQ(s.format("#{pane_dead}#{alternate_on}"), "01") << c.name;
+            s.keys({"!"});
         }
         ASSERT_TRUE(s.waitUntilDead()) << c.name;
         EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), c.modesAfter)

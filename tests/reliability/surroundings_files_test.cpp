@@ -313,6 +313,7 @@ TEST_F(SurroundingsReview, SeasonThatCannotBeWrittenAfterTheFirstGameRefusesTheS
         scores(24, 14);
         term().type("n");
         scores(10, 14);
+        term().key(console::kEsc);  // the store of the second game given up
         Bytes afterFirst;
         StoreWithAHook store(dir_, [&] {
             afterFirst = leagueBytes();

@@ -187,10 +187,12 @@ TEST_F(WeekReviewTest, ResumedReviewEndsWhereAnUninterruptedOneDoes) {
 // A store that refuses its nth replacement, as a full disk or a lost drive would.
 class FailingStore : public LeagueStore {
   public:
-    FailingStore(const fs::path& dir, int allowed) : inner_(dir), allowed_(allowed) {}
+    // `allowed` stores work, then `failures` fail (every one by default), then all work.
+    FailingStore(const fs::path& dir, int allowed, int failures = 1 << 30)
+        : inner_(dir), allowed_(allowed), failures_(failures) {}
     Bytes load() override { return inner_.load(); }
     void replace(std::span<const std::uint8_t> bytes) override {
-        if (allowed_-- <= 0) {
+        if (allowed_-- <= 0 && failures_-- > 0) {
             throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": disk full");
         }
         inner_.replace(bytes);
@@ -199,6 +201,7 @@ class FailingStore : public LeagueStore {
   private:
     FolderLeagueStore inner_;
     int allowed_;
+    int failures_;
 };
 
 TEST_F(WeekReviewTest, AGameThatCannotBeStoredLeavesTheFileAsBeforeIt) {
@@ -217,10 +220,44 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredLeavesTheFileAsBeforeIt) {
     startRun(9);
     term().key(kEnter);
     settleWeek8(0, 2);
+    term().key(kEsc);  // given up
     FailingStore store(dir_, 1);
     EXPECT_THROW(reviewEntry(*session_, store), league::LeagueFileError);
     EXPECT_EQ(leagueBytes(), afterOneGame);
     EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
+}
+
+// A game that could not be stored says why and is offered again; trying again after the
+// fault is gone stores it as if nothing had happened.
+TEST_F(WeekReviewTest, AGameThatCannotBeStoredIsOfferedAgainUntilItIsStored) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+    // The first game's scores in a run on the stored week, `then` the keys after them.
+    const auto firstGame = [&](std::initializer_list<std::string_view> then) {
+        writeBytes(stored);
+        startRun(9);
+        term().key(kEnter);
+        scores(kScores[0][0], kScores[0][1]);
+        term().keys(then);
+    };
+    firstGame({kF10});
+    ASSERT_EQ(run(), Next::Quit);
+    const Bytes afterOneGame = leagueBytes();
+
+    firstGame({});
+    FailingStore failing(dir_, 0);
+    ASSERT_EQ(run(failing), std::nullopt);
+    EXPECT_EQ(text(11, 18, 39), "ERROR: The Reviewed Game Was Not Stored") << dump();
+    EXPECT_EQ(text(12, 18, 38), "Cannot write \"FOOTBALL.DAT\": disk full") << dump();
+    EXPECT_EQ(text(14, 22, 17), " Enter  Try Again") << dump();
+    EXPECT_EQ(text(14, 46, 13), " Esc  Give Up") << dump();
+    EXPECT_EQ(leagueBytes(), stored);
+
+    // A stray key, a try that fails again, one that works, then F10 at the game menu.
+    firstGame({"x", kEnter, kEnter, kF10});
+    FailingStore twice(dir_, 0, 2);
+    EXPECT_EQ(run(twice), Next::Quit) << dump();
+    EXPECT_EQ(leagueBytes(), afterOneGame);
 }
 
 TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
