@@ -1,11 +1,25 @@
 #include "league/model.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace linesmith::league {
 
+namespace {
+
+// Far beyond any figure the program enters or computes, and small enough that a stake times
+// a vig in per cent stays within 64 bits whatever a damaged file holds.
+constexpr double kCentsLimit = 1e15;
+constexpr double kVigPercentLimit = 1000;
+
+std::int64_t roundClamped(double value, double limit) {
+    return std::isfinite(value) ? std::llround(std::clamp(value, -limit, limit)) : 0;
+}
+
+}  // namespace
+
 std::int64_t toCents(double dollars) {
-    return std::isfinite(dollars) ? std::llround(dollars * 100.0) : 0;
+    return roundClamped(dollars * 100.0, kCentsLimit);
 }
 
 float storedDollars(std::int64_t cents) {
@@ -14,7 +28,7 @@ float storedDollars(std::int64_t cents) {
 
 std::int64_t lostBetCents(double bet, double vig) {
     const std::int64_t stake = toCents(bet);
-    const std::int64_t vigPercent = std::isfinite(vig) ? std::llround(vig * 100.0) : 0;
+    const std::int64_t vigPercent = roundClamped(vig * 100.0, kVigPercentLimit);
     const std::int64_t share = stake * vigPercent;
     // The vig's share rounded to the nearest cent, halves away from zero.
     return stake + (share >= 0 ? (share + 50) / 100 : (share - 50) / 100);

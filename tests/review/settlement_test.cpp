@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "league/league_file.h"
@@ -113,6 +116,14 @@ TEST(SettleGame, SpreadsAndVig) {
         EXPECT_EQ(r.reviewMark, 'Y') << code;
         EXPECT_EQ(r.profitChange, 0) << code;
         EXPECT_FALSE(r.decidedBet || r.decidedPick) << code;
+    }
+    // A damaged slot's bet or vig of any size settles without overflowing (the sanitizer
+    // build checks), as a loss of finite dollars.
+    const float huge = std::numeric_limits<float>::max();
+    for (auto [bet, vig] : {std::pair{huge, 0.1f}, std::pair{-huge, 0.1f}, std::pair{1e9f, huge},
+                            std::pair{std::numeric_limits<float>::infinity(), 0.1f}}) {
+        const SettlementResult r = settleGame(24, 21, -3.5f, 2, bet, vig);
+        EXPECT_TRUE(std::isfinite(r.profitChange)) << bet << " " << vig;
     }
 }
 
