@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 
+#include "../menu_bar_tables.h"
 #include "platform/headless.h"
 
 namespace linesmith::console {
@@ -107,7 +108,7 @@ TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
 
 TEST_F(WidgetTest, NumberEntryWithoutKeypadIgnoresClicks) {
     withMouse();
-    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
     h.terminal.click(25, 14);
     h.terminal.keys({"8", kEnter});
     int maxLen = 3;
