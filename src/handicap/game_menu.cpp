@@ -169,8 +169,8 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
         write(con, 19, 9, "Amount Bet:  $ 0");
-        const std::optional<std::string> amount =
-            typeNumber(session, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false);
+        const std::optional<std::string> amount = console::typeNumber(
+            con, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false, session.mouseState);
         if (!amount) {
             return false;
         }
