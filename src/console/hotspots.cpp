@@ -12,7 +12,7 @@ std::string keyForCode(int code) {
 }
 
 std::string menuBarKeyForCode(int code) {
-    return code == 11 ? std::string(kF10) : keyForCode(code);
+    return code == kMenuBarF10 ? std::string(kF10) : keyForCode(code);
 }
 
 std::string functionMenuKeyForCode(int code) {

@@ -1,5 +1,6 @@
 // The built-in hotspot tables the screens load, and the conversion of a
-// clicked code into the key it stands for.
+// clicked code into the key it stands for. The menu bars make their own tables from the
+// keys they draw (console/menu_bar.h).
 #pragma once
 
 #include <array>
@@ -37,30 +38,12 @@ inline constexpr std::array<Hotspot, 14> KeypadHotspots{{{12, 68, 12, 70, 49},
                                                          {18, 76, 18, 78, 46},
                                                          {20, 72, 20, 78, 13},
                                                          {20, 68, 20, 70, 8}}};
-// Game menu bar: "B", "N", "P", "R", F10 (code 11).
-inline constexpr std::array<Hotspot, 5> GameMenuHotspots{{{25, 13, 25, 15, 66},
-                                                          {25, 23, 25, 25, 78},
-                                                          {25, 39, 25, 41, 80},
-                                                          {25, 51, 25, 53, 82},
-                                                          {25, 67, 25, 69, 11}}};
 // Bet window: "1", "2", and "C" (the third is loaded only when cancel is offered).
 inline constexpr std::array<Hotspot, 3> BetHotspots{
     {{17, 19, 17, 29, 49}, {18, 19, 18, 29, 50}, {19, 9, 19, 11, 67}}};
-// The week's plays: all four loaded, records 2-4 tested: "C", "P", F10.
-inline constexpr std::array<Hotspot, 4> PlaysMenuHotspots{
-    {{25, 17, 25, 19, 66}, {25, 52, 25, 54, 67}, {25, 34, 25, 36, 80}, {25, 67, 25, 69, 11}}};
-// Team schedules menu bar: "N", "P", "C", F10.
-inline constexpr std::array<Hotspot, 4> ScheduleMenuHotspots{
-    {{25, 10, 25, 12, 78}, {25, 34, 25, 36, 80}, {25, 54, 25, 56, 67}, {25, 72, 25, 74, 11}}};
-// Teams vs the spread menu bar: Enter, "P", "C", F10.
-inline constexpr std::array<Hotspot, 4> ChartMenuHotspots{
-    {{25, 22, 25, 26, 13}, {25, 37, 25, 39, 80}, {25, 54, 25, 56, 67}, {25, 72, 25, 74, 11}}};
 // Score confirmation: "Y", "N", "S".
 inline constexpr std::array<Hotspot, 3> ScoresCorrectHotspots{
     {{14, 44, 14, 46, 89}, {14, 48, 14, 49, 78}, {14, 51, 14, 54, 83}}};
-// Week in review menus: "P", Tab, "N", F10.
-inline constexpr std::array<Hotspot, 4> ReviewMenuHotspots{
-    {{25, 21, 25, 23, 80}, {25, 32, 25, 36, 9}, {25, 52, 25, 54, 78}, {25, 67, 25, 69, 11}}};
 // Yes/No selector: "Y", "N".
 inline constexpr std::array<Hotspot, 2> YesNoHotspots{{{19, 37, 19, 42, 89}, {21, 37, 21, 42, 78}}};
 // Exit screen: Enter.
@@ -115,6 +98,7 @@ inline constexpr std::array<Hotspot, 15> GameListHotspots{{{4, 6, 4, 8, 1},
 // 0 and codes outside 1-255 give an empty text.
 std::string keyForCode(int code);
 // On the menu bars code 11 is F10.
+inline constexpr int kMenuBarF10 = 11;
 std::string menuBarKeyForCode(int code);
 // On the two function-key menus codes 59-62 are F1-F4.
 std::string functionMenuKeyForCode(int code);

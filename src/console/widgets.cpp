@@ -145,6 +145,28 @@ void showKeypad(Console& con) {
     con.setColor(color::kLightGrey, color::kBlack);
 }
 
+std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
+                                      bool signAndPoint, int mouseState) {
+    const bool keypad = mouseState != kNoMouse;
+    if (keypad) {
+        con.saveRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
+        showKeypad(con);
+    }
+    con.locate(row, col);
+    con.setColor(color::kLightGrey, bg);
+    int length = maxLen;
+    std::string text =
+        numberEntry(con, row, col, length, color::kLightGrey, bg, signAndPoint, mouseState);
+    if (keypad) {
+        con.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
+    }
+    con.setColor(color::kLightGrey, color::kBlack);
+    if (length == -1) {
+        return std::nullopt;
+    }
+    return text;
+}
+
 namespace {
 
 constexpr int kYesRow = 19;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,6 +31,13 @@ inline constexpr int kKeypadRight = 79;
 // Draws the on-screen keypad in bright white on red at rows 11-21, columns
 // 67-79 and loads KeypadHotspots into the main table.
 void showKeypad(Console& con);
+
+// A numeric field with the keypad shown beside it when there is a mouse (the area under
+// the keypad saved and restored). The cursor is put at (row, col) first; the field is typed
+// in light grey on `bg`, and light grey on black is left in force. Returns the text typed,
+// or nothing after F10.
+std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
+                                      bool signAndPoint, int mouseState);
 
 // The Yes/No selector: 'Y' or 'N', starting at `start`; after F10 mouseState is 1 (and
 // the choice shown is returned).

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "console/menu_bar.h"
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "console/widgets.h"
@@ -15,9 +16,9 @@ namespace {
 
 using console::Console;
 
+constexpr int kBarRow = 25;
 constexpr int kPromptRow = 22;
-constexpr int kDefaultKeyColumn = 34;
-constexpr int kEchoColumn = 35;
+constexpr std::string_view kDefaultKey = " N ";
 constexpr int kMenuFeedbackTicks = 4;
 
 // The bet window and the area it covers.
@@ -28,34 +29,14 @@ constexpr int kWindowRight = 35;
 constexpr int kAmountColumn = 24;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
-struct BarItem {
-    int column;
-    std::string_view key;
-    std::string_view label;
-};
-constexpr BarItem kMenuBar[] = {{13, " B ", " Bet "},
-                                {23, " N ", " Next Game "},
-                                {39, " P ", " Print "},
-                                {51, " R ", " Run Again "},
-                                {67, "F10", " Quit "}};
-
 void write(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
     con.writeText(text);
 }
 
-void drawPrompt(Console& con) {
-    con.setColor(palette::kCyan, palette::kBlack);
-    write(con, kPromptRow, 6, "Please Enter Your Choice... ");
-    con.locate(kPromptRow, kDefaultKeyColumn);
-    con.fastWrite(" N ", palette::kBlinkingDefault);
-    con.setColor(palette::kLightGrey, palette::kBlack);
-    con.locate(kPromptRow, kEchoColumn);
-}
-
 void loadMenuHotspots(Session& session) {
     if (session.mouseState != console::kNoMouse) {
-        session.console.loadHotspots(console::HotspotTableId::Main, console::GameMenuHotspots);
+        session.console.loadHotspots(console::HotspotTableId::Main, gameMenuBar().hotspots());
     }
 }
 
@@ -105,15 +86,21 @@ float StoredGame::homeSpread() const {
     return gameCode >= 7 ? -spread + 0.0f : spread;
 }
 
+const console::MenuBar& gameMenuBar() {
+    static const console::MenuBar bar(
+        kBarRow, palette::kMenuBar,
+        {{13, " B ", " Bet ", 'B'},
+         {23, " N ", " Next Game ", 'N'},
+         {39, " P ", " Print ", 'P'},
+         {51, " R ", " Run Again ", 'R'},
+         {67, "F10", " Quit ", console::kMenuBarF10}},
+        palette::menuPrompt(kPromptRow, 6, "Please Enter Your Choice... "));
+    return bar;
+}
+
 void drawGameMenu(Console& con) {
-    for (const BarItem& item : kMenuBar) {
-        con.locate(25, item.column);
-        con.setColor(palette::kBlack, palette::kLightGrey);
-        con.writeText(item.key);
-        con.setColor(palette::kCyan, palette::kBlack);
-        con.writeText(item.label);
-    }
-    drawPrompt(con);
+    gameMenuBar().draw(con);
+    gameMenuBar().drawPrompt(con, kDefaultKey);
 }
 
 void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
@@ -182,8 +169,8 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
         write(con, 19, 9, "Amount Bet:  $ 0");
-        const std::optional<std::string> amount =
-            typeNumber(session, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false);
+        const std::optional<std::string> amount = console::typeNumber(
+            con, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false, session.mouseState);
         if (!amount) {
             return false;
         }
@@ -215,7 +202,7 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
     loadMenuHotspots(session);
     console::HotspotRange range;
     range.table = console::HotspotTableId::Main;
-    range.count = static_cast<int>(console::GameMenuHotspots.size());
+    range.count = static_cast<int>(gameMenuBar().entries().size());
     range.convert = console::menuBarKeyForCode;
     range.highlight = palette::kMenuFlash;
     range.normal = palette::kNameStrip;
@@ -231,7 +218,7 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
             if (!runBetWindow(session, matchup, bet, run)) {
                 return MenuChoice::quit;
             }
-            drawPrompt(con);
+            gameMenuBar().drawPrompt(con, kDefaultKey);
             loadMenuHotspots(session);
         } else if (console::isKey(key, 'p')) {
             echo(con, key);

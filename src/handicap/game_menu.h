@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/menu_bar.h"
 #include "flow/session.h"
 #include "handicap/pick.h"
 #include "handicap/week_run.h"
@@ -29,6 +30,8 @@ inline constexpr int kLastAnalysisRow = 19;
 // figures, the bet and the pick) as plain text.
 std::string analysisPage(const console::Screen& screen);
 
+// The game menu's bar on row 25 and its prompt on row 22, with a click area on each key.
+const console::MenuBar& gameMenuBar();
 // Rows 22 and 25 of the game menu.
 void drawGameMenu(console::Console& con);
 

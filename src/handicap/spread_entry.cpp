@@ -64,31 +64,6 @@ std::optional<float> acceptSpread(std::string_view text) {
     return value + 0.0f;  // a typed "-0" is a plain 0
 }
 
-std::optional<std::string> typeNumber(Session& session, int row, int col, int maxLen, int bg,
-                                      bool signAndPoint) {
-    Console& con = session.console;
-    const bool keypad = session.mouseState != console::kNoMouse;
-    if (keypad) {
-        con.saveRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
-                     console::kKeypadRight, console::kKeypadRegion);
-        console::showKeypad(con);
-    }
-    con.locate(row, col);
-    con.setColor(palette::kLightGrey, bg);
-    int length = maxLen;
-    std::string text = console::numberEntry(con, row, col, length, palette::kLightGrey, bg,
-                                            signAndPoint, session.mouseState);
-    if (keypad) {
-        con.restoreRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
-                        console::kKeypadRight, console::kKeypadRegion);
-    }
-    con.setColor(palette::kLightGrey, palette::kBlack);
-    if (length == -1) {
-        return std::nullopt;
-    }
-    return text;
-}
-
 Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const GameSetup& setup) {
     Console& con = session.console;
     const auto& model = session.model;
@@ -126,8 +101,9 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
                        "{" + console::screenNumber(stored->homeSpread()) + "}");
             con.locate(kSpreadRow, column);
         }
-        const std::optional<std::string> text = typeNumber(session, kSpreadRow, kSpreadEntryColumn,
-                                                           kSpreadMaxLen, palette::kBlack, true);
+        const std::optional<std::string> text =
+            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, palette::kBlack,
+                                true, session.mouseState);
         if (!text) {
             return false;
         }
@@ -176,8 +152,8 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             con.fillRect(6, 63, 16, 70, 0);
         }
         const std::optional<std::string> text =
-            typeNumber(session, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                       palette::kBlack, false);
+            console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
+                                palette::kBlack, false, session.mouseState);
         if (!text) {
             return false;
         }

@@ -26,12 +26,6 @@ float typedValue(std::string_view text);
 // whole or half point (3, 3.5, -0.5 and 21.5 pass; 3.25 and 22 do not).
 std::optional<float> acceptSpread(std::string_view text);
 
-// A numeric field with the keypad shown beside it when there is a mouse (the area under
-// the keypad saved and restored). The cursor is put at (row, col) first. Returns the text
-// typed, or nothing after F10.
-std::optional<std::string> typeNumber(Session& session, int row, int col, int maxLen, int bg,
-                                      bool signAndPoint);
-
 // Reads both teams' totals from the league file (and adds the previous season's when it
 // is included), writes the visitor's name in its box and clears the work area. The
 // visitor's name is its title-case form, the home team's as in the team table.

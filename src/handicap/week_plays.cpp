@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/menu_bar.h"
 #include "console/number_format.h"
 #include "handicap/palette.h"
 #include "platform/posix_file.h"
@@ -18,20 +19,11 @@ namespace {
 
 using console::Console;
 
+constexpr int kBarRow = 25;
 constexpr int kPromptRow = 23;
-constexpr int kDefaultKeyColumn = 35;
 constexpr int kEchoColumn = 36;
 constexpr int kFeedbackTicks = 4;
 const std::string kStars(60, '*');
-
-struct BarItem {
-    int column;
-    std::string_view key;
-    std::string_view label;
-};
-constexpr BarItem kPrintItem{34, " P ", " Print Plays "};
-constexpr BarItem kContinueItem{52, " C ", " Continue "};
-constexpr BarItem kQuitItem{67, "F10", " Quit "};
 
 void write(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
@@ -45,24 +37,25 @@ int lastDigit(double value) {
     return c >= '0' && c <= '9' ? c - '0' : 0;
 }
 
-void drawPrompt(Console& con, std::string_view defaultKey) {
-    con.setColor(palette::kCyan, palette::kBlack);
-    write(con, kPromptRow, 10, "Please enter your choice ");
-    con.locate(kPromptRow, kDefaultKeyColumn);
-    con.fastWrite(defaultKey, palette::kBlinkingDefault);
-    con.setColor(palette::kLightGrey, palette::kBlack);
-    con.locate(kPromptRow, kEchoColumn);
-}
-
 // A key of the bar shown as clicked: bright white on blue, then black on white.
-void flashKey(Console& con, const BarItem& item) {
-    const int last = item.column + static_cast<int>(item.key.size()) - 1;
-    con.recolorRect(25, item.column, 25, last, palette::kMenuFlash);
-    con.waitTicks(kFeedbackTicks);
-    con.recolorRect(25, item.column, 25, last, palette::kNameStrip);
+void flashKey(Console& con, int code) {
+    playsMenuBar().flash(con, code, kFeedbackTicks, palette::kNameStrip);
 }
 
 }  // namespace
+
+// Record 1, a " B " key at column 17, is not drawn and never tested, but the table is
+// loaded whole: the keys the screen tests are records 2 to 4.
+const console::MenuBar& playsMenuBar() {
+    static const console::MenuBar bar(
+        kBarRow, palette::kMenuBar,
+        {{17, " B ", "", 'B', false},
+         {52, " C ", " Continue ", 'C'},
+         {34, " P ", " Print Plays ", 'P'},
+         {67, "F10", " Quit ", console::kMenuBarF10}},
+        palette::menuPrompt(kPromptRow, 10, "Please enter your choice "));
+    return bar;
+}
 
 std::string weekTag(const league::WeekContext& context) {
     return league::formatWeekTag(lastDigit(context.vig), context.week,
@@ -167,18 +160,12 @@ Next showPlays(Session& session) {
     write(con, row + 1, 56, "GOOD LUCK!!");
     write(con, row + 2, 10, kStars);
 
-    for (const BarItem& item : {kPrintItem, kContinueItem, kQuitItem}) {
-        con.locate(25, item.column);
-        con.setColor(palette::kBlack, palette::kLightGrey);
-        con.writeText(item.key);
-        con.setColor(palette::kCyan, palette::kBlack);
-        con.writeText(item.label);
-    }
-    drawPrompt(con, " P ");
+    playsMenuBar().draw(con);
+    playsMenuBar().drawPrompt(con, " P ");
 
     const bool mouse = session.mouseState != console::kNoMouse;
     if (mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::PlaysMenuHotspots);
+        con.loadHotspots(console::HotspotTableId::Main, playsMenuBar().hotspots());
     }
     // Records 2 to 4: "C", "P" and F10.
     console::HotspotRange range;
@@ -216,22 +203,22 @@ Next showPlays(Session& session) {
                 return Next::Quit;
             }
             if (mouse) {
-                con.loadHotspots(console::HotspotTableId::Main, console::PlaysMenuHotspots);
+                con.loadHotspots(console::HotspotTableId::Main, playsMenuBar().hotspots());
             }
         }
-        drawPrompt(con, " C ");
+        playsMenuBar().drawPrompt(con, " C ");
         for (;;) {
             const console::KeyPress press = con.waitKey(range, session.mouseState);
             if (press.key == console::kF10) {
-                flashKey(con, kQuitItem);
+                flashKey(con, console::kMenuBarF10);
                 return Next::Quit;
             }
             if (console::isKey(press.key, 'c') || press.key == console::kEnter) {
-                flashKey(con, kContinueItem);
+                flashKey(con, 'C');
                 return Next::Quit;
             }
             if (console::isKey(press.key, 'p')) {
-                flashKey(con, kPrintItem);
+                flashKey(con, 'P');
                 echoKey = press.key;
                 break;
             }

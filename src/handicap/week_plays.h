@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "console/menu_bar.h"
 #include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
@@ -30,6 +31,9 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
 // leaves either the week before or the whole new week, never a mixture of the two. Throws
 // league::LeagueFileError when the file cannot be read or replaced; it is then unchanged.
 void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode);
+
+// The plays screen's bar on row 25 and its prompt on row 23, with a click area on each key.
+const console::MenuBar& playsMenuBar();
 
 // The plays screen and its prompts. Returns Next::Quit: every way out of it ends the
 // program through the quit path.

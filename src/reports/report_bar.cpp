@@ -1,6 +1,9 @@
 #include "reports/report_bar.h"
 
+#include <utility>
+
 #include "console/console.h"
+#include "console/hotspots.h"
 #include "reports/plain_print.h"
 
 namespace linesmith::reports {
@@ -13,39 +16,31 @@ void writeAt(console::Console& con, int row, int col, std::string_view text, int
     con.writeText(text);
 }
 
-void drawReportBar(console::Console& con, const ReportBar& bar, int background) {
-    writeAt(con, kBarRow, bar.first.col, bar.first.key, color::kBlack + color::kBlink,
-            color::kBrightWhite);
-    con.setColor(color::kBrightWhite, color::kBlack);
-    con.writeText(bar.first.label);
-    for (const BarKey* key : {&bar.print, &bar.cont, &bar.quit}) {
-        writeAt(con, kBarRow, key->col, key->key, color::kBlack, color::kBrightWhite);
-        con.setColor(color::kBrightWhite, color::kBlack);
-        con.writeText(key->label);
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background) {
+    if (!entries.empty()) {
+        entries.front().blinking = true;
     }
-    con.setColor(color::kLightGrey, background);
+    return console::MenuBar(kBarRow,
+                            {color::kBlack, color::kBrightWhite, color::kBrightWhite, color::kBlack,
+                             color::kLightGrey, background},
+                            std::move(entries));
 }
 
-void flashBarKey(console::Console& con, const BarKey& key, int ticks) {
-    con.recolorRect(kBarRow, key.col, kBarRow, key.lastCol(), console::attr::kMenuFlash);
-    con.waitTicks(ticks);
-}
-
-BarAction sharedBarKey(console::Console& con, std::string_view key, const ReportBar& bar,
+BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,
                        int printFlashTicks, const std::function<std::string()>& page) {
     if (key == console::kF10) {
-        flashBarKey(con, bar.quit, 1);
+        bar.flash(con, console::kMenuBarF10, 1);
         return BarAction::Quit;
     }
     if (key == console::kEsc) {
         return BarAction::Leave;
     }
     if (console::isKey(key, 'C')) {
-        flashBarKey(con, bar.cont, 1);
+        bar.flash(con, 'C', 1);
         return BarAction::Leave;
     }
     if (console::isKey(key, 'P')) {
-        flashBarKey(con, bar.print, printFlashTicks);
+        bar.flash(con, 'P', printFlashTicks);
         return printPage(con, page()) == PrintAnswer::Quit ? BarAction::Quit : BarAction::Printed;
     }
     return BarAction::None;

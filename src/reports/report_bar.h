@@ -5,6 +5,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/menu_bar.h"
 
 namespace linesmith::console {
 class Console;
@@ -14,25 +17,10 @@ namespace linesmith::reports {
 
 inline constexpr int kBarRow = 25;
 
-struct BarKey {
-    int col = 0;
-    std::string key;    // the key's text, drawn black on light grey
-    std::string label;  // its meaning beside it, bright white on black
-    int lastCol() const { return col + static_cast<int>(key.size()) - 1; }
-};
-
-struct ReportBar {
-    BarKey first;  // the default key, blinking
-    BarKey print;
-    BarKey cont;
-    BarKey quit;
-};
-
-// Draws the four keys; the colours are then 7 on `background`.
-void drawReportBar(console::Console& con, const ReportBar& bar, int background);
-
-// Recolours a key bright white on blue and waits the ticks (it stays so until redrawn).
-void flashBarKey(console::Console& con, const BarKey& key, int ticks);
+// A report's bar from its four keys: the default key first (it blinks), then Print ("P"),
+// Continue ("C") and Quit (F10). Keys black on bright white, labels bright white on black;
+// the colours are then 7 on `background`.
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background);
 
 enum class BarAction {
     None,     // not one of the shared keys
@@ -45,7 +33,7 @@ enum class BarAction {
 // The keys both screens share. `printFlashTicks` is how long "P" flashes before the printer
 // step; `page` gives the page to print as it is on screen. F10 inside the printer step
 // also gives Quit.
-BarAction sharedBarKey(console::Console& con, std::string_view key, const ReportBar& bar,
+BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,
                        int printFlashTicks, const std::function<std::string()>& page);
 
 // Writes the text at (row, col) in fg on bg.

@@ -66,16 +66,8 @@ void drawPage(Console& con, const league::LeagueModel& model,
     con.mouseShow();
 }
 
-// The bar offers the other conference on its Enter key.
-ReportBar chartBar(league::Conference shown) {
-    return {{22, " \x11\xC4\xD9 ", " For " + std::string(conferenceName(other(shown)))},
-            {37, " P ", " Print Chart "},
-            {54, " C ", " Continue LSM "},
-            {72, "F10", " Quit"}};
-}
-
 void drawBar(Console& con, league::Conference shown) {
-    drawReportBar(con, chartBar(shown), color::kBlue);
+    chartMenuBar(shown).draw(con);
     con.mouseShow();
 }
 
@@ -86,6 +78,16 @@ std::string chartPage(const Console& con) {
 }
 
 }  // namespace
+
+// The bar offers the other conference on its Enter key.
+console::MenuBar chartMenuBar(league::Conference shown) {
+    return reportBar(
+        {{22, " \x11\xC4\xD9 ", " For " + std::string(conferenceName(other(shown))), '\r'},
+         {37, " P ", " Print Chart ", 'P'},
+         {54, " C ", " Continue LSM ", 'C'},
+         {72, "F10", " Quit", console::kMenuBarF10}},
+        color::kBlue);
+}
 
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord) {
     std::string text;
@@ -115,7 +117,8 @@ Next runSpreadChart(Session& session) {
     }
 
     if (session.mouseState != 0) {
-        con.loadHotspots(console::HotspotTableId::Second, console::ChartMenuHotspots, 4);
+        con.loadHotspots(console::HotspotTableId::Second,
+                         chartMenuBar(league::Conference::nfc).hotspots(), 4);
     }
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
@@ -134,7 +137,7 @@ Next runSpreadChart(Session& session) {
 
     for (;;) {
         const std::string key = con.waitKey(bar, session.mouseState).key;
-        switch (sharedBarKey(con, key, chartBar(shown), 5, [&con] { return chartPage(con); })) {
+        switch (sharedBarKey(con, key, chartMenuBar(shown), 5, [&con] { return chartPage(con); })) {
             case BarAction::Quit:
                 return Next::Quit;
             case BarAction::Leave:
@@ -146,7 +149,7 @@ Next runSpreadChart(Session& session) {
                 break;
         }
         if (key == console::kEnter) {
-            flashBarKey(con, chartBar(shown).first, 1);
+            chartMenuBar(shown).flash(con, '\r', 1);
             con.locate(kBarRow, kOfferedLetterCol);
             con.setColor(color::kBrightWhite, color::kBlack);
             con.writeText(conferenceName(shown).substr(0, 1));

@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "console/menu_bar.h"
 #include "league/history.h"
+#include "league/teams.h"
 
 namespace linesmith {
 enum class Next;
@@ -25,6 +27,9 @@ inline constexpr std::string_view kChartRule = "----     ----     ----     ---- 
 // fifth character, else two, and the text without its trailing blanks.
 // Bears (11-5-0, 5-10-1, 10-6-0, "3-2-0   "): " 11-5-0   5-10-1   10-6-0    3-2-0".
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord);
+
+// The bar on row 25 while the `shown` conference is on screen: Enter offers the other one.
+console::MenuBar chartMenuBar(league::Conference shown);
 
 // Runs the chart from the current records in FOOTBALL.DAT in the session's folder until the
 // user leaves: "C" or Esc give Next::DataSection, F10 gives Next::Quit. "P" prints the page

@@ -27,13 +27,6 @@ constexpr int kGridRow = 6;
 constexpr int kFirstWeekRow = 5;
 constexpr int kGridHighlight = 23;
 
-ReportBar scheduleBar() {
-    return {{10, " N ", " Next Team Schedule "},
-            {34, " P ", " Print Schedule "},
-            {54, " C ", " Continue LSM "},
-            {72, "F10", " Quit"}};
-}
-
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
 
 void leaveSection(Session& session) {
@@ -185,10 +178,10 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     }
 
     if (session.mouseState != 0) {
-        con.loadHotspots(console::HotspotTableId::Main, console::ScheduleMenuHotspots, 4);
+        con.loadHotspots(console::HotspotTableId::Main, scheduleMenuBar().hotspots(), 4);
     }
     con.mouseShow();
-    drawReportBar(con, scheduleBar(), color::kBlack);
+    scheduleMenuBar().draw(con);
 }
 
 // The schedule on screen as a plain-text page: the title, then the heading and the weeks.
@@ -207,19 +200,20 @@ Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
 
     for (;;) {
         const std::string key = con.waitKey(bar, session.mouseState).key;
-        switch (sharedBarKey(con, key, scheduleBar(), 4, [&con] { return schedulePage(con); })) {
+        switch (
+            sharedBarKey(con, key, scheduleMenuBar(), 4, [&con] { return schedulePage(con); })) {
             case BarAction::Quit:
                 return Step::Quit;
             case BarAction::Leave:
                 return Step::Leave;
             case BarAction::Printed:
-                drawReportBar(con, scheduleBar(), color::kBlack);
+                scheduleMenuBar().draw(con);
                 continue;
             case BarAction::None:
                 break;
         }
         if (console::isKey(key, 'N') || key == console::kEnter) {
-            flashBarKey(con, scheduleBar().first, 1);
+            scheduleMenuBar().flash(con, 'N', 1);
             return Step::ChooseTeam;
         }
         con.errorBeep();
@@ -227,6 +221,14 @@ Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
 }
 
 }  // namespace
+
+console::MenuBar scheduleMenuBar() {
+    return reportBar({{10, " N ", " Next Team Schedule ", 'N'},
+                      {34, " P ", " Print Schedule ", 'P'},
+                      {54, " C ", " Continue LSM ", 'C'},
+                      {72, "F10", " Quit", console::kMenuBarF10}},
+                     color::kBlack);
+}
 
 Next runTeamSchedules(Session& session) {
     league::ScheduleFile schedule = platform::openScheduleFile(session.folder);

@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+#include "console/menu_bar.h"
+
 namespace linesmith {
 enum class Next;
 struct Session;
@@ -18,6 +20,9 @@ inline constexpr std::string_view kScheduleTitleSuffix = " 1991 Team Schedule ";
 inline constexpr std::string_view kScheduleHeading = "Date    Visitor       Home Team";
 inline constexpr std::string_view kScheduleRule = "----    -------       ---- ----";
 inline constexpr std::string_view kOpenWeekText = "**  Open Week  **";
+
+// The bar on row 25 under a team's schedule.
+console::MenuBar scheduleMenuBar();
 
 // Runs the section from SCHEDULE.91 in the session's folder until the user leaves: Esc or
 // "C" give Next::DataSection (the grid flag `pickerHotspotsLoaded` is then cleared), F10

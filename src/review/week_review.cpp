@@ -7,6 +7,7 @@
 
 #include "console/console.h"
 #include "console/hotspots.h"
+#include "console/menu_bar.h"
 #include "console/widgets.h"
 #include "league/dates.h"
 #include "league/league_file.h"
@@ -67,13 +68,24 @@ constexpr int kFinalPromptCol = 16;
 constexpr int kGameKeyEchoCol = 52;
 constexpr int kFinalKeyEchoCol = 42;
 constexpr int kPrintEchoTicks = 4;
-constexpr int kMenuHotspot = 3;  // the "N" / "M" record of ReviewMenuHotspots
 
 struct Sides {
     std::string homeName;     // capitals
     std::string visitorName;  // title case
     float homeSpread = 0;
 };
+
+// The review's key bar: keys black on light grey, their meanings white on blue, and the
+// prompt line above it in bright white.
+console::MenuBar reviewBar(std::vector<console::MenuBarEntry> entries, int promptCol) {
+    return console::MenuBar(
+        kMenuBarRow,
+        {color::kBlack, color::kLightGrey, color::kLightGrey, color::kBlue, color::kLightGrey,
+         color::kBlue},
+        std::move(entries),
+        console::MenuPrompt{kPromptRow, promptCol, "Please enter your choice ", color::kBrightWhite,
+                            color::kBlue, color::kLightGrey, color::kBlue});
+}
 
 void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
     con.locate(row, col);
@@ -108,9 +120,6 @@ class WeekReview {
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet() const;
     void drawFinalMenu(bool showMainMenu);
-    void drawKeyBar();
-    void drawMenuKey(int col, std::string_view key, std::string_view label);
-    void drawChoicePrompt(int col, std::string_view defaultKey);
     bool mouse() const { return session_.mouseState != console::kNoMouse; }
 
     Session& session_;
@@ -385,32 +394,11 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
 }
 
-// A key of the menu bar, black on light grey, and its meaning beside it.
-void WeekReview::drawMenuKey(int col, std::string_view key, std::string_view label) {
-    write(con_, kMenuBarRow, col, color::kBlack, color::kLightGrey, key);
-    con_.setColor(color::kLightGrey, color::kBlue);
-    con_.writeText(label);
-}
-
-// The prompt with its default key blinking, the cursor on the key.
-void WeekReview::drawChoicePrompt(int col, std::string_view defaultKey) {
-    write(con_, kPromptRow, col, color::kBrightWhite, color::kBlue, "Please enter your choice ");
-    con_.setColor(color::kBlack + color::kBlink, color::kLightGrey);
-    con_.writeText(defaultKey);
-    con_.locate(std::nullopt, con_.cursorColumn() - 2);
-    con_.setColor(color::kLightGrey, color::kBlue);
-}
-
-void WeekReview::drawKeyBar() {
-    drawMenuKey(32, " Tab ", stats_.viewLabel());
-}
-
 WeekReview::Step WeekReview::gameMenu() {
     con_.locate(kMenuBarRow, 32, 0);
-    drawKeyBar();
-    drawMenuKey(52, " N ", " Next Game ");
-    drawMenuKey(67, "F10", " Quit ");
-    drawChoicePrompt(kGamePromptCol, " N ");
+    const console::MenuBar bar = reviewGameBar(stats_.viewLabel());
+    bar.draw(con_);
+    bar.drawPrompt(con_, " N ");
 
     // Only Tab, "N" and F10 of the key bar are tested here.
     console::HotspotRange range;
@@ -419,7 +407,7 @@ WeekReview::Step WeekReview::gameMenu() {
     range.count = 0;
     range.convert = console::menuBarKeyForCode;
     if (mouse()) {
-        con_.loadHotspots(console::HotspotTableId::Second, console::ReviewMenuHotspots);
+        con_.loadHotspots(console::HotspotTableId::Second, bar.hotspots());
         range.count = 3;
         range.highlight = kKeyFlash;
         range.normal = kKeyNormal;
@@ -448,13 +436,9 @@ WeekReview::Step WeekReview::gameMenu() {
 }
 
 void WeekReview::drawFinalMenu(bool showMainMenu) {
-    drawMenuKey(21, " P ", " Print ");
-    drawKeyBar();
-    if (showMainMenu) {
-        drawMenuKey(52, " M ", " Main Menu ");
-    }
-    drawMenuKey(67, "F10", " Quit ");
-    drawChoicePrompt(kFinalPromptCol, " P ");
+    const console::MenuBar bar = reviewFinalBar(stats_.viewLabel(), showMainMenu);
+    bar.draw(con_);
+    bar.drawPrompt(con_, " P ");
 }
 
 // The stored week's betting summary with what the review has settled: each reviewed bet's
@@ -522,8 +506,8 @@ ReviewOutcome WeekReview::finalMenu() {
     range.count = 0;
     range.convert = console::menuBarKeyForCode;
     if (mouse()) {
-        std::array<console::Hotspot, 4> records = console::ReviewMenuHotspots;
-        records[kMenuHotspot - 1].code = showMainMenu ? 'M' : 0;
+        const std::vector<console::Hotspot> records =
+            reviewFinalBar(stats_.viewLabel(), showMainMenu).hotspots();
         con_.loadHotspots(console::HotspotTableId::Second, records);
         range.count = static_cast<int>(records.size());
         range.highlight = kKeyFlash;
@@ -558,6 +542,25 @@ ReviewOutcome WeekReview::finalMenu() {
 }
 
 }  // namespace
+
+// Both menus share one table: Print, the statistics view, Next Game (or Main Menu) and
+// Quit. After a game Print is not drawn and its area is not tested.
+console::MenuBar reviewGameBar(std::string_view viewLabel) {
+    return reviewBar({{21, " P ", " Print ", 'P', false},
+                      {32, " Tab ", std::string(viewLabel), '\t'},
+                      {52, " N ", " Next Game ", 'N'},
+                      {67, "F10", " Quit ", console::kMenuBarF10}},
+                     kGamePromptCol);
+}
+
+// Without Main Menu its area stays in the table, inert.
+console::MenuBar reviewFinalBar(std::string_view viewLabel, bool mainMenu) {
+    return reviewBar({{21, " P ", " Print ", 'P'},
+                      {32, " Tab ", std::string(viewLabel), '\t'},
+                      {52, " M ", " Main Menu ", mainMenu ? 'M' : 0, mainMenu},
+                      {67, "F10", " Quit ", console::kMenuBarF10}},
+                     kFinalPromptCol);
+}
 
 std::string spreadText(float spread) {
     const std::string number = console::screenNumber(spread);

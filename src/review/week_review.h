@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "console/menu_bar.h"
 #include "flow/session.h"
 #include "review/league_store.h"
 
@@ -21,6 +23,12 @@ inline constexpr std::string_view kSectionLabel = "   The Week In Review    ";
 // A spread on the bet and play lines: "+" before a positive value in number format
 // ("+ 3 "), otherwise just the number format ("-3.5 ", " 0 ").
 std::string spreadText(float spread);
+
+// The key bar on row 25 and the prompt on row 23: after a settled game that is not the
+// last, and after the last game (Main Menu offered only when `mainMenu`). `viewLabel` is
+// the statistics view's label beside the Tab key.
+console::MenuBar reviewGameBar(std::string_view viewLabel);
+console::MenuBar reviewFinalBar(std::string_view viewLabel, bool mainMenu);
 
 // Reviews the stored week of the session's model on the league file of the store.
 // Throws league::LeagueFileError when a settled game could not be stored; every game stored

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "../menu_bar_tables.h"
 #include "console/console.h"
 #include "console/hotspots.h"
 #include "platform/headless.h"
@@ -244,7 +245,7 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     h.console.setColor(15, 1);
     h.console.locate(25, 13);
     h.console.writeText("B  ");
-    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
     h.terminal.click(25, 14);
     h.terminal.key("x");
     HotspotRange range;
@@ -266,7 +267,7 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
 }
 
 TEST_F(InputLoopTest, F10ClickOnMenuBarAndKeyboardOnlyWithoutMouse) {
-    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
     h.terminal.click(25, 68);
     auto range = HotspotRange::over(HotspotTableId::Main, 1, 5, menuBarKeyForCode);
     EXPECT_EQ(h.console.waitKey(range, mouseState).key, kF10);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "../menu_bar_tables.h"
 #include "platform/headless.h"
 
 namespace linesmith::console {
@@ -109,7 +110,7 @@ TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
 
 TEST_F(WidgetTest, NumberEntryWithoutKeypadIgnoresClicks) {
     withMouse();
-    h.console.loadHotspots(HotspotTableId::Main, GameMenuHotspots);
+    h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
     h.terminal.click(25, 14);
     h.terminal.keys({"8", kEnter});
     int maxLen = 3;
@@ -285,6 +286,25 @@ TEST(TitleCaseTest, KeepsFirstCharacter) {
         titleCase(name);
         EXPECT_EQ(name, c.out);
     }
+}
+
+TEST_F(WidgetTest, TypeNumberShowsTheKeypadOnlyWithAMouseAndPutsTheAreaBack) {
+    h.console.locate(11, 67);
+    h.console.writeText("x");
+    h.terminal.keys({"4", kEnter});
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouseState), "4");
+    EXPECT_EQ(h.console.readChar(11, 67), 'x');
+    EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 0) << "no keypad";
+
+    withMouse();
+    h.terminal.click(14, 73);  // "5" on the keypad
+    h.terminal.key(kF10);
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouseState), std::nullopt);
+    EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
+    EXPECT_EQ(h.console.readChar(11, 67), 'x') << "the area under the keypad is back";
+    EXPECT_EQ(text(10, 20, 1), "5");
+    EXPECT_EQ(h.console.screen().foreground(), color::kLightGrey);
+    EXPECT_EQ(h.console.screen().background(), color::kBlack);
 }
 
 }  // namespace

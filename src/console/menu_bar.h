@@ -1,0 +1,79 @@
+// A menu bar: the row of keys at the foot of a screen, each key label in black on a light
+// background with its meaning beside it, and the "Please enter your choice" line above it
+// whose default key blinks. The bar that draws the keys is also the one that makes their
+// clickable areas, so a click on a key label is read as the key it shows
+// (menuBarKeyForCode: code 11 is F10).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/input.h"
+
+namespace linesmith::console {
+
+class Console;
+
+// One key of a bar: its label drawn from `column`, its meaning right after it, and the
+// code a click on the label gives. A key that is not drawn keeps its clickable area in
+// the table (some screens load a bar's full table but draw only a part of it).
+struct MenuBarEntry {
+    int column = 0;
+    std::string key;
+    std::string label;
+    int code = 0;
+    bool drawn = true;
+    bool blinking = false;  // the default key, on a bar that has no prompt line
+    int lastColumn() const { return column + static_cast<int>(key.size()) - 1; }
+};
+
+// Foreground and background pairs of a bar.
+struct MenuBarColors {
+    int keyFg = 0;
+    int keyBg = 0;
+    int labelFg = 0;
+    int labelBg = 0;
+    int afterFg = 0;  // the colours left in force once the bar is drawn
+    int afterBg = 0;
+};
+
+// The prompt line: `text` at (row, column) in fg on bg, the default key blinking right
+// after it, and the cursor left on the middle of that key in the `after` colours.
+struct MenuPrompt {
+    int row = 0;
+    int column = 0;
+    std::string text;
+    int fg = 0;
+    int bg = 0;
+    int afterFg = 0;
+    int afterBg = 0;
+};
+
+class MenuBar {
+  public:
+    MenuBar(int row, MenuBarColors colors, std::vector<MenuBarEntry> entries,
+            std::optional<MenuPrompt> prompt = std::nullopt);
+
+    // Draws the keys that are drawn, in the order of the entries.
+    void draw(Console& con) const;
+    // The prompt line with `defaultKey` (" N ", " P ", ...) blinking; nothing without one.
+    void drawPrompt(Console& con, std::string_view defaultKey) const;
+    // One record per entry, in the order of the entries: the key label's cells and its code.
+    std::vector<Hotspot> hotspots() const;
+    // The key with this code shown as taken: recoloured bright white on blue for `ticks`
+    // ticks, then `then` when given (otherwise it stays so until the bar is drawn again).
+    void flash(Console& con, int code, int ticks, std::optional<int> then = std::nullopt) const;
+
+    int row() const { return row_; }
+    const std::vector<MenuBarEntry>& entries() const { return entries_; }
+
+  private:
+    int row_;
+    MenuBarColors colors_;
+    std::vector<MenuBarEntry> entries_;
+    std::optional<MenuPrompt> prompt_;
+};
+
+}  // namespace linesmith::console
