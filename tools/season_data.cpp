@@ -11,10 +11,10 @@
 #include <sstream>
 
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
-#include "review/settlement.h"
 
 namespace linesmith::tools {
 namespace {
@@ -187,13 +187,13 @@ std::string teamLabel(int team) {
     return trimmed(league::fixedTeamName(team));
 }
 
-std::string sideLabel(review::Side side) {
+std::string sideLabel(league::Side side) {
     switch (side) {
-        case review::Side::home:
+        case league::Side::home:
             return "home";
-        case review::Side::visitor:
+        case league::Side::visitor:
             return "visitor";
-        case review::Side::none:
+        case league::Side::none:
             break;
     }
     return "none";
@@ -495,7 +495,7 @@ void dumpLeague(league::LeagueFile& file, std::ostream& out) {
            "mark\n";
     for (int slot = 1; slot <= league::kGameSlots; ++slot) {
         const league::GameRecord game = file.readGame(slot);
-        const review::DecodedGameCode sides = review::decodeGameCode(game.gameCode);
+        const league::DecodedGameCode sides = league::decodeGameCode(game.gameCode);
         const bool validCode = game.gameCode >= 1 && game.gameCode <= 9;
         out << rightAligned(std::to_string(slot), 5) << "  " << padded(teamLabel(game.visitor), 11)
             << padded(teamLabel(game.home), 11) << rightAligned(number(game.spread), 8)

@@ -7,6 +7,7 @@
 #include "console/widgets.h"
 #include "handicap/palette.h"
 #include "handicap/spread_entry.h"
+#include "league/game_code.h"
 #include "reports/plain_print.h"
 
 namespace linesmith::handicap {
@@ -68,9 +69,15 @@ void echo(Console& con, std::string_view key) {
     }
 }
 
-void chooseSide(BetState& bet, const Matchup& m, int side) {
+// The stored code of the program's play and the player's bet.
+std::int16_t gameCodeOf(PlayCode play, league::Side bet) {
+    const league::Side playSide = league::decodeGameCode(static_cast<int>(play)).play;
+    return static_cast<std::int16_t>(league::encodeGameCode(playSide, bet));
+}
+
+void chooseSide(BetState& bet, const Matchup& m, league::Side side) {
     bet.side = side;
-    if (side == kBetHome) {
+    if (side == league::Side::home) {
         bet.team = m.home.name;
         bet.opponent = m.visitor.name;
     } else {
@@ -86,25 +93,6 @@ std::string analysisPage(const console::Screen& screen) {
                                      {3, 1, kLastAnalysisRow, console::kCols});
 }
 
-int betSideOfCode(int gameCode) {
-    switch (gameCode) {
-        case 2:
-        case 5:
-        case 8:
-            return kBetHome;
-        case 3:
-        case 6:
-        case 9:
-            return kBetVisitor;
-        default:
-            return kNoBet;
-    }
-}
-
-float StoredGame::homeSpread() const {
-    return gameCode >= 7 ? -spread + 0.0f : spread;
-}
-
 void drawGameMenu(Console& con) {
     for (const BarItem& item : kMenuBar) {
         con.locate(25, item.column);
@@ -117,12 +105,12 @@ void drawGameMenu(Console& con) {
 }
 
 void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
-    const int side = betSideOfCode(storedCode);
-    if (side == kNoBet) {
+    const league::Side side = league::decodeGameCode(storedCode).bet;
+    if (side == league::Side::none) {
         return;
     }
     chooseSide(bet, matchup, side);
-    bet.side = kNoBet;  // the stored side is added when the game is accepted
+    bet.side = league::Side::none;  // the stored side is added when the game is accepted
     bet.storedSide = side;
 }
 
@@ -165,7 +153,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
             bet.team.clear();
             bet.opponent.clear();
             bet.amount = 0;
-            bet.side = kNoBet;
+            bet.side = league::Side::none;
             bet.touched = run.mode == Mode::rerun;
             break;
         }
@@ -173,10 +161,11 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
             con.errorBeep();
             continue;
         }
-        const int side = press.key == "1" ? kBetHome : kBetVisitor;
+        const league::Side side = press.key == "1" ? league::Side::home : league::Side::visitor;
         chooseSide(bet, m, side);
         bet.touched = run.mode == Mode::rerun;
-        const float betSpread = side == kBetHome ? -m.visitorSpread + 0.0f : m.visitorSpread;
+        const float betSpread =
+            side == league::Side::home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
         con.fillRect(17, 9, 19, 33, palette::kBetWindow);
         con.setColor(palette::kLightGrey, palette::kBlue);
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
@@ -256,7 +245,7 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
                 WeekRun& run) {
     const PlayCode play = Pick(m);
     const float visitorSpread = m.visitorSpread + 0.0f;
-    const float homeSpread = -m.visitorSpread + 0.0f;
+    const float homeSpread = league::negatedSpread(m.visitorSpread);
     league::GameSlot slot;
     slot.spread = homeSpread;
     if (play == PlayCode::visitor) {
@@ -269,12 +258,13 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
     slot.visitor = static_cast<std::int16_t>(m.visitor.number);
     slot.homeAdvantage = m.homeFieldAdvantage;
     slot.bet = bet.amount;
-    slot.gameCode = static_cast<std::int16_t>(static_cast<int>(play) + bet.side);
+    slot.gameCode = gameCodeOf(play, bet.side);
     slot.betTeam = bet.team;
     slot.betOpponent = bet.opponent;
     if (run.mode == Mode::rerun) {
         if (!bet.touched) {
-            slot.gameCode = static_cast<std::int16_t>(slot.gameCode + bet.storedSide);
+            // The window left the bet alone (no side chosen): the stored side stays.
+            slot.gameCode = gameCodeOf(play, bet.storedSide);
         }
         run.weekBetTotal += bet.change();
     } else {

@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "league/game_code.h"
 #include "league/model.h"
 
 namespace linesmith::handicap {
 
 // The program's pick. The values are those stored in game codes.
 enum class PlayCode : int {
-    noPlay = 1,
-    home = 4,     // a play on the home team with its spread -VS
-    visitor = 7,  // a play on the visitor with its spread VS
+    noPlay = league::encodeGameCode(league::Side::none, league::Side::none),      // 1
+    home = league::encodeGameCode(league::Side::home, league::Side::none),        // 4: spread -VS
+    visitor = league::encodeGameCode(league::Side::visitor, league::Side::none),  // 7: spread VS
 };
 
 // One side of a game as the analysis sees it.

@@ -83,14 +83,7 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
         game.reviewMark = league::kMarkNotReviewed;
         leagueFile.writeGame(g, game);
     }
-    // Fields 2 and 6 (the season before this week) keep what was stored.
-    leagueFile.readRecord(league::kWeekHeaderRecord);
-    leagueFile.writeTextField(league::kTextField, league::kFreshCounters);
-    leagueFile.writeNumber(1, 0);
-    leagueFile.writeNumber(3, 0);
-    leagueFile.writeTextField(4, weekTag(model.context));
-    leagueFile.writeNumber(5, 0);
-    leagueFile.writeRecord(league::kWeekHeaderRecord);
+    leagueFile.writeNewWeekHeader(weekTag(model.context));
 }
 
 void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model) {

@@ -248,6 +248,16 @@ void LeagueFile::writeHeaderWithFreshCounters(const WeekHeader& header) {
     writeHeaderFields(header, kFreshCounters);
 }
 
+void LeagueFile::writeNewWeekHeader(std::string_view weekTag) {
+    readRecord(kWeekHeaderRecord);
+    writeTextField(kTextField, kFreshCounters);
+    writeNumber(1, 0);
+    writeNumber(3, 0);
+    writeTextField(4, weekTag);
+    writeNumber(5, 0);
+    writeRecord(kWeekHeaderRecord);
+}
+
 GameRecord LeagueFile::readGame(int slot) {
     checkSlot(slot);
     readRecord(kWeekHeaderRecord + slot);

@@ -162,6 +162,10 @@ class LeagueFile {
     void writeHeader(const WeekHeader& header);
     // The same with the counters text "00000000" (a week's start and its close).
     void writeHeaderWithFreshCounters(const WeekHeader& header);
+    // The header of a week just handicapped: fresh counters, no week profit and no pushes,
+    // and the week tag (formatWeekTag) in field 4. Fields 2 and 6 (the season before this
+    // week) keep what was stored.
+    void writeNewWeekHeader(std::string_view weekTag);
 
     GameRecord readGame(int slot);  // slot 1..14
     // Writes all fields of a game; field 6 is the mark followed by three blanks.

@@ -3,10 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "league/game_code.h"
 #include "league/league_file.h"
 
 namespace linesmith::review {
 namespace {
+
+using league::DecodedGameCode;
+using league::Side;
 
 constexpr int kCodes = 9;
 constexpr std::string_view kTie = "   Tie   ";
@@ -32,19 +36,13 @@ int validCode(int gameCode) {
 
 }  // namespace
 
-DecodedGameCode decodeGameCode(int gameCode) {
-    const int code = validCode(gameCode);
-    return {static_cast<Side>((code - 1) % 3), static_cast<Side>((code - 1) / 3)};
-}
-
 SettlementResult settleGame(float homeScore, float visitorScore, float storedSpread, int gameCode,
                             float bet, float vig) {
     const int code = validCode(gameCode);
-    const DecodedGameCode sides = decodeGameCode(code);
+    const DecodedGameCode sides = league::decodeGameCode(code);
     const bool hasBet = sides.bet != Side::none;
     const bool hasPlay = sides.play != Side::none;
-    // Codes 7 and up store the visitor's spread; the home spread is its negation.
-    const float homeSpread = code >= 7 ? -storedSpread : storedSpread;
+    const float homeSpread = league::homeSpread(storedSpread, code);
     const float adjustedHome = homeScore + homeSpread;
 
     SettlementResult result;

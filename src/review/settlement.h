@@ -10,17 +10,6 @@ class LeagueFile;
 
 namespace linesmith::review {
 
-// The side of a bet or of the program's play.
-enum class Side : int { none = 0, home = 1, visitor = 2 };
-
-// A game code 1..9 split into the bet side ((code - 1) mod 3) and the play side
-// ((code - 1) div 3). A code outside 1..9 decodes as no bet and no play.
-struct DecodedGameCode {
-    Side bet = Side::none;
-    Side play = Side::none;
-};
-DecodedGameCode decodeGameCode(int gameCode);
-
 // Who covered: +1 the home team, -1 the visitor, 0 a push.
 inline constexpr int kHomeCovers = 1;
 inline constexpr int kVisitorCovers = -1;

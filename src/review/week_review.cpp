@@ -9,6 +9,7 @@
 #include "console/hotspots.h"
 #include "console/widgets.h"
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
 #include "reports/betting_summary.h"
@@ -22,6 +23,9 @@ namespace color = console::color;
 using console::Console;
 using console::isKey;
 using console::KeyPress;
+using league::DecodedGameCode;
+using league::decodeGameCode;
+using league::Side;
 
 constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
@@ -144,7 +148,7 @@ ReviewOutcome WeekReview::run() {
         const league::TeamNames& names = session_.model.names;
         const Sides sides{league::upperCase(names.teamName(game.home)),
                           league::titleCase(league::upperCase(names.teamName(game.visitor))),
-                          game.gameCode >= 7 ? -game.spread : game.spread};
+                          league::homeSpread(game.spread, game.gameCode)};
         showGame(slot, game, sides);
 
         std::optional<std::pair<int, int>> scores;

@@ -116,17 +116,6 @@ TEST(SettleGame, SpreadsAndVig) {
     }
 }
 
-TEST(DecodeGameCode, BetAndPlaySides) {
-    const Side expectedBet[] = {Side::none, Side::home, Side::visitor};
-    for (int code = 1; code <= 9; ++code) {
-        const DecodedGameCode d = decodeGameCode(code);
-        EXPECT_EQ(d.bet, expectedBet[(code - 1) % 3]) << code;
-        EXPECT_EQ(d.play, expectedBet[(code - 1) / 3]) << code;
-    }
-    EXPECT_EQ(decodeGameCode(0).bet, Side::none);
-    EXPECT_EQ(decodeGameCode(12).play, Side::none);
-}
-
 TEST(BumpRecordText, GrowthAndTies) {
     struct Bump {
         const char* before;
