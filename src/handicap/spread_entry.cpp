@@ -155,7 +155,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             console::clearWorkArea(con);
             continue;
         }
-        matchup.visitorSpread = -*spread + 0.0f;
+        matchup.visitorSpread = league::negatedSpread(*spread);
         return true;
     }
 }
