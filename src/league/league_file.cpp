@@ -192,6 +192,16 @@ void LeagueFile::writeSpreadRecord(int team, std::string_view text) {
     writeRecord(team);
 }
 
+void LeagueFile::addReviewedGame(int team, std::string_view spreadRecord, float pointsFor,
+                                 float pointsAgainst) {
+    checkTeam(team);
+    readRecord(team);
+    writeTextField(kTextField, spreadRecord);
+    writeNumber(5, readNumber(5) + pointsFor);
+    writeNumber(6, readNumber(6) + pointsAgainst);
+    writeRecord(team);
+}
+
 std::string LeagueFile::readDate() {
     readRecord(kDateRecord);
     return scrambleDate(readTextField(kTextField));

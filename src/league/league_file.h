@@ -152,6 +152,10 @@ class LeagueFile {
     TeamRecord readTeam(int team);
     void writeTeamTotals(int team, const TeamStats& stats);
     void writeSpreadRecord(int team, std::string_view text);
+    // A reviewed game added to a team's record: its new spread record text, and the game's
+    // points added to the points for (field 5) and against (field 6).
+    void addReviewedGame(int team, std::string_view spreadRecord, float pointsFor,
+                         float pointsAgainst);
 
     // The descrambled date text ("MM/DD/YY") of record 29, and its replacement.
     std::string readDate();

@@ -99,12 +99,8 @@ void applyToTeam(league::LeagueFile& file, int team, RecordBump bump, int ownSco
     if (!league::isTeamNumber(team)) {
         return;
     }
-    file.readRecord(team);
-    file.writeTextField(league::kTextField,
-                        bumpRecordText(file.readTextField(league::kTextField), bump));
-    file.writeNumber(5, file.readNumber(5) + static_cast<float>(ownScore));
-    file.writeNumber(6, file.readNumber(6) + static_cast<float>(opponentScore));
-    file.writeRecord(team);
+    file.addReviewedGame(team, bumpRecordText(file.readTeam(team).spreadRecord, bump),
+                         static_cast<float>(ownScore), static_cast<float>(opponentScore));
 }
 
 }  // namespace
