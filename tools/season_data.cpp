@@ -96,7 +96,7 @@ std::optional<float> parseTotal(std::string_view text) {
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
-        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::tooLarge) {
+        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::TooLarge) {
         return std::nullopt;
     }
     return value;
@@ -189,11 +189,11 @@ std::string teamLabel(int team) {
 
 std::string sideLabel(league::Side side) {
     switch (side) {
-        case league::Side::home:
+        case league::Side::Home:
             return "home";
-        case league::Side::visitor:
+        case league::Side::Visitor:
             return "visitor";
-        case league::Side::none:
+        case league::Side::None:
             break;
     }
     return "none";
@@ -604,7 +604,7 @@ void dumpSeason(const std::filesystem::path& dir, std::ostream& out) {
               static_cast<std::uintmax_t>(kTeamCount) * league::kPriorSeasonRecordLength);
     // Read only: the listing never changes the league file.
     league::LeagueFile league(platform::PosixRecordFile::open(dir / league::kLeagueFileName,
-                                                              platform::FileAccess::readOnly));
+                                                              platform::FileAccess::ReadOnly));
     dumpLeague(league, out);
     out << "\n";
     auto schedule = platform::openScheduleFile(dir);

@@ -77,7 +77,7 @@ std::int16_t gameCodeOf(PlayCode play, league::Side bet) {
 
 void chooseSide(BetState& bet, const Matchup& m, league::Side side) {
     bet.side = side;
-    if (side == league::Side::home) {
+    if (side == league::Side::Home) {
         bet.team = m.home.name;
         bet.opponent = m.visitor.name;
     } else {
@@ -106,11 +106,11 @@ void drawGameMenu(Console& con) {
 
 void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
     const league::Side side = league::decodeGameCode(storedCode).bet;
-    if (side == league::Side::none) {
+    if (side == league::Side::None) {
         return;
     }
     chooseSide(bet, matchup, side);
-    bet.side = league::Side::none;  // the stored side is added when the game is accepted
+    bet.side = league::Side::None;  // the stored side is added when the game is accepted
     bet.storedSide = side;
 }
 
@@ -153,19 +153,19 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
             bet.team.clear();
             bet.opponent.clear();
             bet.amount = 0;
-            bet.side = league::Side::none;
-            bet.touched = run.mode == Mode::rerun;
+            bet.side = league::Side::None;
+            bet.touched = run.mode == Mode::Rerun;
             break;
         }
         if (press.key != "1" && press.key != "2") {
             con.errorBeep();
             continue;
         }
-        const league::Side side = press.key == "1" ? league::Side::home : league::Side::visitor;
+        const league::Side side = press.key == "1" ? league::Side::Home : league::Side::Visitor;
         chooseSide(bet, m, side);
-        bet.touched = run.mode == Mode::rerun;
+        bet.touched = run.mode == Mode::Rerun;
         const float betSpread =
-            side == league::Side::home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
+            side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
         con.fillRect(17, 9, 19, 33, palette::kBetWindow);
         con.setColor(palette::kLightGrey, palette::kBlue);
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
@@ -188,7 +188,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.locate(17, 23);
     con.fastWrite("        ", console::attr::kKeep);
     con.writeText(bet.team);
-    const float pending = run.mode == Mode::rerun ? bet.change() : bet.amount;
+    const float pending = run.mode == Mode::Rerun ? bet.change() : bet.amount;
     con.locate(19, 22);
     con.writeNumber(run.weekBetTotal);
     con.writeText("  (");
@@ -213,12 +213,12 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
         const console::KeyPress press = con.waitKey(range, session.mouseState);
         const std::string& key = press.key;
         if (key == console::kF10) {
-            return MenuChoice::quit;
+            return MenuChoice::Quit;
         }
         if (console::isKey(key, 'b')) {
             echo(con, key);
             if (!runBetWindow(session, matchup, bet, run)) {
-                return MenuChoice::quit;
+                return MenuChoice::Quit;
             }
             drawPrompt(con);
             loadMenuHotspots(session);
@@ -227,14 +227,14 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
             con.waitTicks(kMenuFeedbackTicks);
             // The page is read off the screen before the printer window can cover it.
             if (reports::printPage(con, analysisPage(con.screen())) == reports::PrintAnswer::Quit) {
-                return MenuChoice::quit;
+                return MenuChoice::Quit;
             }
             drawGameMenu(con);
         } else if (console::isKey(key, 'r')) {
             echo(con, key);
-            return MenuChoice::runAgain;
+            return MenuChoice::RunAgain;
         } else if (console::isKey(key, 'n') || key == console::kEnter) {
-            return MenuChoice::nextGame;
+            return MenuChoice::NextGame;
         } else {
             con.errorBeep();
         }
@@ -248,10 +248,10 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
     const float homeSpread = league::negatedSpread(m.visitorSpread);
     league::GameSlot slot;
     slot.spread = homeSpread;
-    if (play == PlayCode::visitor) {
+    if (play == PlayCode::Visitor) {
         model.plays.add({m.visitor.name, m.home.name, visitorSpread});
         slot.spread = visitorSpread;
-    } else if (play == PlayCode::home) {
+    } else if (play == PlayCode::Home) {
         model.plays.add({m.home.name, m.visitor.name, homeSpread});
     }
     slot.home = static_cast<std::int16_t>(m.home.number);
@@ -261,7 +261,7 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
     slot.gameCode = gameCodeOf(play, bet.side);
     slot.betTeam = bet.team;
     slot.betOpponent = bet.opponent;
-    if (run.mode == Mode::rerun) {
+    if (run.mode == Mode::Rerun) {
         if (!bet.touched) {
             // The window left the bet alone (no side chosen): the stored side stays.
             slot.gameCode = gameCodeOf(play, bet.storedSide);

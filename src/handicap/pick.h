@@ -11,9 +11,9 @@ namespace linesmith::handicap {
 
 // The program's pick. The values are those stored in game codes.
 enum class PlayCode : int {
-    noPlay = league::encodeGameCode(league::Side::none, league::Side::none),      // 1
-    home = league::encodeGameCode(league::Side::home, league::Side::none),        // 4: spread -VS
-    visitor = league::encodeGameCode(league::Side::visitor, league::Side::none),  // 7: spread VS
+    NoPlay = league::encodeGameCode(league::Side::None, league::Side::None),      // 1
+    Home = league::encodeGameCode(league::Side::Home, league::Side::None),        // 4: spread -VS
+    Visitor = league::encodeGameCode(league::Side::Visitor, league::Side::None),  // 7: spread VS
 };
 
 // One side of a game as the analysis sees it.
@@ -52,7 +52,7 @@ struct PickFigures {
     float underOver = 0;          // projected total points
     float pointsPerYardDiff = 0;  // dPY = H.PY - V.PY
     float sumOfAveragesDiff = 0;  // dSA = H.SA - V.SA
-    PlayCode playCode = PlayCode::noPlay;
+    PlayCode playCode = PlayCode::NoPlay;
 };
 
 // Computes every figure and the pick of a matchup.

@@ -12,7 +12,7 @@ namespace linesmith::handicap {
 
 // Game Selection picks the week's games one by one; Run This Weeks Games takes the games
 // stored earlier in the week and handicaps them again.
-enum class Mode { selection, rerun };
+enum class Mode { Selection, Rerun };
 
 // What a game record of the stored week held, offered again in a rerun.
 struct StoredGame {
@@ -37,13 +37,13 @@ struct GameSetup {
 struct BetState {
     float amount = 0;
     // The side chosen in the bet window, kept across Run Again in a rerun.
-    league::Side side = league::Side::none;
+    league::Side side = league::Side::None;
     std::string team;
     std::string opponent;
     // Rerun only: whether a side was chosen or the bet cancelled in the bet window, and
     // the bet as stored.
     bool touched = false;
-    league::Side storedSide = league::Side::none;
+    league::Side storedSide = league::Side::None;
     float storedAmount = 0;
 
     // How far the bet moved from the stored one (in a selection run nothing is stored).
@@ -52,7 +52,7 @@ struct BetState {
 
 // The state that lasts for the whole section.
 struct WeekRun {
-    Mode mode = Mode::selection;
+    Mode mode = Mode::Selection;
     float weekBetTotal = 0;  // the week's stake so far
 };
 

@@ -13,7 +13,7 @@
 namespace linesmith::league {
 
 // The side of a bet or of the program's play.
-enum class Side : int { none = 0, home = 1, visitor = 2 };
+enum class Side : int { None = 0, Home = 1, Visitor = 2 };
 
 inline constexpr int kFirstGameCode = 1;
 inline constexpr int kLastGameCode = 9;
@@ -26,8 +26,8 @@ constexpr int encodeGameCode(Side play, Side bet) {
 // A game code split into its play side ((code - 1) div 3) and bet side ((code - 1) mod 3).
 // A code outside 1..9 decodes as no play and no bet.
 struct DecodedGameCode {
-    Side bet = Side::none;
-    Side play = Side::none;
+    Side bet = Side::None;
+    Side play = Side::None;
 };
 constexpr DecodedGameCode decodeGameCode(int gameCode) {
     if (gameCode < kFirstGameCode || gameCode > kLastGameCode) {

@@ -40,8 +40,8 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
                             float bet, float vig) {
     const int code = validCode(gameCode);
     const DecodedGameCode sides = league::decodeGameCode(code);
-    const bool hasBet = sides.bet != Side::none;
-    const bool hasPlay = sides.play != Side::none;
+    const bool hasBet = sides.bet != Side::None;
+    const bool hasPlay = sides.play != Side::None;
     const float homeSpread = league::homeSpread(storedSpread, code);
     const float adjustedHome = homeScore + homeSpread;
 
@@ -56,8 +56,8 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
     }
 
     result.coverResult = adjustedHome > visitorScore ? kHomeCovers : kVisitorCovers;
-    const Side covering = result.coverResult == kHomeCovers ? Side::home : Side::visitor;
-    result.message = std::string(kMessages[code][covering == Side::home ? 0 : 1]);
+    const Side covering = result.coverResult == kHomeCovers ? Side::Home : Side::Visitor;
+    result.message = std::string(kMessages[code][covering == Side::Home ? 0 : 1]);
     result.decidedBet = hasBet;
     result.decidedPick = hasPlay;
     result.correctPick = hasPlay && sides.play == covering;
@@ -77,13 +77,13 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
 std::string bumpRecordText(std::string_view text, RecordBump which) {
     league::SpreadRecord record = league::parseSpreadRecord(text).value_or(league::SpreadRecord{});
     switch (which) {
-        case RecordBump::win:
+        case RecordBump::Win:
             ++record.wins;
             break;
-        case RecordBump::loss:
+        case RecordBump::Loss:
             ++record.losses;
             break;
-        case RecordBump::tie:
+        case RecordBump::Tie:
             ++record.ties;  // only the last digit is kept: 9 pushes and one more show 0
             break;
     }
@@ -107,14 +107,14 @@ void applyToTeam(league::LeagueFile& file, int team, RecordBump bump, int ownSco
 
 void updateSpreadRecords(league::LeagueFile& file, int homeTeam, int visitorTeam, int homeScore,
                          int visitorScore, int coverResult) {
-    RecordBump visitorBump = RecordBump::tie;
-    RecordBump homeBump = RecordBump::tie;
+    RecordBump visitorBump = RecordBump::Tie;
+    RecordBump homeBump = RecordBump::Tie;
     if (coverResult > 0) {
-        homeBump = RecordBump::win;
-        visitorBump = RecordBump::loss;
+        homeBump = RecordBump::Win;
+        visitorBump = RecordBump::Loss;
     } else if (coverResult < 0) {
-        homeBump = RecordBump::loss;
-        visitorBump = RecordBump::win;
+        homeBump = RecordBump::Loss;
+        visitorBump = RecordBump::Win;
     }
     applyToTeam(file, visitorTeam, visitorBump, visitorScore, homeScore);
     applyToTeam(file, homeTeam, homeBump, homeScore, visitorScore);

@@ -34,7 +34,7 @@ struct SettlementResult {
 SettlementResult settleGame(float homeScore, float visitorScore, float storedSpread, int gameCode,
                             float bet, float vig);
 
-enum class RecordBump { win, loss, tie };
+enum class RecordBump { Win, Loss, Tie };
 
 // One more win, loss or tie in a spread-record text, padded to 8 characters:
 // "9-2-0" + win -> "10-2-0  "; ties keep one digit, so "2-2-9" + tie -> "2-2-0   ".

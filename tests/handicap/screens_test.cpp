@@ -502,7 +502,7 @@ class RerunGameTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        week_.mode = Mode::rerun;
+        week_.mode = Mode::Rerun;
     }
     GameSetup stored(float spread, float homeAdvantage, float bet, int code) const {
         GameSetup s = setup();

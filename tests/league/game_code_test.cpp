@@ -7,9 +7,9 @@
 namespace linesmith::league {
 namespace {
 
-constexpr Side N = Side::none;
-constexpr Side H = Side::home;
-constexpr Side V = Side::visitor;
+constexpr Side N = Side::None;
+constexpr Side H = Side::Home;
+constexpr Side V = Side::Visitor;
 
 // The nine codes: the program's play, the player's bet, and the home spread of a record
 // whose stored spread is 3.

@@ -123,19 +123,19 @@ TEST(BumpRecordText, GrowthAndTies) {
         const char* after;
     };
     const Bump cases[] = {
-        {"3-2-0   ", RecordBump::win, "4-2-0   "},
-        {"9-2-0   ", RecordBump::win, "10-2-0  "},
-        {"9-3-0   ", RecordBump::win, "10-3-0  "},
-        {"3-9-1   ", RecordBump::loss, "3-10-1  "},
-        {"10-10-1 ", RecordBump::loss, "10-11-1 "},
-        {"2-2-9   ", RecordBump::tie, "2-2-0   "},
-        {"0-0-0   ", RecordBump::tie, "0-0-1   "},
-        {"0-0-0", RecordBump::loss, "0-1-0   "},
+        {"3-2-0   ", RecordBump::Win, "4-2-0   "},
+        {"9-2-0   ", RecordBump::Win, "10-2-0  "},
+        {"9-3-0   ", RecordBump::Win, "10-3-0  "},
+        {"3-9-1   ", RecordBump::Loss, "3-10-1  "},
+        {"10-10-1 ", RecordBump::Loss, "10-11-1 "},
+        {"2-2-9   ", RecordBump::Tie, "2-2-0   "},
+        {"0-0-0   ", RecordBump::Tie, "0-0-1   "},
+        {"0-0-0", RecordBump::Loss, "0-1-0   "},
         // Texts without both separators start again from 0-0-0.
-        {"        ", RecordBump::win, "1-0-0   "},
-        {"garbage!", RecordBump::loss, "0-1-0   "},
-        {"", RecordBump::tie, "0-0-1   "},
-        {"\0\0\0\0\0\0\0\0", RecordBump::win, "1-0-0   "},
+        {"        ", RecordBump::Win, "1-0-0   "},
+        {"garbage!", RecordBump::Loss, "0-1-0   "},
+        {"", RecordBump::Tie, "0-0-1   "},
+        {"\0\0\0\0\0\0\0\0", RecordBump::Win, "1-0-0   "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bumpRecordText(c.before, c.which), c.after) << '"' << c.before << '"';

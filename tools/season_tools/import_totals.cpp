@@ -96,7 +96,7 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
             }
             auto single = static_cast<float>(*value);
             auto fit = league::classifyForMbf(single);
-            if (fit != league::MbfFit::exact && fit != league::MbfFit::zero) {
+            if (fit != league::MbfFit::Exact && fit != league::MbfFit::Zero) {
                 table.fail(row, valueColumns[i], "the data file cannot hold " + text);
             }
             entry.stats.*kTotalColumns[i].field = single;
