@@ -243,7 +243,7 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
 
 void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, BetState& bet,
                 WeekRun& run) {
-    const PlayCode play = Pick(m);
+    const PlayCode play = playCodeOf(m);
     const float visitorSpread = m.visitorSpread + 0.0f;
     const float homeSpread = league::negatedSpread(m.visitorSpread);
     league::GameSlot slot;

@@ -101,7 +101,7 @@ PickFigures computePick(const Matchup& matchup) {
     return f;
 }
 
-PlayCode Pick(const Matchup& matchup) {
+PlayCode playCodeOf(const Matchup& matchup) {
     return computePick(matchup).playCode;
 }
 

@@ -64,6 +64,6 @@ PlayCode decidePlay(float pointsPerYardDiff, float sumOfAveragesDiff, float visi
 
 // The comparisons alone on a matchup, as the game menu evaluates them again when a game is
 // stored; always the play code of computePick.
-PlayCode Pick(const Matchup& matchup);
+PlayCode playCodeOf(const Matchup& matchup);
 
 }  // namespace linesmith::handicap

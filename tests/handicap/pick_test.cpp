@@ -56,7 +56,7 @@ TEST(ComputePick, SpreadDecidesThePlay) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.visitorSpread);
         EXPECT_EQ(computePick(workedExample(c.visitorSpread)).playCode, c.play);
-        EXPECT_EQ(Pick(workedExample(c.visitorSpread)), c.play);
+        EXPECT_EQ(playCodeOf(workedExample(c.visitorSpread)), c.play);
     }
 }
 
@@ -127,7 +127,7 @@ TEST(ComputePick, NoGamesToDivideByGivesNoFiguresAndNoPlay) {
         EXPECT_EQ(f.visitor.pointsPerYard, 0);
         EXPECT_EQ(f.home.pointsPerYard, 0);
         EXPECT_EQ(f.underOver, 0);
-        EXPECT_EQ(Pick(m), PlayCode::NoPlay);
+        EXPECT_EQ(playCodeOf(m), PlayCode::NoPlay);
     }
 }
 
