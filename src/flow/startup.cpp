@@ -37,7 +37,7 @@ struct StartUpError {
     int col22;
     std::string_view second;
     bool secondEndsLine;
-    bool resetColours;  // back to light grey on black afterwards
+    bool resetColors;  // back to light grey on black afterwards
 };
 
 void showStartUpError(Session& s, const StartUpError& e) {
@@ -54,7 +54,7 @@ void showStartUpError(Session& s, const StartUpError& e) {
     } else {
         con.writeText(e.second);
     }
-    if (e.resetColours) {
+    if (e.resetColors) {
         con.setColor(color::kLightGrey, color::kBlack);
     }
     auto trimmed = [](std::string_view t) {
