@@ -36,14 +36,14 @@ constexpr DecodedGameCode decodeGameCode(int gameCode) {
     return {static_cast<Side>((gameCode - 1) % 3), static_cast<Side>((gameCode - 1) / 3)};
 }
 
-// The spread seen from the other team. Adding 0 turns the -0 of a negated "Pick 'Em" into 0,
-// so that a zero spread never shows or compares as negative.
+// The spread seen from the other team. Negating a zero spread ("Pick 'Em") gives -0; adding
+// 0 makes it a plain 0, so no sign bit reaches a stored or printed number.
 constexpr float negatedSpread(float spread) {
     return -spread + 0.0f;
 }
 
-// Whether the record of a game with this code keeps the visitor's spread (the program
-// played the visitor) rather than the home team's.
+// Whether the record of a game with this code (7 and above) keeps the visitor's spread, the
+// program having played the visitor, rather than the home team's.
 constexpr bool storesVisitorSpread(int gameCode) {
     return gameCode >= 7;
 }
