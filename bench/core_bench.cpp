@@ -43,7 +43,7 @@ BENCHMARK(BM_settleGame);
 
 void BM_bumpRecordText(benchmark::State& state) {
     for (auto _ : state) {
-        benchmark::DoNotOptimize(review::bumpRecordText("9-2-0   ", review::RecordBump::win));
+        benchmark::DoNotOptimize(review::bumpRecordText("9-2-0   ", review::RecordBump::Win));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -41,7 +41,7 @@ struct StartUpError {
     int col22;
     std::string second;
     bool secondEndsLine;
-    bool resetColours;  // back to light grey on black afterwards
+    bool resetColors;  // back to light grey on black afterwards
 };
 
 void showStartUpError(Session& s, const StartUpError& e) {
@@ -58,7 +58,7 @@ void showStartUpError(Session& s, const StartUpError& e) {
     } else {
         con.writeText(e.second);
     }
-    if (e.resetColours) {
+    if (e.resetColors) {
         con.setColor(color::kLightGrey, color::kBlack);
     }
     auto trimmed = [](std::string_view t) {

@@ -127,15 +127,15 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     con.writeNumber(view.betAmount);
     write(con, 17, 17, "Team: " + view.betTeam);
     switch (f.playCode) {
-        case PlayCode::visitor:
+        case PlayCode::Visitor:
             write(con, 17, 57, "BET " + m.visitor.name + " " + (vs > 0 ? "+" : ""));
             con.writeNumber(vs);
             break;
-        case PlayCode::home:
+        case PlayCode::Home:
             write(con, 17, 57, "BET " + m.home.name + " " + (vs < 0 ? "+" : ""));
             con.writeNumber(-vs + 0.0);
             break;
-        case PlayCode::noPlay:
+        case PlayCode::NoPlay:
             write(con, 17, 63, "NO PLAY");
             break;
     }
@@ -144,7 +144,7 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     write(con, 19, 1, " $ Bet This Week:   $");
     con.writeNumber(view.weekBetTotal);
     con.writeText("(");
-    if (view.mode == Mode::rerun) {
+    if (view.mode == Mode::Rerun) {
         con.writeNumber(view.weekBetTotal);
     } else {
         con.writeText(" 0 ");

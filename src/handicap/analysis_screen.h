@@ -22,7 +22,7 @@ struct AnalysisView {
     float betAmount = 0;
     std::string betTeam;
     float weekBetTotal = 0;
-    Mode mode = Mode::selection;
+    Mode mode = Mode::Selection;
 };
 
 // The column where a value of a totals row starts so that up to four digits end under the

@@ -8,6 +8,7 @@
 #include "console/widgets.h"
 #include "handicap/palette.h"
 #include "handicap/spread_entry.h"
+#include "league/game_code.h"
 #include "reports/plain_print.h"
 
 namespace linesmith::handicap {
@@ -49,9 +50,15 @@ void echo(Console& con, std::string_view key) {
     }
 }
 
-void chooseSide(BetState& bet, const Matchup& m, int side) {
+// The stored code of the program's play and the player's bet.
+std::int16_t gameCodeOf(PlayCode play, league::Side bet) {
+    const league::Side playSide = league::decodeGameCode(static_cast<int>(play)).play;
+    return static_cast<std::int16_t>(league::encodeGameCode(playSide, bet));
+}
+
+void chooseSide(BetState& bet, const Matchup& m, league::Side side) {
     bet.side = side;
-    if (side == kBetHome) {
+    if (side == league::Side::Home) {
         bet.team = m.home.name;
         bet.opponent = m.visitor.name;
     } else {
@@ -65,25 +72,6 @@ void chooseSide(BetState& bet, const Matchup& m, int side) {
 std::string analysisPage(const console::Screen& screen) {
     return reports::titledScreenPage(screen, {1, 1, 1, console::kCols},
                                      {3, 1, kLastAnalysisRow, console::kCols});
-}
-
-int betSideOfCode(int gameCode) {
-    switch (gameCode) {
-        case 2:
-        case 5:
-        case 8:
-            return kBetHome;
-        case 3:
-        case 6:
-        case 9:
-            return kBetVisitor;
-        default:
-            return kNoBet;
-    }
-}
-
-float StoredGame::homeSpread() const {
-    return gameCode >= 7 ? -spread + 0.0f : spread;
 }
 
 const console::MenuBar& gameMenuBar() {
@@ -104,12 +92,12 @@ void drawGameMenu(Console& con) {
 }
 
 void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
-    const int side = betSideOfCode(storedCode);
-    if (side == kNoBet) {
+    const league::Side side = league::decodeGameCode(storedCode).bet;
+    if (side == league::Side::None) {
         return;
     }
     chooseSide(bet, matchup, side);
-    bet.side = kNoBet;  // the stored side is added when the game is accepted
+    bet.side = league::Side::None;  // the stored side is added when the game is accepted
     bet.storedSide = side;
 }
 
@@ -152,18 +140,19 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
             bet.team.clear();
             bet.opponent.clear();
             bet.amount = 0;
-            bet.side = kNoBet;
-            bet.touched = run.mode == Mode::rerun;
+            bet.side = league::Side::None;
+            bet.touched = run.mode == Mode::Rerun;
             break;
         }
         if (press.key != "1" && press.key != "2") {
             con.errorBeep();
             continue;
         }
-        const int side = press.key == "1" ? kBetHome : kBetVisitor;
+        const league::Side side = press.key == "1" ? league::Side::Home : league::Side::Visitor;
         chooseSide(bet, m, side);
-        bet.touched = run.mode == Mode::rerun;
-        const float betSpread = side == kBetHome ? -m.visitorSpread + 0.0f : m.visitorSpread;
+        bet.touched = run.mode == Mode::Rerun;
+        const float betSpread =
+            side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
         con.fillRect(17, 9, 19, 33, palette::kBetWindow);
         con.setColor(palette::kLightGrey, palette::kBlue);
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
@@ -186,7 +175,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.locate(17, 23);
     con.fastWrite("        ", console::attr::kKeep);
     con.writeText(bet.team);
-    const float pending = run.mode == Mode::rerun ? bet.change() : bet.amount;
+    const float pending = run.mode == Mode::Rerun ? bet.change() : bet.amount;
     con.locate(19, 22);
     con.writeNumber(run.weekBetTotal);
     con.writeText("  (");
@@ -211,12 +200,12 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
         const console::KeyPress press = con.waitKey(range, session.mouseState);
         const std::string& key = press.key;
         if (key == console::kF10) {
-            return MenuChoice::quit;
+            return MenuChoice::Quit;
         }
         if (console::isKey(key, 'b')) {
             echo(con, key);
             if (!runBetWindow(session, matchup, bet, run)) {
-                return MenuChoice::quit;
+                return MenuChoice::Quit;
             }
             gameMenuBar().drawPrompt(con, kDefaultKey);
             loadMenuHotspots(session);
@@ -225,14 +214,14 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
             con.waitTicks(kMenuFeedbackTicks);
             // The page is read off the screen before the printer window can cover it.
             if (reports::printPage(con, analysisPage(con.screen())) == reports::PrintAnswer::Quit) {
-                return MenuChoice::quit;
+                return MenuChoice::Quit;
             }
             drawGameMenu(con);
         } else if (console::isKey(key, 'r')) {
             echo(con, key);
-            return MenuChoice::runAgain;
+            return MenuChoice::RunAgain;
         } else if (console::isKey(key, 'n') || key == console::kEnter) {
-            return MenuChoice::nextGame;
+            return MenuChoice::NextGame;
         } else {
             con.errorBeep();
         }
@@ -241,27 +230,28 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
 
 void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, BetState& bet,
                 WeekRun& run) {
-    const PlayCode play = Pick(m);
+    const PlayCode play = playCodeOf(m);
     const float visitorSpread = m.visitorSpread + 0.0f;
-    const float homeSpread = -m.visitorSpread + 0.0f;
+    const float homeSpread = league::negatedSpread(m.visitorSpread);
     league::GameSlot slot;
     slot.spread = homeSpread;
-    if (play == PlayCode::visitor) {
+    if (play == PlayCode::Visitor) {
         model.plays.add({m.visitor.name, m.home.name, visitorSpread});
         slot.spread = visitorSpread;
-    } else if (play == PlayCode::home) {
+    } else if (play == PlayCode::Home) {
         model.plays.add({m.home.name, m.visitor.name, homeSpread});
     }
     slot.home = static_cast<std::int16_t>(m.home.number);
     slot.visitor = static_cast<std::int16_t>(m.visitor.number);
     slot.homeAdvantage = m.homeFieldAdvantage;
     slot.bet = bet.amount;
-    slot.gameCode = static_cast<std::int16_t>(static_cast<int>(play) + bet.side);
+    slot.gameCode = gameCodeOf(play, bet.side);
     slot.betTeam = bet.team;
     slot.betOpponent = bet.opponent;
-    if (run.mode == Mode::rerun) {
+    if (run.mode == Mode::Rerun) {
         if (!bet.touched) {
-            slot.gameCode = static_cast<std::int16_t>(slot.gameCode + bet.storedSide);
+            // The window left the bet alone (no side chosen): the stored side stays.
+            slot.gameCode = gameCodeOf(play, bet.storedSide);
         }
         run.weekBetTotal += bet.change();
     } else {

@@ -20,7 +20,7 @@ namespace linesmith::handicap {
 // The short note the bet window opens with.
 inline constexpr std::string_view kBetWindowNote = "MFT250L64o0A";
 
-enum class MenuChoice { nextGame, runAgain, quit };
+enum class MenuChoice { NextGame, RunAgain, Quit };
 
 // The analysis above the menu (rows 1 to 19) is what its Print choice prints.
 inline constexpr int kLastAnalysisRow = 19;

@@ -54,13 +54,13 @@ bool handicapGame(Session& session, WeekRun& run, league::LeagueFile& leagueFile
     Matchup matchup = loadMatchup(session, leagueFile, setup);
     BetState bet;
     float homeFieldDefault = 0;
-    if (run.mode == Mode::rerun && setup.stored) {
+    if (run.mode == Mode::Rerun && setup.stored) {
         bet.amount = setup.stored->bet;
         bet.storedAmount = setup.stored->bet;
         homeFieldDefault = setup.stored->homeAdvantage;
     }
     const std::optional<StoredGame> stored =
-        run.mode == Mode::rerun ? setup.stored : std::optional<StoredGame>{};
+        run.mode == Mode::Rerun ? setup.stored : std::optional<StoredGame>{};
     for (;;) {
         if (!askSpread(session, matchup, stored) ||
             !askHomeField(session, matchup, homeFieldDefault)) {
@@ -81,14 +81,14 @@ bool handicapGame(Session& session, WeekRun& run, league::LeagueFile& leagueFile
                                   .weekBetTotal = run.weekBetTotal,
                                   .mode = run.mode});
         switch (runGameMenu(session, matchup, bet, run)) {
-            case MenuChoice::quit:
+            case MenuChoice::Quit:
                 return false;
-            case MenuChoice::nextGame:
+            case MenuChoice::NextGame:
                 acceptGame(session.model, setup.gameNumber, matchup, bet, run);
                 return true;
-            case MenuChoice::runAgain:
+            case MenuChoice::RunAgain:
                 // A selection run drops the game's bet; a rerun keeps it as it stands.
-                if (run.mode == Mode::selection) {
+                if (run.mode == Mode::Selection) {
                     bet = BetState{};
                 }
                 drawGameFrame(con, setup.gameNumber, matchup.visitor.name, matchup.home.name);
@@ -101,7 +101,7 @@ Next runGameSelection(Session& session) {
     auto& model = session.model;
     const auto& context = model.context;
     clearWeek(model);
-    WeekRun run{Mode::selection, 0};
+    WeekRun run{Mode::Selection, 0};
     league::LeagueFile leagueFile = platform::openLeagueFile(session.folder);
     const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
     std::optional<league::ScheduleFile> schedule;
@@ -119,7 +119,7 @@ Next runGameSelection(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeekOrGiveUp(session, Mode::selection);
+    storeWeekOrGiveUp(session, Mode::Selection);
     return showPlays(session);
 }
 
@@ -127,7 +127,7 @@ Next runWeekGames(Session& session) {
     auto& model = session.model;
     const auto& context = model.context;
     clearWeek(model);
-    WeekRun run{Mode::rerun, context.weekTally.stake};
+    WeekRun run{Mode::Rerun, context.weekTally.stake};
     league::LeagueFile leagueFile = platform::openLeagueFile(session.folder);
     const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
     std::optional<league::ScheduleFile> schedule;
@@ -163,7 +163,7 @@ Next runWeekGames(Session& session) {
             return Next::Quit;
         }
     }
-    storeWeekOrGiveUp(session, Mode::rerun);
+    storeWeekOrGiveUp(session, Mode::Rerun);
     return showPlays(session);
 }
 

@@ -43,12 +43,12 @@ bool allFinite(const PickFigures& f) {
 
 PlayCode decidePlay(float pointsPerYardDiff, float sumOfAveragesDiff, float visitorSpread) {
     if (pointsPerYardDiff < visitorSpread && sumOfAveragesDiff < visitorSpread) {
-        return PlayCode::visitor;
+        return PlayCode::Visitor;
     }
     if (pointsPerYardDiff > visitorSpread && sumOfAveragesDiff > visitorSpread) {
-        return PlayCode::home;
+        return PlayCode::Home;
     }
-    return PlayCode::noPlay;
+    return PlayCode::NoPlay;
 }
 
 PickFigures computePick(const Matchup& matchup) {
@@ -101,7 +101,7 @@ PickFigures computePick(const Matchup& matchup) {
     return f;
 }
 
-PlayCode Pick(const Matchup& matchup) {
+PlayCode playCodeOf(const Matchup& matchup) {
     return computePick(matchup).playCode;
 }
 

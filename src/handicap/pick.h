@@ -4,15 +4,16 @@
 
 #include <string>
 
+#include "league/game_code.h"
 #include "league/model.h"
 
 namespace linesmith::handicap {
 
 // The program's pick. The values are those stored in game codes.
 enum class PlayCode : int {
-    noPlay = 1,
-    home = 4,     // a play on the home team with its spread -VS
-    visitor = 7,  // a play on the visitor with its spread VS
+    NoPlay = league::encodeGameCode(league::Side::None, league::Side::None),      // 1
+    Home = league::encodeGameCode(league::Side::Home, league::Side::None),        // 4: spread -VS
+    Visitor = league::encodeGameCode(league::Side::Visitor, league::Side::None),  // 7: spread VS
 };
 
 // One side of a game as the analysis sees it.
@@ -51,7 +52,7 @@ struct PickFigures {
     float underOver = 0;          // projected total points
     float pointsPerYardDiff = 0;  // dPY = H.PY - V.PY
     float sumOfAveragesDiff = 0;  // dSA = H.SA - V.SA
-    PlayCode playCode = PlayCode::noPlay;
+    PlayCode playCode = PlayCode::NoPlay;
 };
 
 // Computes every figure and the pick of a matchup.
@@ -63,6 +64,6 @@ PlayCode decidePlay(float pointsPerYardDiff, float sumOfAveragesDiff, float visi
 
 // The comparisons alone on a matchup, as the game menu evaluates them again when a game is
 // stored; always the play code of computePick.
-PlayCode Pick(const Matchup& matchup);
+PlayCode playCodeOf(const Matchup& matchup);
 
 }  // namespace linesmith::handicap

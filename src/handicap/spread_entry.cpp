@@ -7,6 +7,7 @@
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "handicap/palette.h"
+#include "league/game_code.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::handicap {
@@ -97,8 +98,10 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
-            writeStrip(con, kSpreadRow, kReminderColumn,
-                       "{" + console::screenNumber(stored->homeSpread()) + "}");
+            writeStrip(
+                con, kSpreadRow, kReminderColumn,
+                "{" + console::screenNumber(league::homeSpread(stored->spread, stored->gameCode)) +
+                    "}");
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text =
@@ -128,7 +131,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             console::clearWorkArea(con);
             continue;
         }
-        matchup.visitorSpread = -*spread + 0.0f;
+        matchup.visitorSpread = league::negatedSpread(*spread);
         return true;
     }
 }

@@ -11,6 +11,7 @@
 #include "console/menu_bar.h"
 #include "console/number_format.h"
 #include "handicap/palette.h"
+#include "league/game_code.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::handicap {
@@ -75,8 +76,9 @@ void foldSettledGames(league::LeagueFile& leagueFile, int storedWeekGames) {
         if (game.reviewMark == league::kMarkNotReviewed) {
             continue;
         }
-        picks += game.gameCode >= static_cast<int>(PlayCode::home) ? 1 : 0;
-        gamesBet += betSideOfCode(game.gameCode) != kNoBet ? 1 : 0;
+        const league::DecodedGameCode sides = league::decodeGameCode(game.gameCode);
+        picks += sides.play != league::Side::None ? 1 : 0;
+        gamesBet += sides.bet != league::Side::None ? 1 : 0;
     }
     league::WeekHeader header = leagueFile.readHeader();
     league::SeasonTotals season = leagueFile.readSeasonTotals();
@@ -89,13 +91,13 @@ void foldSettledGames(league::LeagueFile& leagueFile, int storedWeekGames) {
 
 void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model, Mode mode) {
     const league::WeekContext& context = model.context;
-    if (mode == Mode::selection && context.reviewState == league::kUnreviewedGames) {
+    if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames) {
         foldSettledGames(leagueFile, context.storedWeekGames);
     }
     const int slots = std::clamp(context.teamsThisWeek / 2, 0, league::kGameSlots);
     for (int g = 1; g <= slots; ++g) {
         // A game already reviewed keeps its record exactly: it is settled and counted.
-        if (mode == Mode::rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
+        if (mode == Mode::Rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
             continue;
         }
         const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
@@ -109,17 +111,12 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
         game.reviewMark = league::kMarkNotReviewed;
         leagueFile.writeGame(g, game);
     }
-    leagueFile.readRecord(league::kWeekHeaderRecord);
-    if (mode == Mode::selection) {
-        // Fields 2 and 6 (the season before this week) keep what was stored.
-        leagueFile.writeTextField(league::kTextField, league::kFreshCounters);
-        leagueFile.writeNumber(1, 0);
-        leagueFile.writeNumber(3, 0);
-        leagueFile.writeNumber(5, 0);
+    if (mode == Mode::Selection) {
+        leagueFile.writeNewWeekHeader(weekTag(context));
+    } else {
+        // A rerun keeps the counters, profit and pushes of the games already settled.
+        leagueFile.writeWeekTag(weekTag(context));
     }
-    // A rerun keeps the counters, profit and pushes of the games already settled.
-    leagueFile.writeTextField(4, weekTag(context));
-    leagueFile.writeRecord(league::kWeekHeaderRecord);
 }
 
 void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode) {

@@ -6,21 +6,13 @@
 #include <string>
 
 #include "handicap/pick.h"
+#include "league/game_code.h"
 
 namespace linesmith::handicap {
 
 // Game Selection picks the week's games one by one; Run This Weeks Games takes the games
 // stored earlier in the week and handicaps them again.
-enum class Mode { selection, rerun };
-
-// Bet sides, added to a PlayCode to make a game code.
-inline constexpr int kNoBet = 0;
-inline constexpr int kBetHome = 1;
-inline constexpr int kBetVisitor = 2;
-
-// The bet side a stored game code holds: 2, 5, 8 the home team; 3, 6, 9 the visitor;
-// anything else none.
-int betSideOfCode(int gameCode);
+enum class Mode { Selection, Rerun };
 
 // What a game record of the stored week held, offered again in a rerun.
 struct StoredGame {
@@ -28,9 +20,6 @@ struct StoredGame {
     float homeAdvantage = 0;
     float bet = 0;
     int gameCode = 0;
-
-    // The home team's spread: the stored one, negated when the pick was the visitor.
-    float homeSpread() const;
 };
 
 // The game about to be handicapped: its teams and their games counts, and in a rerun
@@ -47,13 +36,14 @@ struct GameSetup {
 // The player's (paper) bet on the game on screen.
 struct BetState {
     float amount = 0;
-    int side = kNoBet;  // the side chosen in the bet window, kept across Run Again in a rerun
+    // The side chosen in the bet window, kept across Run Again in a rerun.
+    league::Side side = league::Side::None;
     std::string team;
     std::string opponent;
     // Rerun only: whether a side was chosen or the bet cancelled in the bet window, and
     // the bet as stored.
     bool touched = false;
-    int storedSide = kNoBet;
+    league::Side storedSide = league::Side::None;
     float storedAmount = 0;
 
     // How far the bet moved from the stored one (in a selection run nothing is stored).
@@ -62,7 +52,7 @@ struct BetState {
 
 // The state that lasts for the whole section.
 struct WeekRun {
-    Mode mode = Mode::selection;
+    Mode mode = Mode::Selection;
     float weekBetTotal = 0;  // the week's stake so far
 };
 

@@ -246,6 +246,16 @@ void LeagueFile::writeSpreadRecord(int team, std::string_view text) {
     writeRecord(team);
 }
 
+void LeagueFile::addReviewedGame(int team, std::string_view spreadRecord, float pointsFor,
+                                 float pointsAgainst) {
+    checkTeam(team);
+    readRecord(team);
+    writeTextField(kTextField, spreadRecord);
+    writeNumber(5, readNumber(5) + pointsFor);
+    writeNumber(6, readNumber(6) + pointsAgainst);
+    writeRecord(team);
+}
+
 std::string LeagueFile::readDate() {
     readRecord(kDateRecord);
     return scrambleDate(readTextField(kTextField));
@@ -300,6 +310,22 @@ void LeagueFile::writeHeader(const WeekHeader& header) {
 
 void LeagueFile::writeHeaderWithFreshCounters(const WeekHeader& header) {
     writeHeaderFields(header, kFreshCounters);
+}
+
+void LeagueFile::writeNewWeekHeader(std::string_view weekTag) {
+    readRecord(kWeekHeaderRecord);
+    writeTextField(kTextField, kFreshCounters);
+    writeNumber(1, 0);
+    writeNumber(3, 0);
+    writeTextField(4, weekTag);
+    writeNumber(5, 0);
+    writeRecord(kWeekHeaderRecord);
+}
+
+void LeagueFile::writeWeekTag(std::string_view weekTag) {
+    readRecord(kWeekHeaderRecord);
+    writeTextField(4, weekTag);
+    writeRecord(kWeekHeaderRecord);
 }
 
 GameRecord LeagueFile::readGame(int slot) {

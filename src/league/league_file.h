@@ -165,6 +165,10 @@ class LeagueFile {
     TeamRecord readTeam(int team);
     void writeTeamTotals(int team, const TeamStats& stats);
     void writeSpreadRecord(int team, std::string_view text);
+    // A reviewed game added to a team's record: its new spread record text, and the game's
+    // points added to the points for (field 5) and against (field 6).
+    void addReviewedGame(int team, std::string_view spreadRecord, float pointsFor,
+                         float pointsAgainst);
 
     // The descrambled date text ("MM/DD/YY") of record 29, and its replacement.
     std::string readDate();
@@ -175,6 +179,13 @@ class LeagueFile {
     void writeHeader(const WeekHeader& header);
     // The same with the counters text "00000000" (a week's start and its close).
     void writeHeaderWithFreshCounters(const WeekHeader& header);
+    // The header of a week just handicapped: fresh counters, no week profit and no pushes,
+    // and the week tag (formatWeekTag) in field 4. Fields 2 and 6 (the season before this
+    // week) keep what was stored.
+    void writeNewWeekHeader(std::string_view weekTag);
+    // Only the week tag of the stored header: a week run again keeps what its settled games
+    // counted.
+    void writeWeekTag(std::string_view weekTag);
 
     GameRecord readGame(int slot);  // slot 1..14
     // Writes all fields of a game; field 6 is the mark followed by three blanks.

@@ -59,25 +59,25 @@ struct Word {
 };
 
 constexpr std::array<Word<LedgerKind>, 3> kKinds{{
-    {LedgerKind::stored, "stored"},
-    {LedgerKind::result, "result"},
-    {LedgerKind::dropped, "dropped"},
+    {LedgerKind::Stored, "stored"},
+    {LedgerKind::Result, "result"},
+    {LedgerKind::Dropped, "dropped"},
 }};
 constexpr std::array<Word<LedgerSide>, 3> kSides{{
-    {LedgerSide::none, "none"},
-    {LedgerSide::home, "home"},
-    {LedgerSide::visitor, "visitor"},
+    {LedgerSide::None, "none"},
+    {LedgerSide::Home, "home"},
+    {LedgerSide::Visitor, "visitor"},
 }};
 constexpr std::array<Word<LedgerCover>, 3> kCovers{{
-    {LedgerCover::home, "home"},
-    {LedgerCover::visitor, "visitor"},
-    {LedgerCover::push, "push"},
+    {LedgerCover::Home, "home"},
+    {LedgerCover::Visitor, "visitor"},
+    {LedgerCover::Push, "push"},
 }};
 constexpr std::array<Word<LedgerOutcome>, 4> kOutcomes{{
-    {LedgerOutcome::none, ""},
-    {LedgerOutcome::won, "won"},
-    {LedgerOutcome::lost, "lost"},
-    {LedgerOutcome::push, "push"},
+    {LedgerOutcome::None, ""},
+    {LedgerOutcome::Won, "won"},
+    {LedgerOutcome::Lost, "lost"},
+    {LedgerOutcome::Push, "push"},
 }};
 
 template <typename Enum, std::size_t N>
@@ -251,14 +251,14 @@ class RowReader {
 };
 
 LedgerOutcome expectedOutcome(LedgerSide side, LedgerCover cover) {
-    if (side == LedgerSide::none) {
-        return LedgerOutcome::none;
+    if (side == LedgerSide::None) {
+        return LedgerOutcome::None;
     }
-    if (cover == LedgerCover::push) {
-        return LedgerOutcome::push;
+    if (cover == LedgerCover::Push) {
+        return LedgerOutcome::Push;
     }
-    const bool homeCovered = cover == LedgerCover::home;
-    return (side == LedgerSide::home) == homeCovered ? LedgerOutcome::won : LedgerOutcome::lost;
+    const bool homeCovered = cover == LedgerCover::Home;
+    return (side == LedgerSide::Home) == homeCovered ? LedgerOutcome::Won : LedgerOutcome::Lost;
 }
 
 LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
@@ -290,7 +290,7 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
     if (row.vigPercent != 0 && row.vigPercent != 10) {
         r.fail(kVig, "the vig is 0 or 10");
     }
-    if (row.kind != LedgerKind::result) {
+    if (row.kind != LedgerKind::Result) {
         for (int c = kVisitorScore; c <= kMoney; ++c) {
             if (!r.empty(c)) {
                 r.fail(c, "only a result row has a score");
@@ -365,7 +365,7 @@ LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const
     const int code = game.gameCode >= 1 && game.gameCode <= 9 ? game.gameCode : 1;
     row.play = static_cast<LedgerSide>((code - 1) / 3);
     row.betSide = static_cast<LedgerSide>((code - 1) % 3);
-    row.homeSpread = row.play == LedgerSide::visitor ? -game.spread : game.spread;
+    row.homeSpread = row.play == LedgerSide::Visitor ? -game.spread : game.spread;
     row.homeField = game.homeAdvantage;
     row.bet = storedInteger(game.bet);
     row.vigPercent = vigPercent;
@@ -420,7 +420,7 @@ std::string formatLedgerRow(const LedgerGame& row) {
     field(wordOf(kSides, row.betSide));
     field(std::to_string(row.bet));
     field(std::to_string(row.vigPercent));
-    if (row.kind == LedgerKind::result && row.result) {
+    if (row.kind == LedgerKind::Result && row.result) {
         const auto& r = *row.result;
         field(std::to_string(r.visitorScore));
         field(std::to_string(r.homeScore));
@@ -488,7 +488,7 @@ void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& row
     const Ledger ledger = readLedger(storage);
     std::vector<LedgerGame> stored = rows;
     for (auto& row : stored) {
-        row.kind = LedgerKind::stored;
+        row.kind = LedgerKind::Stored;
         row.result.reset();
     }
     append(storage, ledger, stored);
@@ -500,7 +500,7 @@ void recordResult(LedgerStorage& storage, const LedgerGame& row) {
     }
     const Ledger ledger = readLedger(storage);
     LedgerGame result = row;
-    result.kind = LedgerKind::result;
+    result.kind = LedgerKind::Result;
     append(storage, ledger, {result});
 }
 
@@ -509,9 +509,9 @@ int markDropped(LedgerStorage& storage, int week, const std::vector<int>& games)
     std::vector<LedgerGame> dropped;
     for (int game : games) {
         const LedgerGame* row = ledger.find(week, game);
-        if (row != nullptr && row->kind != LedgerKind::dropped) {
+        if (row != nullptr && row->kind != LedgerKind::Dropped) {
             dropped.push_back(*row);
-            dropped.back().kind = LedgerKind::dropped;
+            dropped.back().kind = LedgerKind::Dropped;
             dropped.back().result.reset();
         }
     }

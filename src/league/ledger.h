@@ -47,17 +47,17 @@ namespace linesmith::league {
 
 inline constexpr std::string_view kLedgerFileName = "LEDGER.CSV";
 
-enum class LedgerKind { stored, result, dropped };
-enum class LedgerSide { none = 0, home = 1, visitor = 2 };
-enum class LedgerCover { home, visitor, push };
-enum class LedgerOutcome { none, won, lost, push };
+enum class LedgerKind { Stored, Result, Dropped };
+enum class LedgerSide { None = 0, Home = 1, Visitor = 2 };
+enum class LedgerCover { Home, Visitor, Push };
+enum class LedgerOutcome { None, Won, Lost, Push };
 
 struct LedgerResult {
     int visitorScore = 0;
     int homeScore = 0;
-    LedgerCover cover = LedgerCover::push;
-    LedgerOutcome bet = LedgerOutcome::none;
-    LedgerOutcome play = LedgerOutcome::none;
+    LedgerCover cover = LedgerCover::Push;
+    LedgerOutcome bet = LedgerOutcome::None;
+    LedgerOutcome play = LedgerOutcome::None;
     std::int64_t moneyCents = 0;  // the bet's profit or loss with the vig
     friend bool operator==(const LedgerResult&, const LedgerResult&) = default;
 };
@@ -69,7 +69,7 @@ struct LedgerProjection {
 };
 
 struct LedgerGame {
-    LedgerKind kind = LedgerKind::stored;
+    LedgerKind kind = LedgerKind::Stored;
     int week = 0;
     int game = 0;
     std::string date;  // MM/DD/YY
@@ -79,8 +79,8 @@ struct LedgerGame {
     float homeField = 0;
     std::optional<LedgerProjection> pointsPerYard;
     std::optional<LedgerProjection> sumOfAverages;
-    LedgerSide play = LedgerSide::none;
-    LedgerSide betSide = LedgerSide::none;
+    LedgerSide play = LedgerSide::None;
+    LedgerSide betSide = LedgerSide::None;
     int bet = 0;                         // whole dollars
     int vigPercent = 0;                  // 0 or 10
     std::optional<LedgerResult> result;  // result rows only
@@ -89,7 +89,7 @@ struct LedgerGame {
     int gameCode() const { return 1 + 3 * static_cast<int>(play) + static_cast<int>(betSide); }
     // The spread as FOOTBALL.DAT keeps it: the visitor's when the play is on the visitor,
     // otherwise the home team's.
-    float storedSpread() const { return play == LedgerSide::visitor ? -homeSpread : homeSpread; }
+    float storedSpread() const { return play == LedgerSide::Visitor ? -homeSpread : homeSpread; }
     // The vig as the review settles with it: 10 per cent is 1 / 10.
     float vig() const { return static_cast<float>(vigPercent / 10) / 10.0f; }
 

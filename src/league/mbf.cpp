@@ -14,40 +14,40 @@ constexpr MbfBytes kLargestPositive{0xFF, 0xFF, 0x7F, 0xFF};
 
 MbfFit classifyForMbf(float value) {
     if (std::isnan(value)) {
-        return MbfFit::notANumber;
+        return MbfFit::NotANumber;
     }
     if (value == 0.0f) {
-        return MbfFit::zero;
+        return MbfFit::Zero;
     }
     if (std::isinf(value)) {
-        return MbfFit::tooLarge;
+        return MbfFit::TooLarge;
     }
     int exponent = 0;
     std::frexp(value, &exponent);  // |value| = f * 2^exponent, 0.5 <= f < 1
     const int exponentByte = exponent + 128;
     if (exponentByte > 255) {
-        return MbfFit::tooLarge;
+        return MbfFit::TooLarge;
     }
     if (exponentByte < 1) {
-        return MbfFit::tooSmall;
+        return MbfFit::TooSmall;
     }
-    return MbfFit::exact;
+    return MbfFit::Exact;
 }
 
 MbfBytes toMbf(float value) {
     switch (classifyForMbf(value)) {
-        case MbfFit::zero:
-        case MbfFit::tooSmall:
-        case MbfFit::notANumber:
+        case MbfFit::Zero:
+        case MbfFit::TooSmall:
+        case MbfFit::NotANumber:
             return {0, 0, 0, 0};
-        case MbfFit::tooLarge: {
+        case MbfFit::TooLarge: {
             MbfBytes out = kLargestPositive;
             if (std::signbit(value)) {
                 out[2] |= 0x80;
             }
             return out;
         }
-        case MbfFit::exact:
+        case MbfFit::Exact:
             break;
     }
     int exponent = 0;

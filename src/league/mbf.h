@@ -15,11 +15,11 @@ using MbfBytes = std::array<std::uint8_t, 4>;
 
 // What happens to an IEEE single on its way into MBF.
 enum class MbfFit {
-    exact,       // held exactly (every finite value from 2^-128 up to just below 2^127)
-    zero,        // 0 or -0: four zero bytes (MBF has no negative zero)
-    tooSmall,    // magnitude below 2^-128: stored as 0
-    tooLarge,    // magnitude 2^127 or more, or infinite: stored as the largest MBF value, sign kept
-    notANumber,  // NaN: stored as 0
+    Exact,       // held exactly (every finite value from 2^-128 up to just below 2^127)
+    Zero,        // 0 or -0: four zero bytes (MBF has no negative zero)
+    TooSmall,    // magnitude below 2^-128: stored as 0
+    TooLarge,    // magnitude 2^127 or more, or infinite: stored as the largest MBF value, sign kept
+    NotANumber,  // NaN: stored as 0
 };
 
 MbfFit classifyForMbf(float value);

@@ -12,16 +12,16 @@ struct TeamEntry {
 
 // Index = team number; entry 0 is the blank name of "no team".
 constexpr std::array<TeamEntry, kTeamCount + 1> kTeams{{
-    {"        ", Conference::afc}, {"49ERS   ", Conference::nfc}, {"BEARS   ", Conference::nfc},
-    {"COLTS   ", Conference::afc}, {"BRONCOS ", Conference::afc}, {"EAGLES  ", Conference::nfc},
-    {"FALCONS ", Conference::nfc}, {"GIANTS  ", Conference::nfc}, {"CARDS   ", Conference::nfc},
-    {"BENGALS ", Conference::afc}, {"JETS    ", Conference::afc}, {"RAMS    ", Conference::nfc},
-    {"LIONS   ", Conference::nfc}, {"DOLPHINS", Conference::afc}, {"PATRIOTS", Conference::afc},
-    {"OILERS  ", Conference::afc}, {"PACKERS ", Conference::nfc}, {"COWBOYS ", Conference::nfc},
-    {"RAIDERS ", Conference::afc}, {"SEAHAWKS", Conference::afc}, {"BUCS    ", Conference::nfc},
-    {"BROWNS  ", Conference::afc}, {"VIKINGS ", Conference::nfc}, {"REDSKINS", Conference::nfc},
-    {"BILLS   ", Conference::afc}, {"STEELERS", Conference::afc}, {"CHARGERS", Conference::afc},
-    {"SAINTS  ", Conference::nfc}, {"CHIEFS  ", Conference::afc},
+    {"        ", Conference::Afc}, {"49ERS   ", Conference::Nfc}, {"BEARS   ", Conference::Nfc},
+    {"COLTS   ", Conference::Afc}, {"BRONCOS ", Conference::Afc}, {"EAGLES  ", Conference::Nfc},
+    {"FALCONS ", Conference::Nfc}, {"GIANTS  ", Conference::Nfc}, {"CARDS   ", Conference::Nfc},
+    {"BENGALS ", Conference::Afc}, {"JETS    ", Conference::Afc}, {"RAMS    ", Conference::Nfc},
+    {"LIONS   ", Conference::Nfc}, {"DOLPHINS", Conference::Afc}, {"PATRIOTS", Conference::Afc},
+    {"OILERS  ", Conference::Afc}, {"PACKERS ", Conference::Nfc}, {"COWBOYS ", Conference::Nfc},
+    {"RAIDERS ", Conference::Afc}, {"SEAHAWKS", Conference::Afc}, {"BUCS    ", Conference::Nfc},
+    {"BROWNS  ", Conference::Afc}, {"VIKINGS ", Conference::Nfc}, {"REDSKINS", Conference::Nfc},
+    {"BILLS   ", Conference::Afc}, {"STEELERS", Conference::Afc}, {"CHARGERS", Conference::Afc},
+    {"SAINTS  ", Conference::Nfc}, {"CHIEFS  ", Conference::Afc},
 }};
 
 std::string fitName(std::string_view name) {

@@ -13,7 +13,7 @@ inline constexpr int kTeamCount = 28;
 // Every team name is exactly this many characters, blank-padded on the right.
 inline constexpr int kTeamNameWidth = 8;
 
-enum class Conference { nfc, afc };
+enum class Conference { Nfc, Afc };
 
 // True for a team number 1..28.
 constexpr bool isTeamNumber(int team) {

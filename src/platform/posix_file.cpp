@@ -70,7 +70,7 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::pa
     // O_NONBLOCK keeps a FIFO from blocking the open; it is cleared once the file is known
     // to be a regular file.
     const int flags =
-        (access == FileAccess::readOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+        (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
     const int fd = ::open(path.c_str(), flags);
     if (fd < 0) {
         fail(errno == ENOENT ? "File not found:" : "Cannot open", path, errno);
@@ -163,7 +163,7 @@ std::string PosixRecordFile::name() const {
 }
 
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path) {
-    const auto file = PosixRecordFile::open(path, FileAccess::readWrite);
+    const auto file = PosixRecordFile::open(path, FileAccess::ReadWrite);
     if (file->size() > kLargestLeagueFile) {
         throw league::LeagueFileError("\"" + file->name() + "\" (" + path.string() + ") is " +
                                       std::to_string(file->size()) +
@@ -239,17 +239,17 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
 
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir) {
     return league::LeagueFile(
-        PosixRecordFile::open(dir / league::kLeagueFileName, FileAccess::readWrite));
+        PosixRecordFile::open(dir / league::kLeagueFileName, FileAccess::ReadWrite));
 }
 
 league::ScheduleFile openScheduleFile(const std::filesystem::path& dir) {
     return league::ScheduleFile(
-        PosixRecordFile::open(dir / league::kScheduleFileName, FileAccess::readOnly));
+        PosixRecordFile::open(dir / league::kScheduleFileName, FileAccess::ReadOnly));
 }
 
 league::PriorSeasonFile openPriorSeasonFile(const std::filesystem::path& dir) {
     return league::PriorSeasonFile(
-        PosixRecordFile::open(dir / league::kPriorSeasonFileName, FileAccess::readOnly));
+        PosixRecordFile::open(dir / league::kPriorSeasonFileName, FileAccess::ReadOnly));
 }
 
 }  // namespace linesmith::platform

@@ -14,8 +14,8 @@
 namespace linesmith::platform {
 
 enum class FileAccess {
-    readOnly,
-    readWrite,
+    ReadOnly,
+    ReadWrite,
 };
 
 class PosixRecordFile : public league::RecordDevice {

@@ -249,7 +249,7 @@ TerminalStrings terminalStrings() {
     s.autoMarginsOn = capability("smam");
     s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
     s.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
-    s.backColourErase = tigetflag(const_cast<char*>("bce")) > 0;
+    s.backColorErase = tigetflag(const_cast<char*>("bce")) > 0;
     return s;
 }
 
@@ -309,7 +309,7 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     if (has_colors()) {
         start_color();
     }
-    t->setUpColours();
+    t->setUpColors();
     t->mouse_ = !capability("kmous").empty();
 
     // Keys as this terminal's terminfo entry names them, besides the built-in ones.
@@ -415,13 +415,13 @@ NcursesTerminal::~NcursesTerminal() {
     gOpen = false;
 }
 
-void NcursesTerminal::setUpColours() {
+void NcursesTerminal::setUpColors() {
     depth_ = chooseDepth(has_colors(), COLORS, COLOR_PAIRS);
-    if (depth_ == ColourDepth::None) {
+    if (depth_ == ColorDepth::None) {
         return;
     }
     // Curses clears the screen at start-up in black, as the frames paint it.
-    const int black = terminalColour(depth_, 0);
+    const int black = terminalColor(depth_, 0);
     assume_default_colors(black, black);
 }
 

@@ -51,19 +51,19 @@ class NcursesTerminal : public console::Terminal {
     // The terminal bell (the bell speaker sounds through it).
     void ringBell();
 
-    ColourDepth colourDepth() const { return depth_; }
+    ColorDepth colorDepth() const { return depth_; }
 
   private:
     NcursesTerminal() = default;
 
-    void setUpColours();
+    void setUpColors();
     void handleResize();
     void readInput(std::int64_t nowMs);
     void queueDecoded(std::vector<console::InputEvent> events);
     std::int64_t nowMicros() const;
 
     void* screen_ = nullptr;  // the curses SCREEN
-    ColourDepth depth_ = ColourDepth::None;
+    ColorDepth depth_ = ColorDepth::None;
     bool mouse_ = false;
     KeyDecoder decoder_;
     std::deque<console::InputEvent> queue_;

@@ -29,15 +29,15 @@ Cell cellShown(const console::Frame& frame, int index) {
 
 }  // namespace
 
-ScreenWriter::ScreenWriter(TerminalStrings strings, ColourDepth depth, bool normalIsBlock)
+ScreenWriter::ScreenWriter(TerminalStrings strings, ColorDepth depth, bool normalIsBlock)
     : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {
     for (int attr = 0; attr < 256; ++attr) {
         const CellLook look = lookOf(depth_, static_cast<std::uint8_t>(attr));
         Style& style = styles_[static_cast<std::size_t>(attr)];
-        if (depth_ != ColourDepth::None) {
-            const PairColours pc = pairColours(depth_, look.pair);
-            style.fg = terminalColour(depth_, pc.foreground);
-            style.bg = terminalColour(depth_, pc.background);
+        if (depth_ != ColorDepth::None) {
+            const PairColors pc = pairColors(depth_, look.pair);
+            style.fg = terminalColor(depth_, pc.foreground);
+            style.bg = terminalColor(depth_, pc.background);
         }
         style.bold = look.bold;
         style.blink = look.blink;
@@ -65,7 +65,7 @@ void ScreenWriter::forget() {
 
 const std::string& ScreenWriter::glyphOf(Cell cell) const {
     // Without colours, text in its own background colour would show: it is hidden.
-    if (depth_ == ColourDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
+    if (depth_ == ColorDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
         return glyphs_[' '];
     }
     return glyphs_[cell.ch];
@@ -169,7 +169,7 @@ void ScreenWriter::setShape(std::string& out, int shape) {
 
 void ScreenWriter::paintOutside(std::string& out) {
     // Clearing painted the terminal's own background: the margins are black too.
-    if (s_.backColourErase || (rows_ == kRows && cols_ == kCols)) {
+    if (s_.backColorErase || (rows_ == kRows && cols_ == kCols)) {
         return;
     }
     const Style& black = styles_[0];

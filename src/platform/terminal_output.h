@@ -21,8 +21,8 @@ struct TerminalStrings {
     // DEC save and restore cursor (ESC 7 / ESC 8), which keep the rendition too.
     std::string saveCursor;
     std::string restoreCursor;
-    std::function<std::string(int colour)> foreground;  // setaf
-    std::function<std::string(int colour)> background;  // setab
+    std::function<std::string(int color)> foreground;  // setaf
+    std::function<std::string(int color)> background;  // setab
     std::string reset;                                  // sgr0
     std::string bold;
     std::string blink;
@@ -35,7 +35,7 @@ struct TerminalStrings {
     std::string autoMarginsOn;     // smam
     bool autoMargins = false;      // am: writing the last column wraps
     bool newlineGlitch = false;    // xenl: ...only when the next character comes
-    bool backColourErase = false;  // bce: clearing paints the current background
+    bool backColorErase = false;  // bce: clearing paints the current background
 };
 
 // Turns frames into the fewest bytes that bring the terminal up to date.
@@ -50,7 +50,7 @@ class ScreenWriter {
   public:
     // `normalIsBlock`: the terminal's normal cursor was made a block, so a shown
     // cursor uses it rather than the "very visible" one.
-    ScreenWriter(TerminalStrings strings, ColourDepth depth, bool normalIsBlock);
+    ScreenWriter(TerminalStrings strings, ColorDepth depth, bool normalIsBlock);
 
     // The terminal's size; the next frame is drawn whole, centred when larger than
     // the screen, or replaced by a request to enlarge it when smaller.
@@ -87,7 +87,7 @@ class ScreenWriter {
     const std::string& glyphOf(console::Cell cell) const;
 
     TerminalStrings s_;
-    ColourDepth depth_;
+    ColorDepth depth_;
     bool normalIsBlock_;
     std::array<Style, 256> styles_{};        // by attribute byte
     std::array<std::string, 256> glyphs_{};  // UTF-8 by CP437 code

@@ -16,11 +16,11 @@ int distance(Rgb a, int r, int g, int b) {
 
 }  // namespace
 
-int nearestXterm256(Rgb colour) {
+int nearestXterm256(Rgb color) {
     int best = 16;
     int bestDistance = std::numeric_limits<int>::max();
     for (int i = 0; i < 216; ++i) {
-        int d = distance(colour, kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]);
+        int d = distance(color, kCubeLevels[i / 36], kCubeLevels[(i / 6) % 6], kCubeLevels[i % 6]);
         if (d < bestDistance) {
             best = 16 + i;
             bestDistance = d;
@@ -28,7 +28,7 @@ int nearestXterm256(Rgb colour) {
     }
     for (int i = 0; i < 24; ++i) {
         int level = 8 + 10 * i;
-        int d = distance(colour, level, level, level);
+        int d = distance(color, level, level, level);
         if (d < bestDistance) {
             best = 232 + i;
             bestDistance = d;
@@ -37,54 +37,54 @@ int nearestXterm256(Rgb colour) {
     return best;
 }
 
-int ansiFromVga(int vgaColour) {
+int ansiFromVga(int vgaColor) {
     // VGA bit 0 is blue and bit 2 red; ANSI has them the other way round.
-    int c = vgaColour & 15;
+    int c = vgaColor & 15;
     return (c & 8) | ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
 }
 
-ColourDepth chooseDepth(bool hasColours, int colours, int pairs) {
-    if (!hasColours || colours < 8 || pairs < 64) {
-        return ColourDepth::None;
+ColorDepth chooseDepth(bool hasColors, int colors, int pairs) {
+    if (!hasColors || colors < 8 || pairs < 64) {
+        return ColorDepth::None;
     }
-    if (colours >= 256 && pairs >= 128) {
-        return ColourDepth::TwoFiftySix;
+    if (colors >= 256 && pairs >= 128) {
+        return ColorDepth::TwoFiftySix;
     }
-    if (colours >= 16 && pairs >= 128) {
-        return ColourDepth::Sixteen;
+    if (colors >= 16 && pairs >= 128) {
+        return ColorDepth::Sixteen;
     }
-    return ColourDepth::Eight;
+    return ColorDepth::Eight;
 }
 
-int terminalColour(ColourDepth depth, int vgaColour) {
+int terminalColor(ColorDepth depth, int vgaColor) {
     switch (depth) {
-        case ColourDepth::TwoFiftySix:
-            return nearestXterm256(kVgaPalette[vgaColour & 15]);
-        case ColourDepth::Sixteen:
-            return ansiFromVga(vgaColour);
-        case ColourDepth::Eight:
-            return ansiFromVga(vgaColour & 7);
-        case ColourDepth::None:
+        case ColorDepth::TwoFiftySix:
+            return nearestXterm256(kVgaPalette[vgaColor & 15]);
+        case ColorDepth::Sixteen:
+            return ansiFromVga(vgaColor);
+        case ColorDepth::Eight:
+            return ansiFromVga(vgaColor & 7);
+        case ColorDepth::None:
             break;
     }
     return 0;
 }
 
-CellLook lookOf(ColourDepth depth, std::uint8_t attribute) {
+CellLook lookOf(ColorDepth depth, std::uint8_t attribute) {
     int fg = attribute & 15;
     int bg = (attribute >> 4) & 7;
     CellLook look;
     look.blink = (attribute & 128) != 0;
     switch (depth) {
-        case ColourDepth::TwoFiftySix:
-        case ColourDepth::Sixteen:
+        case ColorDepth::TwoFiftySix:
+        case ColorDepth::Sixteen:
             look.pair = fg + 16 * bg;
             break;
-        case ColourDepth::Eight:
+        case ColorDepth::Eight:
             look.pair = (fg & 7) + 8 * bg;
             look.bold = fg >= 8;
             break;
-        case ColourDepth::None:
+        case ColorDepth::None:
             // Light text on a dark background reads as normal text; anything on a
             // light background as reverse video. Black on black stays invisible.
             look.bold = fg >= 8;
@@ -94,21 +94,21 @@ CellLook lookOf(ColourDepth depth, std::uint8_t attribute) {
     return look;
 }
 
-PairColours pairColours(ColourDepth depth, int pair) {
-    if (depth == ColourDepth::Eight) {
+PairColors pairColors(ColorDepth depth, int pair) {
+    if (depth == ColorDepth::Eight) {
         return {pair % 8, (pair / 8) % 8};
     }
     return {pair % 16, (pair / 16) % 8};
 }
 
-int pairCount(ColourDepth depth) {
+int pairCount(ColorDepth depth) {
     switch (depth) {
-        case ColourDepth::TwoFiftySix:
-        case ColourDepth::Sixteen:
+        case ColorDepth::TwoFiftySix:
+        case ColorDepth::Sixteen:
             return 128;
-        case ColourDepth::Eight:
+        case ColorDepth::Eight:
             return 64;
-        case ColourDepth::None:
+        case ColorDepth::None:
             break;
     }
     return 0;

@@ -37,13 +37,13 @@ inline constexpr std::array<Rgb, 16> kVgaPalette = {{
 // The index among the fixed xterm 256-colour entries (16-255: the 6x6x6 cube and
 // the grey ramp) nearest to a colour. The first 16 entries follow the user's
 // theme and are never chosen.
-int nearestXterm256(Rgb colour);
+int nearestXterm256(Rgb color);
 
 // The ANSI colour number (0-7 plain, 8-15 bright) of a VGA colour number: the
 // two orders differ in blue and red (VGA 1 is blue, ANSI 1 is red).
-int ansiFromVga(int vgaColour);
+int ansiFromVga(int vgaColor);
 
-enum class ColourDepth {
+enum class ColorDepth {
     None,         // monochrome: bright as bold, coloured backgrounds as reverse
     Eight,        // 8 colours: bright foregrounds as the plain colour in bold
     Sixteen,      // 16 colours in the terminal's own palette
@@ -52,10 +52,10 @@ enum class ColourDepth {
 
 // The depth to use for a terminal with `colours` colours and `pairs` colour pairs.
 // Every foreground/background combination needs its own pair.
-ColourDepth chooseDepth(bool hasColours, int colours, int pairs);
+ColorDepth chooseDepth(bool hasColors, int colors, int pairs);
 
 // The terminal colour number of a VGA colour at a depth (meaningless for None).
-int terminalColour(ColourDepth depth, int vgaColour);
+int terminalColor(ColorDepth depth, int vgaColor);
 
 // One shown style: colour pair number, and whether bold/blink/reverse are needed.
 struct CellLook {
@@ -67,15 +67,15 @@ struct CellLook {
 
 // The look of an attribute byte. Pair numbers are 0 (black on black, which the
 // backend makes the default pair) up to 127 (16x8 depths) or 63 (Eight).
-CellLook lookOf(ColourDepth depth, std::uint8_t attribute);
+CellLook lookOf(ColorDepth depth, std::uint8_t attribute);
 
 // The colours a pair stands for at a depth: the inverse of lookOf's pair.
-struct PairColours {
+struct PairColors {
     int foreground;  // VGA colour number
     int background;  // VGA colour number 0-7
 };
-PairColours pairColours(ColourDepth depth, int pair);
-int pairCount(ColourDepth depth);
+PairColors pairColors(ColorDepth depth, int pair);
+int pairCount(ColorDepth depth);
 
 // The attribute of the cell under the mouse's text pointer. For the foreground
 // rule: -1 keeps the cell's colour, -2 inverts it (colour xor 7, intensity

@@ -26,10 +26,10 @@ constexpr int kTeamsPerConference = 14;
 constexpr int kOfferedLetterCol = 32;
 
 std::string_view conferenceName(league::Conference c) {
-    return c == league::Conference::nfc ? "NFC" : "AFC";
+    return c == league::Conference::Nfc ? "NFC" : "AFC";
 }
 league::Conference other(league::Conference c) {
-    return c == league::Conference::nfc ? league::Conference::afc : league::Conference::nfc;
+    return c == league::Conference::Nfc ? league::Conference::Afc : league::Conference::Nfc;
 }
 
 void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
@@ -50,7 +50,7 @@ void drawPage(Console& con, const league::LeagueModel& model,
     writeAt(con, 6, 21, kChartRule, color::kLightGrey);
 
     const auto history = league::spreadHistory();
-    const int first = shown == league::Conference::nfc ? 0 : kTeamsPerConference;
+    const int first = shown == league::Conference::Nfc ? 0 : kTeamsPerConference;
     for (int position = 1; position <= kTeamsPerConference; ++position) {
         const league::HistoryEntry& entry = history[static_cast<std::size_t>(first + position - 1)];
         const std::string& record = league::isTeamNumber(entry.team)
@@ -118,12 +118,12 @@ Next runSpreadChart(Session& session) {
 
     if (session.mouseState != 0) {
         con.loadHotspots(console::HotspotTableId::Second,
-                         chartMenuBar(league::Conference::nfc).hotspots(), 4);
+                         chartMenuBar(league::Conference::Nfc).hotspots(), 4);
     }
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
-    league::Conference shown = league::Conference::nfc;
+    league::Conference shown = league::Conference::Nfc;
     con.drawFrame(1, 16, 22, 64, console::frame::kDouble, 31);
     con.fillRect(2, 17, 21, 63, console::attr::kMenuBackground);
     con.mouseShow();

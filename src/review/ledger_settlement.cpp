@@ -5,12 +5,12 @@ namespace {
 
 league::LedgerOutcome outcome(bool has, bool push, bool won) {
     if (!has) {
-        return league::LedgerOutcome::none;
+        return league::LedgerOutcome::None;
     }
     if (push) {
-        return league::LedgerOutcome::push;
+        return league::LedgerOutcome::Push;
     }
-    return won ? league::LedgerOutcome::won : league::LedgerOutcome::lost;
+    return won ? league::LedgerOutcome::Won : league::LedgerOutcome::Lost;
 }
 
 }  // namespace
@@ -33,16 +33,16 @@ LedgerSettlement settleLedgerGame(const league::LedgerGame& stored, int homeScor
                              stored.storedSpread(), stored.gameCode(),
                              static_cast<float>(stored.bet), stored.vig());
     out.row = stored;
-    out.row.kind = league::LedgerKind::result;
+    out.row.kind = league::LedgerKind::Result;
     league::LedgerResult result;
     result.homeScore = homeScore;
     result.visitorScore = visitorScore;
-    result.cover = out.settled.coverResult == kHomeCovers      ? league::LedgerCover::home
-                   : out.settled.coverResult == kVisitorCovers ? league::LedgerCover::visitor
-                                                               : league::LedgerCover::push;
-    result.bet = outcome(stored.betSide != league::LedgerSide::none, out.settled.betPush,
+    result.cover = out.settled.coverResult == kHomeCovers      ? league::LedgerCover::Home
+                   : out.settled.coverResult == kVisitorCovers ? league::LedgerCover::Visitor
+                                                               : league::LedgerCover::Push;
+    result.bet = outcome(stored.betSide != league::LedgerSide::None, out.settled.betPush,
                          out.settled.correctBet);
-    result.play = outcome(stored.play != league::LedgerSide::none, out.settled.pickPush,
+    result.play = outcome(stored.play != league::LedgerSide::None, out.settled.pickPush,
                           out.settled.correctPick);
     result.moneyCents = profitCents(out.settled, stored.bet, stored.vigPercent);
     out.row.result = result;

@@ -29,7 +29,7 @@ bool storedWeekFits(const league::WeekContext& context) {
     return context.week == context.storedWeek || context.week == context.storedWeek + 1;
 }
 
-enum class Warning { goOn, mainMenu, quit };
+enum class Warning { GoOn, MainMenu, Quit };
 
 Warning showWeekWarning(Session& session) {
     console::Console& con = session.console;
@@ -63,13 +63,13 @@ Warning showWeekWarning(Session& session) {
     for (;;) {
         const console::KeyPress press = con.waitKey(range, session.mouseState);
         if (press.key == console::kEnter) {
-            return Warning::goOn;
+            return Warning::GoOn;
         }
         if (press.key == console::kEsc) {
-            return Warning::mainMenu;
+            return Warning::MainMenu;
         }
         if (press.key == console::kF10) {
-            return Warning::quit;
+            return Warning::Quit;
         }
         con.errorBeep();
     }
@@ -88,15 +88,15 @@ Next reviewEntry(Session& session, LeagueStore& store) {
     }
     if (!storedWeekFits(session.model.context)) {
         switch (showWeekWarning(session)) {
-            case Warning::quit:
+            case Warning::Quit:
                 return Next::Quit;
-            case Warning::mainMenu:
+            case Warning::MainMenu:
                 return Next::MainMenu;
-            case Warning::goOn:
+            case Warning::GoOn:
                 break;
         }
     }
-    return weekReview(session, store) == ReviewOutcome::quit ? Next::Quit : Next::MainMenu;
+    return weekReview(session, store) == ReviewOutcome::Quit ? Next::Quit : Next::MainMenu;
 }
 
 Next runReview(Session& session) {

@@ -3,10 +3,14 @@
 #include <array>
 #include <string_view>
 
+#include "league/game_code.h"
 #include "league/league_file.h"
 
 namespace linesmith::review {
 namespace {
+
+using league::DecodedGameCode;
+using league::Side;
 
 constexpr int kCodes = 9;
 constexpr std::string_view kTie = "   Tie   ";
@@ -32,19 +36,13 @@ int validCode(int gameCode) {
 
 }  // namespace
 
-DecodedGameCode decodeGameCode(int gameCode) {
-    const int code = validCode(gameCode);
-    return {static_cast<Side>((code - 1) % 3), static_cast<Side>((code - 1) / 3)};
-}
-
 SettlementResult settleGame(float homeScore, float visitorScore, float storedSpread, int gameCode,
                             float bet, float vig) {
     const int code = validCode(gameCode);
-    const DecodedGameCode sides = decodeGameCode(code);
-    const bool hasBet = sides.bet != Side::none;
-    const bool hasPlay = sides.play != Side::none;
-    // Codes 7 and up store the visitor's spread; the home spread is its negation.
-    const float homeSpread = code >= 7 ? -storedSpread : storedSpread;
+    const DecodedGameCode sides = league::decodeGameCode(code);
+    const bool hasBet = sides.bet != Side::None;
+    const bool hasPlay = sides.play != Side::None;
+    const float homeSpread = league::homeSpread(storedSpread, code);
     const float adjustedHome = homeScore + homeSpread;
 
     SettlementResult result;
@@ -58,8 +56,8 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
     }
 
     result.coverResult = adjustedHome > visitorScore ? kHomeCovers : kVisitorCovers;
-    const Side covering = result.coverResult == kHomeCovers ? Side::home : Side::visitor;
-    result.message = std::string(kMessages[code][covering == Side::home ? 0 : 1]);
+    const Side covering = result.coverResult == kHomeCovers ? Side::Home : Side::Visitor;
+    result.message = std::string(kMessages[code][covering == Side::Home ? 0 : 1]);
     result.decidedBet = hasBet;
     result.decidedPick = hasPlay;
     result.correctPick = hasPlay && sides.play == covering;
@@ -79,13 +77,13 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
 std::string bumpRecordText(std::string_view text, RecordBump which) {
     league::SpreadRecord record = league::parseSpreadRecord(text).value_or(league::SpreadRecord{});
     switch (which) {
-        case RecordBump::win:
+        case RecordBump::Win:
             ++record.wins;
             break;
-        case RecordBump::loss:
+        case RecordBump::Loss:
             ++record.losses;
             break;
-        case RecordBump::tie:
+        case RecordBump::Tie:
             ++record.ties;  // only the last digit is kept: 9 pushes and one more show 0
             break;
     }
@@ -101,26 +99,22 @@ void applyToTeam(league::LeagueFile& file, int team, RecordBump bump, int ownSco
     if (!league::isTeamNumber(team)) {
         return;
     }
-    file.readRecord(team);
-    file.writeTextField(league::kTextField,
-                        bumpRecordText(file.readTextField(league::kTextField), bump));
-    file.writeNumber(5, file.readNumber(5) + static_cast<float>(ownScore));
-    file.writeNumber(6, file.readNumber(6) + static_cast<float>(opponentScore));
-    file.writeRecord(team);
+    file.addReviewedGame(team, bumpRecordText(file.readTeam(team).spreadRecord, bump),
+                         static_cast<float>(ownScore), static_cast<float>(opponentScore));
 }
 
 }  // namespace
 
 void updateSpreadRecords(league::LeagueFile& file, int homeTeam, int visitorTeam, int homeScore,
                          int visitorScore, int coverResult) {
-    RecordBump visitorBump = RecordBump::tie;
-    RecordBump homeBump = RecordBump::tie;
+    RecordBump visitorBump = RecordBump::Tie;
+    RecordBump homeBump = RecordBump::Tie;
     if (coverResult > 0) {
-        homeBump = RecordBump::win;
-        visitorBump = RecordBump::loss;
+        homeBump = RecordBump::Win;
+        visitorBump = RecordBump::Loss;
     } else if (coverResult < 0) {
-        homeBump = RecordBump::loss;
-        visitorBump = RecordBump::win;
+        homeBump = RecordBump::Loss;
+        visitorBump = RecordBump::Win;
     }
     applyToTeam(file, visitorTeam, visitorBump, visitorScore, homeScore);
     applyToTeam(file, homeTeam, homeBump, homeScore, visitorScore);

@@ -10,17 +10,6 @@ class LeagueFile;
 
 namespace linesmith::review {
 
-// The side of a bet or of the program's play.
-enum class Side : int { none = 0, home = 1, visitor = 2 };
-
-// A game code 1..9 split into the bet side ((code - 1) mod 3) and the play side
-// ((code - 1) div 3). A code outside 1..9 decodes as no bet and no play.
-struct DecodedGameCode {
-    Side bet = Side::none;
-    Side play = Side::none;
-};
-DecodedGameCode decodeGameCode(int gameCode);
-
 // Who covered: +1 the home team, -1 the visitor, 0 a push.
 inline constexpr int kHomeCovers = 1;
 inline constexpr int kVisitorCovers = -1;
@@ -45,7 +34,7 @@ struct SettlementResult {
 SettlementResult settleGame(float homeScore, float visitorScore, float storedSpread, int gameCode,
                             float bet, float vig);
 
-enum class RecordBump { win, loss, tie };
+enum class RecordBump { Win, Loss, Tie };
 
 // One more win, loss or tie in a spread-record text, padded to 8 characters:
 // "9-2-0" + win -> "10-2-0  "; ties keep one digit, so "2-2-9" + tie -> "2-2-0   ".

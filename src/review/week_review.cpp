@@ -10,6 +10,7 @@
 #include "console/menu_bar.h"
 #include "console/widgets.h"
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
 #include "reports/betting_summary.h"
@@ -23,6 +24,9 @@ namespace color = console::color;
 using console::Console;
 using console::isKey;
 using console::KeyPress;
+using league::DecodedGameCode;
+using league::decodeGameCode;
+using league::Side;
 
 constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
@@ -105,8 +109,8 @@ class WeekReview {
     ReviewOutcome run();
 
   private:
-    enum class Confirm { yes, again, skip, quit };
-    enum class Step { nextGame, finalMenu, quit };
+    enum class Confirm { Yes, Again, Skip, Quit };
+    enum class Step { NextGame, FinalMenu, Quit };
 
     void drawGameArea();
     void showGame(int slot, const league::GameRecord& game, const Sides& sides);
@@ -153,30 +157,30 @@ ReviewOutcome WeekReview::run() {
         const league::TeamNames& names = session_.model.names;
         const Sides sides{league::upperCase(names.teamName(game.home)),
                           league::titleCase(league::upperCase(names.teamName(game.visitor))),
-                          game.gameCode >= 7 ? -game.spread : game.spread};
+                          league::homeSpread(game.spread, game.gameCode)};
         showGame(slot, game, sides);
 
         std::optional<std::pair<int, int>> scores;
-        Confirm answer = Confirm::again;
-        while (answer == Confirm::again) {
+        Confirm answer = Confirm::Again;
+        while (answer == Confirm::Again) {
             scores = enterScores();
             if (!scores) {
-                return ReviewOutcome::quit;
+                return ReviewOutcome::Quit;
             }
             answer = confirmScores();
         }
-        if (answer == Confirm::quit) {
-            return ReviewOutcome::quit;
+        if (answer == Confirm::Quit) {
+            return ReviewOutcome::Quit;
         }
-        if (answer == Confirm::skip) {
+        if (answer == Confirm::Skip) {
             continue;
         }
         settle(slot, game, scores->first, scores->second);
         if (slot == games) {
             break;
         }
-        if (gameMenu() == Step::quit) {
-            return ReviewOutcome::quit;
+        if (gameMenu() == Step::Quit) {
+            return ReviewOutcome::Quit;
         }
         con_.fillRect(23, 26, 25, 74, kFrameAttr);
         write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
@@ -227,35 +231,35 @@ void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides&
 void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sides) {
     const DecodedGameCode code = decodeGameCode(game.gameCode);
     const auto sideText = [&sides](Side side) {
-        return side == Side::home ? sides.homeName + " " + spreadText(sides.homeSpread)
+        return side == Side::Home ? sides.homeName + " " + spreadText(sides.homeSpread)
                                   : sides.visitorName + " " + spreadText(-sides.homeSpread);
     };
     con_.setColor(color::kLightGrey, color::kBlue);
     con_.locate(kLinesRow, kBetCol);
     // " Pick 'em" stands at column 35, or after the name when a long bet pushes it further.
     int betPickCol = 35;
-    if (code.bet == Side::none) {
+    if (code.bet == Side::None) {
         con_.writeText("Bet:  None");
     } else {
         const std::string betOn = "Bet:  $" + console::screenNumber(game.bet) + " on ";
-        const std::string& name = code.bet == Side::home ? sides.homeName : sides.visitorName;
+        const std::string& name = code.bet == Side::Home ? sides.homeName : sides.visitorName;
         betPickCol = std::max(betPickCol, kBetCol + static_cast<int>((betOn + name).size()));
         con_.writeText(betOn + sideText(code.bet));
-        if (code.play != Side::none) {
+        if (code.play != Side::None) {
             con_.writeText("     ");
         }
     }
     con_.locate(kLinesRow, kPlayCol);
-    con_.writeText(code.play == Side::none ? std::string("Play:  None")
+    con_.writeText(code.play == Side::None ? std::string("Play:  None")
                                            : "Play: " + sideText(code.play));
 
-    const bool hasSide = code.bet != Side::none || code.play != Side::none;
+    const bool hasSide = code.bet != Side::None || code.play != Side::None;
     if (hasSide && sides.homeSpread == 0.0f) {
         write(con_, kLinesRow, betPickCol, color::kLightGrey, color::kBlue, " Pick 'em");
         write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
-        if (code.bet == Side::none) {
+        if (code.bet == Side::None) {
             con_.fillRect(kLinesRow, 35, kLinesRow, 43, kFrameAttr);
-        } else if (code.play == Side::none) {
+        } else if (code.play == Side::None) {
             con_.fillRect(kLinesRow, 63, kLinesRow, 70, kFrameAttr);
         }
     }
@@ -341,19 +345,19 @@ WeekReview::Confirm WeekReview::confirmScores() {
     for (;;) {
         const KeyPress press = con_.waitKey(range, session_.mouseState);
         if (press.key == console::kF10) {
-            return Confirm::quit;
+            return Confirm::Quit;
         }
         if (isKey(press.key, 'Y')) {
             restore();
-            return Confirm::yes;
+            return Confirm::Yes;
         }
         if (isKey(press.key, 'N') || press.key == console::kEsc) {
             restore();
-            return Confirm::again;
+            return Confirm::Again;
         }
         if (isKey(press.key, 'S')) {
             restore();
-            return Confirm::skip;
+            return Confirm::Skip;
         }
         con_.errorBeep();
     }
@@ -416,16 +420,16 @@ WeekReview::Step WeekReview::gameMenu() {
     for (;;) {
         const KeyPress press = con_.waitKey(range, session_.mouseState);
         if (press.key == console::kF10) {
-            return Step::quit;
+            return Step::Quit;
         }
         if (isKey(press.key, 'N')) {
             write(con_, kPromptRow, kGameKeyEchoCol, color::kBlack + color::kBlink,
                   color::kLightGrey, press.key);
             con_.setColor(color::kLightGrey, color::kBlue);
-            return Step::nextGame;
+            return Step::NextGame;
         }
         if (press.key == console::kEnter || isKey(press.key, 'P')) {
-            return Step::nextGame;
+            return Step::NextGame;
         }
         if (press.key == console::kTab) {
             stats_.toggleStatsView();
@@ -456,9 +460,9 @@ reports::SummaryInput WeekReview::resultsSheet() const {
         line.spread = game.spread;
         line.gameCode = game.gameCode;
         const Side bet = decodeGameCode(game.gameCode).bet;
-        if (bet != Side::none && game.hasValidTeams()) {
-            const int team = bet == Side::home ? game.home : game.visitor;
-            const int opponent = bet == Side::home ? game.visitor : game.home;
+        if (bet != Side::None && game.hasValidTeams()) {
+            const int team = bet == Side::Home ? game.home : game.visitor;
+            const int opponent = bet == Side::Home ? game.visitor : game.home;
             line.bet = game.bet;
             line.betTeam = league::upperCase(names.teamName(team));
             line.betOpponent = league::upperCase(names.teamName(opponent));
@@ -518,20 +522,20 @@ ReviewOutcome WeekReview::finalMenu() {
     for (;;) {
         const KeyPress press = con_.waitKey(range, session_.mouseState);
         if (press.key == console::kF10) {
-            return ReviewOutcome::quit;
+            return ReviewOutcome::Quit;
         }
         if (isKey(press.key, 'P') || press.key == console::kEnter) {
             write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
                   press.key == console::kEnter ? std::string("P") : press.key);
             con_.waitTicks(kPrintEchoTicks);
             if (reports::printWeekResults(con_, resultsSheet()) == reports::PrintAnswer::Quit) {
-                return ReviewOutcome::quit;
+                return ReviewOutcome::Quit;
             }
             drawFinalMenu(showMainMenu);
             continue;
         }
         if (showMainMenu && isKey(press.key, 'M')) {
-            return ReviewOutcome::mainMenu;
+            return ReviewOutcome::MainMenu;
         }
         if (press.key == console::kTab) {
             stats_.toggleStatsView();

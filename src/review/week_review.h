@@ -13,8 +13,8 @@ namespace linesmith::review {
 
 // How the review ended.
 enum class ReviewOutcome {
-    mainMenu,  // back to the main menu
-    quit,      // the user pressed F10
+    MainMenu,  // back to the main menu
+    Quit,      // the user pressed F10
 };
 
 // The main menu's label of the section, shown as the review screen's title.

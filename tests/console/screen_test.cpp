@@ -28,7 +28,7 @@ std::string repeated(const std::string& code, int n) {
     return out;
 }
 
-TEST(ScreenTest, AttributeCombinesColours) {
+TEST(ScreenTest, AttributeCombinesColors) {
     EXPECT_EQ(attribute(7, 1), 23);
     EXPECT_EQ(attribute(15, 1), 31);
     EXPECT_EQ(attribute(7, 4), 71);

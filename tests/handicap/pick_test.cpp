@@ -36,7 +36,7 @@ TEST(ComputePick, WorkedExampleFigureByFigure) {
     EXPECT_EQ(f.home.sumOfAverages, 21);     // floor(21.9281)
     EXPECT_EQ(f.pointsPerYardDiff, 3);
     EXPECT_EQ(f.sumOfAveragesDiff, 2);
-    EXPECT_EQ(f.playCode, PlayCode::noPlay);  // dPY equals VS
+    EXPECT_EQ(f.playCode, PlayCode::NoPlay);  // dPY equals VS
 }
 
 TEST(ComputePick, SpreadDecidesThePlay) {
@@ -45,18 +45,18 @@ TEST(ComputePick, SpreadDecidesThePlay) {
         PlayCode play;
     };
     const Case cases[] = {
-        {3, PlayCode::noPlay},     // dPY = 3 equals the spread
-        {3.5f, PlayCode::visitor}, // both 3 and 2 below 3.5
-        {1.5f, PlayCode::home},    // both above 1.5
-        {2, PlayCode::noPlay},     // dSA equals the spread
-        {2.5f, PlayCode::noPlay},  // the methods disagree
-        {-7, PlayCode::home},
-        {10, PlayCode::visitor},
+        {3, PlayCode::NoPlay},     // dPY = 3 equals the spread
+        {3.5f, PlayCode::Visitor}, // both 3 and 2 below 3.5
+        {1.5f, PlayCode::Home},    // both above 1.5
+        {2, PlayCode::NoPlay},     // dSA equals the spread
+        {2.5f, PlayCode::NoPlay},  // the methods disagree
+        {-7, PlayCode::Home},
+        {10, PlayCode::Visitor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.visitorSpread);
         EXPECT_EQ(computePick(workedExample(c.visitorSpread)).playCode, c.play);
-        EXPECT_EQ(Pick(workedExample(c.visitorSpread)), c.play);
+        EXPECT_EQ(playCodeOf(workedExample(c.visitorSpread)), c.play);
     }
 }
 
@@ -75,7 +75,7 @@ TEST(ComputePick, AllZeroTeamsProjectOnlyTheHomeAdvantage) {
     EXPECT_EQ(f.underOver, 2);  // floor(3 / 2 + .5)
     EXPECT_EQ(f.pointsPerYardDiff, 3);
     EXPECT_EQ(f.sumOfAveragesDiff, 0);
-    EXPECT_EQ(f.playCode, PlayCode::noPlay);
+    EXPECT_EQ(f.playCode, PlayCode::NoPlay);
 }
 
 TEST(ComputePick, ZeroDivisorsFallBackToTheNumerator) {
@@ -123,11 +123,11 @@ TEST(ComputePick, NoGamesToDivideByGivesNoFiguresAndNoPlay) {
         m.home.gamesPlayed = 0;
         const PickFigures f = computePick(m);
         EXPECT_FALSE(f.computable);
-        EXPECT_EQ(f.playCode, PlayCode::noPlay);
+        EXPECT_EQ(f.playCode, PlayCode::NoPlay);
         EXPECT_EQ(f.visitor.pointsPerYard, 0);
         EXPECT_EQ(f.home.pointsPerYard, 0);
         EXPECT_EQ(f.underOver, 0);
-        EXPECT_EQ(Pick(m), PlayCode::noPlay);
+        EXPECT_EQ(playCodeOf(m), PlayCode::NoPlay);
     }
 }
 
@@ -137,7 +137,7 @@ TEST(ComputePick, OverflowingTotalsGiveNoPlay) {
     m.home.stats.PTA = 3e38f;
     const PickFigures f = computePick(m);
     EXPECT_FALSE(f.computable);
-    EXPECT_EQ(f.playCode, PlayCode::noPlay);
+    EXPECT_EQ(f.playCode, PlayCode::NoPlay);
 }
 
 }  // namespace

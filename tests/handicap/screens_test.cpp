@@ -502,7 +502,7 @@ class RerunGameTest : public GameTest {
   protected:
     void SetUp() override {
         GameTest::SetUp();
-        week_.mode = Mode::rerun;
+        week_.mode = Mode::Rerun;
     }
     GameSetup stored(float spread, float homeAdvantage, float bet, int code) const {
         GameSetup s = setup();
@@ -638,7 +638,7 @@ TEST_F(PlaysTest, CommitWritesEveryRegularSlotAndAFreshHeader) {
     }
     {
         league::LeagueFile file = platform::openLeagueFile(dir_);
-        commitWeek(file, model_, Mode::selection);
+        commitWeek(file, model_, Mode::Selection);
     }
     for (int g = 1; g <= 12; ++g) {
         const float code = g == 4 ? 6.0f : 1.0f;

@@ -132,7 +132,7 @@ struct ExpectedGame {
     float homeField = 0;
     float bet = 0;
     int code = 0;
-    PlayCode play = PlayCode::noPlay;
+    PlayCode play = PlayCode::NoPlay;
 };
 ExpectedGame expectedGame(const league::ScheduleGame& game,
                           const std::function<league::TeamStats(int)>& totals,
@@ -150,7 +150,7 @@ ExpectedGame expectedGame(const league::ScheduleGame& game,
     e.home = game.home;
     e.visitor = game.visitor;
     e.play = computePick(m).playCode;
-    e.spread = e.play == PlayCode::visitor ? m.visitorSpread : -m.visitorSpread + 0.0f;
+    e.spread = e.play == PlayCode::Visitor ? m.visitorSpread : -m.visitorSpread + 0.0f;
     e.homeField = m.homeFieldAdvantage;
     e.bet = plan.amount.empty() ? 0.0f : std::stof(plan.amount);
     e.code = static_cast<int>(e.play) + (plan.betSide.empty() ? 0 : std::stoi(plan.betSide));
@@ -227,17 +227,17 @@ TEST_F(WeekTest, WeekOneFromTheMainMenuToThePlaysScreenAndTheLeagueFileAfterward
     // The plays screen lists the plays in the order of the games.
     int row = 6;
     for (const ExpectedGame& e : expected) {
-        if (e.play == PlayCode::noPlay) {
+        if (e.play == PlayCode::NoPlay) {
             continue;
         }
-        const int team = e.play == PlayCode::visitor ? e.visitor : e.home;
-        const int other = e.play == PlayCode::visitor ? e.home : e.visitor;
+        const int team = e.play == PlayCode::Visitor ? e.visitor : e.home;
+        const int other = e.play == PlayCode::Visitor ? e.home : e.visitor;
         const std::string name = std::string(league::fixedTeamName(team));
-        const std::string shownName = e.play == PlayCode::visitor ? league::titleCase(name) : name;
+        const std::string shownName = e.play == PlayCode::Visitor ? league::titleCase(name) : name;
         EXPECT_EQ(r.text(row, 21, 8), shownName) << "row " << row << "\n" << r.dump();
         const std::string opponent = std::string(league::fixedTeamName(other));
         EXPECT_EQ(r.text(row, 45, 8),
-                  e.play == PlayCode::visitor ? opponent : league::titleCase(opponent));
+                  e.play == PlayCode::Visitor ? opponent : league::titleCase(opponent));
         ++row;
     }
     EXPECT_EQ(r.text(4, 18, 12), "There Are " + console::numberText(row - 6).substr(0, 2))
@@ -549,7 +549,7 @@ struct SeasonCount {
         pointsAgainst[static_cast<std::size_t>(g.visitor)] += static_cast<float>(home);
         profit += r.profitChange;
         correctBets += r.correctBet ? 1 : 0;
-        totals.seasonBets += betSideOfCode(g.gameCode) != kNoBet ? 1 : 0;
+        totals.seasonBets += league::decodeGameCode(g.gameCode).bet != league::Side::None ? 1 : 0;
         totals.seasonPicks += g.gameCode >= 4 ? 1 : 0;
         totals.seasonCorrectPicks += r.correctPick ? 1 : 0;
         totals.seasonBetPushes += r.betPush ? 1 : 0;

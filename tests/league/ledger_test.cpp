@@ -22,17 +22,17 @@ LedgerGame storedGame(int week, int game, int visitor, int home, float homeSprea
     row.homeField = 3;
     row.pointsPerYard = LedgerProjection{21, 24};
     row.sumOfAverages = LedgerProjection{19, 21};
-    row.play = LedgerSide::visitor;
-    row.betSide = LedgerSide::home;
+    row.play = LedgerSide::Visitor;
+    row.betSide = LedgerSide::Home;
     row.bet = 50;
     row.vigPercent = 10;
     return row;
 }
 
 LedgerGame reviewed(LedgerGame row, int visitorScore, int homeScore, std::int64_t cents) {
-    row.kind = LedgerKind::result;
-    row.result = LedgerResult{visitorScore,        homeScore,          LedgerCover::visitor,
-                              LedgerOutcome::lost, LedgerOutcome::won, cents};
+    row.kind = LedgerKind::Result;
+    row.result = LedgerResult{visitorScore,        homeScore,          LedgerCover::Visitor,
+                              LedgerOutcome::Lost, LedgerOutcome::Won, cents};
     return row;
 }
 
@@ -53,8 +53,8 @@ TEST(Ledger, StoredWeekAndResultRoundTripWithTheirExactLines) {
     LedgerGame second = storedGame(1, 2, 28, 1, 0);
     second.pointsPerYard.reset();
     second.sumOfAverages.reset();
-    second.play = LedgerSide::none;
-    second.betSide = LedgerSide::none;
+    second.play = LedgerSide::None;
+    second.betSide = LedgerSide::None;
     second.bet = 0;
     recordStoredWeek(storage, {first, second});
     recordResult(storage, reviewed(first, 24, 20, -5500));
@@ -96,7 +96,7 @@ TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
         storage.contents = whole + torn.substr(0, cut);
         const Ledger ledger = readLedger(storage);
         ASSERT_EQ(ledger.games.size(), 1u) << "cut at " << cut;
-        EXPECT_EQ(ledger.games[0].kind, LedgerKind::stored) << "cut at " << cut;
+        EXPECT_EQ(ledger.games[0].kind, LedgerKind::Stored) << "cut at " << cut;
     }
     // The next row goes where the torn one began.
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
@@ -202,25 +202,25 @@ TEST(Ledger, DroppedMarksTheListedUnreviewedGamesAndKeepsTheirData) {
     const Ledger ledger = readLedger(storage);
     ASSERT_EQ(ledger.games.size(), 4u);
     LedgerGame expected = storedGame(3, 1, 1, 2, -1);
-    expected.kind = LedgerKind::dropped;
+    expected.kind = LedgerKind::Dropped;
     EXPECT_EQ(ledger.games[0], expected);
-    EXPECT_EQ(ledger.games[1].kind, LedgerKind::result) << "reviewed and not listed";
-    EXPECT_EQ(ledger.games[2].kind, LedgerKind::dropped);
+    EXPECT_EQ(ledger.games[1].kind, LedgerKind::Result) << "reviewed and not listed";
+    EXPECT_EQ(ledger.games[2].kind, LedgerKind::Dropped);
     expected = storedGame(3, 4, 7, 8, -4);
-    expected.kind = LedgerKind::dropped;
+    expected.kind = LedgerKind::Dropped;
     EXPECT_EQ(ledger.games[3], expected) << "its result left out";
 
     // The week selected again: its new games replace the dropped marks game by game.
     recordStoredWeek(storage, {storedGame(3, 1, 7, 8, 4)});
-    EXPECT_EQ(readLedger(storage).find(3, 1)->kind, LedgerKind::stored);
-    EXPECT_EQ(readLedger(storage).find(3, 3)->kind, LedgerKind::dropped);
+    EXPECT_EQ(readLedger(storage).find(3, 1)->kind, LedgerKind::Stored);
+    EXPECT_EQ(readLedger(storage).find(3, 3)->kind, LedgerKind::Dropped);
 }
 
 TEST(Ledger, AGameOfFootballDatBecomesARowWithItsHomeSpread) {
     GameRecord record{12, 5, 3.5f, 3, 40, 8, 'N'};  // visitor play, bet on the home team
     const LedgerGame row = ledgerGameFromRecord(4, 2, "09/29/91", record, 10);
-    EXPECT_EQ(row.play, LedgerSide::visitor);
-    EXPECT_EQ(row.betSide, LedgerSide::home);
+    EXPECT_EQ(row.play, LedgerSide::Visitor);
+    EXPECT_EQ(row.betSide, LedgerSide::Home);
     EXPECT_EQ(row.homeSpread, -3.5f) << "the visitor's +3.5 is the home team's -3.5";
     EXPECT_EQ(row.gameCode(), 8);
     EXPECT_EQ(row.storedSpread(), 3.5f);

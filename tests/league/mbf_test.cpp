@@ -40,7 +40,7 @@ TEST(Mbf, RoundTripOverSampledBitPatterns) {
     for (std::uint64_t pattern = 0; pattern <= 0xFFFFFFFFull; pattern += 4093) {
         const auto bits = static_cast<std::uint32_t>(pattern);
         const float value = std::bit_cast<float>(bits);
-        if (classifyForMbf(value) != MbfFit::exact) {
+        if (classifyForMbf(value) != MbfFit::Exact) {
             continue;
         }
         ++exactSeen;
@@ -91,18 +91,18 @@ TEST(Mbf, ValuesOutsideTheFormat) {
         MbfBytes bytes;
     };
     const Case cases[] = {
-        {std::ldexp(1.0f, 127), MbfFit::tooLarge, largest},
-        {std::numeric_limits<float>::max(), MbfFit::tooLarge, largest},
-        {inf, MbfFit::tooLarge, largest},
-        {-inf, MbfFit::tooLarge, largestNegative},
-        {-std::ldexp(1.5f, 127), MbfFit::tooLarge, largestNegative},
-        {std::nextafter(std::ldexp(1.0f, 127), 0.0f), MbfFit::exact, largest},
-        {std::numeric_limits<float>::quiet_NaN(), MbfFit::notANumber, zero},
-        {-0.0f, MbfFit::zero, zero},
-        {std::numeric_limits<float>::denorm_min(), MbfFit::tooSmall, zero},
-        {std::nextafter(smallestMbf, 0.0f), MbfFit::tooSmall, zero},
-        {smallestMbf, MbfFit::exact, {0x00, 0x00, 0x00, 0x01}},
-        {-smallestMbf, MbfFit::exact, {0x00, 0x00, 0x80, 0x01}},
+        {std::ldexp(1.0f, 127), MbfFit::TooLarge, largest},
+        {std::numeric_limits<float>::max(), MbfFit::TooLarge, largest},
+        {inf, MbfFit::TooLarge, largest},
+        {-inf, MbfFit::TooLarge, largestNegative},
+        {-std::ldexp(1.5f, 127), MbfFit::TooLarge, largestNegative},
+        {std::nextafter(std::ldexp(1.0f, 127), 0.0f), MbfFit::Exact, largest},
+        {std::numeric_limits<float>::quiet_NaN(), MbfFit::NotANumber, zero},
+        {-0.0f, MbfFit::Zero, zero},
+        {std::numeric_limits<float>::denorm_min(), MbfFit::TooSmall, zero},
+        {std::nextafter(smallestMbf, 0.0f), MbfFit::TooSmall, zero},
+        {smallestMbf, MbfFit::Exact, {0x00, 0x00, 0x00, 0x01}},
+        {-smallestMbf, MbfFit::Exact, {0x00, 0x00, 0x80, 0x01}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

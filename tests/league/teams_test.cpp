@@ -19,11 +19,11 @@ TEST(Teams, FixedTableAndConferences) {
     int nfc = 0;
     for (int team = 1; team <= kTeamCount; ++team) {
         EXPECT_EQ(fixedTeamName(team).size(), 8u) << team;
-        nfc += teamConference(team) == Conference::nfc ? 1 : 0;
+        nfc += teamConference(team) == Conference::Nfc ? 1 : 0;
     }
     EXPECT_EQ(nfc, 14);
-    EXPECT_EQ(teamConference(1), Conference::nfc);
-    EXPECT_EQ(teamConference(3), Conference::afc);
+    EXPECT_EQ(teamConference(1), Conference::Nfc);
+    EXPECT_EQ(teamConference(3), Conference::Afc);
 }
 
 TEST(Teams, TitleCaseAndTheNameTable) {
@@ -88,7 +88,7 @@ TEST(History, ChartOrderAndFigures) {
     std::set<int> teams;
     for (std::size_t i = 0; i < history.size(); ++i) {
         teams.insert(history[i].team);
-        EXPECT_EQ(teamConference(history[i].team), i < 14 ? Conference::nfc : Conference::afc)
+        EXPECT_EQ(teamConference(history[i].team), i < 14 ? Conference::Nfc : Conference::Afc)
             << "entry " << i + 1;
     }
     EXPECT_EQ(teams.size(), 28u);

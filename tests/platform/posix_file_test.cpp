@@ -45,7 +45,7 @@ std::span<const std::uint8_t> asBytes(const std::string& text) {
 
 TEST_F(PosixFile, ReadsAtOffsetsAndShortAtTheEnd) {
     writeFile("FOOTBALL.DAT", "0123456789");
-    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readOnly);
+    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadOnly);
     EXPECT_EQ(file->size(), 10u);
     EXPECT_EQ(file->name(), "FOOTBALL.DAT");
     std::array<std::uint8_t, 4> out{};
@@ -57,7 +57,7 @@ TEST_F(PosixFile, ReadsAtOffsetsAndShortAtTheEnd) {
 
 TEST_F(PosixFile, WritesGrowTheFileAndReachItAtOnce) {
     writeFile("FOOTBALL.DAT", "abc");
-    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readWrite);
+    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadWrite);
     file->writeAt(1, asBytes("XY"));
     file->writeAt(6, asBytes("Z"));
     EXPECT_EQ(readFile("FOOTBALL.DAT"), std::string("aXY\0\0\0Z", 7));
@@ -69,7 +69,7 @@ TEST_F(PosixFile, WriteSurvivesTheProcessBeingKilledRightAfter) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readWrite);
+        auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadWrite);
         file->writeAt(0, asBytes("written"));
         ::kill(::getpid(), SIGKILL);
         ::_exit(0);
@@ -82,7 +82,7 @@ TEST_F(PosixFile, WriteSurvivesTheProcessBeingKilledRightAfter) {
 
 TEST_F(PosixFile, OpenErrorsNameTheFile) {
     try {
-        PosixRecordFile::open(dir_ / "SCHEDULE.91", FileAccess::readOnly);
+        PosixRecordFile::open(dir_ / "SCHEDULE.91", FileAccess::ReadOnly);
         FAIL() << "a missing file opened";
     } catch (const league::LeagueFileError& error) {
         EXPECT_NE(std::string(error.what()).find("\"SCHEDULE.91\""), std::string::npos)
@@ -92,24 +92,24 @@ TEST_F(PosixFile, OpenErrorsNameTheFile) {
     // does not block the open).
     writeFile("real", "x");
     std::filesystem::create_symlink(dir_ / "real", dir_ / "FOOTBALL.DAT");
-    EXPECT_THROW(PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readWrite),
+    EXPECT_THROW(PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadWrite),
                  league::LeagueFileError);
     std::filesystem::create_directory(dir_ / "1990FOOT.DAT");
-    EXPECT_THROW(PosixRecordFile::open(dir_ / "1990FOOT.DAT", FileAccess::readOnly),
+    EXPECT_THROW(PosixRecordFile::open(dir_ / "1990FOOT.DAT", FileAccess::ReadOnly),
                  league::LeagueFileError);
     ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);
-    EXPECT_THROW(PosixRecordFile::open(dir_ / "fifo", FileAccess::readOnly),
+    EXPECT_THROW(PosixRecordFile::open(dir_ / "fifo", FileAccess::ReadOnly),
                  league::LeagueFileError);
 }
 
 TEST_F(PosixFile, FailedWritesAreReported) {
     writeFile("FOOTBALL.DAT", "abc");
-    auto readOnly = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readOnly);
+    auto readOnly = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadOnly);
     EXPECT_THROW(readOnly->writeAt(0, asBytes("x")), league::LeagueFileError);
     EXPECT_EQ(readFile("FOOTBALL.DAT"), "abc");
 
     // A file that cannot grow (as on a full disk): the write fails and says so.
-    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::readWrite);
+    auto file = PosixRecordFile::open(dir_ / "FOOTBALL.DAT", FileAccess::ReadWrite);
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto previous = ::signal(SIGXFSZ, SIG_IGN);

@@ -206,10 +206,10 @@ class TerminalModel {
     bool scrolled_ = false;
 };
 
-Look expectedLook(ColourDepth depth, std::uint8_t attr) {
+Look expectedLook(ColorDepth depth, std::uint8_t attr) {
     const CellLook look = lookOf(depth, attr);
-    const PairColours pc = pairColours(depth, look.pair);
-    return {terminalColour(depth, pc.foreground), terminalColour(depth, pc.background), look.bold,
+    const PairColors pc = pairColors(depth, look.pair);
+    return {terminalColor(depth, pc.foreground), terminalColor(depth, pc.background), look.bold,
             look.blink, look.reverse};
 }
 
@@ -220,7 +220,7 @@ void expectShows(const TerminalModel& t, const Frame& f, int top, int left, int 
         std::pair<std::array<std::string, 256>, std::array<Look, 256>> tables;
         for (int i = 0; i < 256; ++i) {
             tables.first[i] = utf8Encode(cp437ToUnicode(static_cast<std::uint8_t>(i)));
-            tables.second[i] = expectedLook(ColourDepth::TwoFiftySix, static_cast<std::uint8_t>(i));
+            tables.second[i] = expectedLook(ColorDepth::TwoFiftySix, static_cast<std::uint8_t>(i));
         }
         return tables;
     }();
@@ -256,15 +256,15 @@ TEST(ScreenWriter, ModelledTerminalShowsEveryFrameOfARandomSession) {
     struct Case {
         int rows;
         int cols;
-        bool backColourErase;
+        bool backColorErase;
         bool saveRestore;
     };
     for (const Case& c :
          {Case{25, 80, true, true}, Case{30, 100, false, true}, Case{25, 81, true, false}}) {
         const std::string name = std::to_string(c.cols) + "x" + std::to_string(c.rows);
         TerminalStrings strings = xtermStrings(c.saveRestore);
-        strings.backColourErase = c.backColourErase;
-        ScreenWriter writer(strings, ColourDepth::TwoFiftySix, true);
+        strings.backColorErase = c.backColorErase;
+        ScreenWriter writer(strings, ColorDepth::TwoFiftySix, true);
         writer.resize(c.rows, c.cols);
         TerminalModel term(c.rows, c.cols);
         std::mt19937 random(7);
@@ -329,7 +329,7 @@ Frame clockScreen(const std::string& clock) {
 }
 
 TEST(ScreenWriter, ClockSecondCostsItsDigitsOneAddressAndTheCursorsSaveAndRestore) {
-    ScreenWriter writer(xtermStrings(), ColourDepth::TwoFiftySix, true);
+    ScreenWriter writer(xtermStrings(), ColorDepth::TwoFiftySix, true);
     writer.resize(25, 80);
     writer.present(clockScreen("10:59:57 am"));
     writer.present(clockScreen("10:59:58 am"));  // the clock's colours saved with the cursor
@@ -356,8 +356,8 @@ TEST(ScreenWriter, ClockSecondCostsItsDigitsOneAddressAndTheCursorsSaveAndRestor
     EXPECT_EQ(writer.present(hidden), "2");
 }
 
-TEST(ScreenWriter, ModesAreSwitchedOffByAResetAndColoursSetAgain) {
-    ScreenWriter writer(xtermStrings(), ColourDepth::TwoFiftySix, true);
+TEST(ScreenWriter, ModesAreSwitchedOffByAResetAndColorsSetAgain) {
+    ScreenWriter writer(xtermStrings(), ColorDepth::TwoFiftySix, true);
     writer.resize(25, 80);
     Frame f;
     for (Cell& cell : f.cells) {
@@ -371,7 +371,7 @@ TEST(ScreenWriter, ModesAreSwitchedOffByAResetAndColoursSetAgain) {
 }
 
 TEST(ScreenWriter, TooSmallTerminalShowsTheRequestUntilItGrows) {
-    ScreenWriter writer(xtermStrings(), ColourDepth::TwoFiftySix, true);
+    ScreenWriter writer(xtermStrings(), ColorDepth::TwoFiftySix, true);
     writer.resize(20, 60);
     TerminalModel small(20, 60);
     small.feed(writer.present(clockScreen("10:00:00 am")));

@@ -82,9 +82,9 @@ class TmuxSession {
         return runCommand(argv, {}, 5s);
     }
 
-    std::string capture(bool colours = false) {
+    std::string capture(bool colors = false) {
         std::vector<std::string> args = {"capture-pane", "-p", "-t", "demo"};
-        if (colours) {
+        if (colors) {
             args.push_back("-e");
         }
         return tmux(args).output;
@@ -165,7 +165,7 @@ std::map<std::string, std::string> readStats(const fs::path& file) {
             GTEST_SKIP() << "tmux is not installed"; \
     } while (0)
 
-TEST(TerminalInTmux, BoxCharactersColoursKeysAndClicksArrive) {
+TEST(TerminalInTmux, BoxCharactersColorsKeysAndClicksArrive) {
     REQUIRE_TMUX();
     const fs::path stats = fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "keys.stats";
     fs::remove(stats);
@@ -182,15 +182,15 @@ TEST(TerminalInTmux, BoxCharactersColoursKeysAndClicksArrive) {
 
     // The VGA palette: bright white on blue (#FFFFFF on #0000AA), white on red,
     // black on light grey, blinking text.
-    std::vector<std::string> coloured = splitLines(s.capture(true));
-    ASSERT_GE(coloured.size(), 11u);
-    EXPECT_NE(coloured[0].find("\x1b[38;5;231m\x1b[48;5;19m  Linesmith terminal demo"),
+    std::vector<std::string> colored = splitLines(s.capture(true));
+    ASSERT_GE(colored.size(), 11u);
+    EXPECT_NE(colored[0].find("\x1b[38;5;231m\x1b[48;5;19m  Linesmith terminal demo"),
               std::string::npos)
-        << coloured[0];
-    EXPECT_NE(coloured[2].find("\x1b[48;5;124m╔"), std::string::npos) << coloured[2];
-    EXPECT_NE(coloured[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos)
-        << coloured[10];
-    EXPECT_NE(coloured[10].find("\x1b[5m"), std::string::npos) << coloured[10];
+        << colored[0];
+    EXPECT_NE(colored[2].find("\x1b[48;5;124m╔"), std::string::npos) << colored[2];
+    EXPECT_NE(colored[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos)
+        << colored[10];
+    EXPECT_NE(colored[10].find("\x1b[5m"), std::string::npos) << colored[10];
 
     s.keys({"F1", "F10", "Up", "Down", "Escape", "Enter", "BSpace", "Tab", "a", "7"});
     s.raw("\x1b[[A");                     // F1 of the Linux console
@@ -216,21 +216,21 @@ TEST(TerminalInTmux, BoxCharactersColoursKeysAndClicksArrive) {
     EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}"), "000");
 }
 
-TEST(TerminalInTmux, EightColourTerminalShowsBrightColoursInBold) {
+TEST(TerminalInTmux, EightColorTerminalShowsBrightColorsInBold) {
     REQUIRE_TMUX();
     TmuxSession s("eight", 80, 25, fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "eight.stats", {},
                   "screen");
     ASSERT_TRUE(s.started());
     ASSERT_TRUE(s.waitFor("Keys:"));
-    std::vector<std::string> coloured = splitLines(s.capture(true));
-    ASSERT_GE(coloured.size(), 11u);
+    std::vector<std::string> colored = splitLines(s.capture(true));
+    ASSERT_GE(colored.size(), 11u);
     // Bright white on blue: white in bold on the terminal's blue (ANSI 4, VGA 1).
-    EXPECT_NE(coloured[0].find("\x1b[1m\x1b[37m\x1b[44m  Linesmith terminal demo"),
+    EXPECT_NE(colored[0].find("\x1b[1m\x1b[37m\x1b[44m  Linesmith terminal demo"),
               std::string::npos)
-        << coloured[0];
-    EXPECT_NE(coloured[2].find("\x1b[41m╔"), std::string::npos) << coloured[2];  // red is ANSI 1
-    EXPECT_NE(coloured[10].find("\x1b[1;5mBLINK"), std::string::npos) << coloured[10];
-    EXPECT_NE(coloured[10].find("\x1b[30m\x1b[47mF10"), std::string::npos) << coloured[10];
+        << colored[0];
+    EXPECT_NE(colored[2].find("\x1b[41m╔"), std::string::npos) << colored[2];  // red is ANSI 1
+    EXPECT_NE(colored[10].find("\x1b[1;5mBLINK"), std::string::npos) << colored[10];
+    EXPECT_NE(colored[10].find("\x1b[30m\x1b[47mF10"), std::string::npos) << colored[10];
 }
 
 TEST(TerminalInTmux, LoneEscAnswersAtOnce) {

@@ -60,7 +60,7 @@ class StoreWeekTest : public ::testing::Test {
         auto device = std::make_unique<league::MemoryRecordDevice>("FOOTBALL.DAT", Bytes(before));
         const league::MemoryRecordDevice& copy = *device;
         league::LeagueFile week(std::move(device));
-        commitWeek(week, model_, handicap::Mode::selection);
+        commitWeek(week, model_, handicap::Mode::Selection);
         return copy.bytes();
     }
 
@@ -73,7 +73,7 @@ TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
     // A second name for the file as it was: a week written into it in place would show here.
     fs::create_hard_link(file(), dir_ / "before.dat");
 
-    storeWeek(dir_, model_, handicap::Mode::selection);
+    storeWeek(dir_, model_, handicap::Mode::Selection);
 
     EXPECT_EQ(readBytes(dir_ / "before.dat"), before);
     const Bytes after = readBytes(file());
@@ -90,7 +90,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     REQUIRE_PLAIN_USER_RIGHTS();
     const Bytes before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
-    EXPECT_THROW(storeWeek(dir_, model_, handicap::Mode::selection), league::LeagueFileError);
+    EXPECT_THROW(storeWeek(dir_, model_, handicap::Mode::Selection), league::LeagueFileError);
     EXPECT_EQ(readBytes(file()), before);
 }
 
@@ -98,7 +98,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
     fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: no disk space used
     try {
-        storeWeek(dir_, model_, handicap::Mode::selection);
+        storeWeek(dir_, model_, handicap::Mode::Selection);
         ADD_FAILURE() << "stored";
     } catch (const league::LeagueFileError& e) {
         EXPECT_NE(std::string(e.what()).find("too large for a league file"), std::string::npos)

@@ -252,7 +252,7 @@ TEST(SurroundingsTmux, LocalesThatAreNotUtf8StillShowTheBoxCharacters) {
     }
 }
 
-TEST(SurroundingsTmux, TerminalsWithoutMouseOrColoursWorkFromTheKeyboard) {
+TEST(SurroundingsTmux, TerminalsWithoutMouseOrColorsWorkFromTheKeyboard) {
     REQUIRE_TMUX();
     for (const char* term : {"vt100", "ansi"}) {
         SCOPED_TRACE(term);

@@ -90,7 +90,7 @@ TEST_F(PrinterPromptTest, PrinterSwitchedOnWithinEightSecondsPrintsWithoutAKey) 
     expectRestored();
 }
 
-TEST_F(PrinterPromptTest, WindowOpensAtItsPlaceWithItsColours) {
+TEST_F(PrinterPromptTest, WindowOpensAtItsPlaceWithItsColors) {
     drawBackground();
     printer_.setReady(false);
     terminal_.key(console::kEsc);

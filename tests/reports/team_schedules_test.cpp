@@ -206,7 +206,7 @@ TEST_F(SchedulesTest, ShortOrDamagedScheduleFileShowsOpenWeeks) {
     const testing::fs::path file = dir_ / "SCHEDULE.91";
     testing::fs::resize_file(file, (21 + 20) * 8);
     {
-        auto device = platform::PosixRecordFile::open(file, platform::FileAccess::readWrite);
+        auto device = platform::PosixRecordFile::open(file, platform::FileAccess::ReadWrite);
         const std::uint8_t game[] = {0x2C, 0x01, 2, 0, 0, 0, 0, 0};
         device->writeAt(21 * 8, game);
     }

@@ -37,14 +37,14 @@ struct Score {
     LedgerCover cover;
 };
 constexpr Score kScores[] = {
-    {-2, LedgerCover::home}, {-3.5f, LedgerCover::visitor}, {-3, LedgerCover::push}};
-constexpr LedgerSide kSides[] = {LedgerSide::none, LedgerSide::home, LedgerSide::visitor};
+    {-2, LedgerCover::Home}, {-3.5f, LedgerCover::Visitor}, {-3, LedgerCover::Push}};
+constexpr LedgerSide kSides[] = {LedgerSide::None, LedgerSide::Home, LedgerSide::Visitor};
 
 std::int64_t expectedCents(LedgerSide bet, LedgerCover cover, int amount, int vigPercent) {
-    if (bet == LedgerSide::none || cover == LedgerCover::push) {
+    if (bet == LedgerSide::None || cover == LedgerCover::Push) {
         return 0;
     }
-    const bool won = (bet == LedgerSide::home) == (cover == LedgerCover::home);
+    const bool won = (bet == LedgerSide::Home) == (cover == LedgerCover::Home);
     return won ? std::int64_t{amount} * 100 : -std::int64_t{amount} * (100 + vigPercent);
 }
 
@@ -68,7 +68,7 @@ TEST(LedgerSettlement, MoneyToTheCentOverStakesVigsCodesAndOutcomes) {
                                      std::to_string(score.homeSpread));
                         ASSERT_TRUE(settled.row.result.has_value());
                         const auto& r = *settled.row.result;
-                        EXPECT_EQ(settled.row.kind, league::LedgerKind::result);
+                        EXPECT_EQ(settled.row.kind, league::LedgerKind::Result);
                         EXPECT_EQ(r.cover, score.cover);
                         EXPECT_EQ(r.moneyCents, expectedCents(bet, score.cover, stake, vig));
                         // The same game as the review settles it from FOOTBALL.DAT's fields.
@@ -76,12 +76,12 @@ TEST(LedgerSettlement, MoneyToTheCentOverStakesVigsCodesAndOutcomes) {
                                                        stored.gameCode(), static_cast<float>(stake),
                                                        static_cast<float>(vig / 10) / 10.0f);
                         EXPECT_EQ(r.moneyCents, reviewCents(review)) << "the review's figure";
-                        EXPECT_EQ(r.bet == LedgerOutcome::won, review.correctBet);
-                        EXPECT_EQ(r.play == LedgerOutcome::won, review.correctPick);
-                        EXPECT_EQ(r.bet == LedgerOutcome::push, review.betPush);
-                        EXPECT_EQ(r.play == LedgerOutcome::push, review.pickPush);
-                        EXPECT_EQ(r.bet == LedgerOutcome::none, bet == LedgerSide::none);
-                        EXPECT_EQ(r.play == LedgerOutcome::none, play == LedgerSide::none);
+                        EXPECT_EQ(r.bet == LedgerOutcome::Won, review.correctBet);
+                        EXPECT_EQ(r.play == LedgerOutcome::Won, review.correctPick);
+                        EXPECT_EQ(r.bet == LedgerOutcome::Push, review.betPush);
+                        EXPECT_EQ(r.play == LedgerOutcome::Push, review.pickPush);
+                        EXPECT_EQ(r.bet == LedgerOutcome::None, bet == LedgerSide::None);
+                        EXPECT_EQ(r.play == LedgerOutcome::None, play == LedgerSide::None);
                     }
                 }
             }
@@ -92,7 +92,7 @@ TEST(LedgerSettlement, MoneyToTheCentOverStakesVigsCodesAndOutcomes) {
 TEST(LedgerSettlement, EveryLostStakeAtTenPerCentIsExactInCents) {
     for (int stake = 0; stake <= 99999; ++stake) {
         const auto settled =
-            settleLedgerGame(game(LedgerSide::none, LedgerSide::home, stake, 10, -3.5f), 24, 21);
+            settleLedgerGame(game(LedgerSide::None, LedgerSide::Home, stake, 10, -3.5f), 24, 21);
         ASSERT_EQ(settled.row.result->moneyCents, -std::int64_t{stake} * 110) << "stake " << stake;
         if (stake < 98304) {
             ASSERT_EQ(settled.row.result->moneyCents, reviewCents(settled.settled))
@@ -115,7 +115,7 @@ TEST(LedgerSettlement, AReviewedGameCarriesFootballDatsDataAndTheLedgersProjecti
     EXPECT_EQ(known.row.date, "10/06/91");
     EXPECT_EQ(known.row.pointsPerYard, stored.pointsPerYard);
     EXPECT_EQ(known.row.result->moneyCents, -4400);
-    EXPECT_EQ(known.row.result->play, LedgerOutcome::won);
+    EXPECT_EQ(known.row.result->play, LedgerOutcome::Won);
 
     // No row for the game (a season folder from before the ledger): the record's data alone.
     const auto unknown = reviewedLedgerGame(ledger, 5, 4, "10/06/91", record, 0, 24, 21);

@@ -127,17 +127,6 @@ TEST(SettleGame, SpreadsAndVig) {
     }
 }
 
-TEST(DecodeGameCode, BetAndPlaySides) {
-    const Side expectedBet[] = {Side::none, Side::home, Side::visitor};
-    for (int code = 1; code <= 9; ++code) {
-        const DecodedGameCode d = decodeGameCode(code);
-        EXPECT_EQ(d.bet, expectedBet[(code - 1) % 3]) << code;
-        EXPECT_EQ(d.play, expectedBet[(code - 1) / 3]) << code;
-    }
-    EXPECT_EQ(decodeGameCode(0).bet, Side::none);
-    EXPECT_EQ(decodeGameCode(12).play, Side::none);
-}
-
 TEST(BumpRecordText, GrowthAndTies) {
     struct Bump {
         const char* before;
@@ -145,19 +134,19 @@ TEST(BumpRecordText, GrowthAndTies) {
         const char* after;
     };
     const Bump cases[] = {
-        {"3-2-0   ", RecordBump::win, "4-2-0   "},
-        {"9-2-0   ", RecordBump::win, "10-2-0  "},
-        {"9-3-0   ", RecordBump::win, "10-3-0  "},
-        {"3-9-1   ", RecordBump::loss, "3-10-1  "},
-        {"10-10-1 ", RecordBump::loss, "10-11-1 "},
-        {"2-2-9   ", RecordBump::tie, "2-2-0   "},
-        {"0-0-0   ", RecordBump::tie, "0-0-1   "},
-        {"0-0-0", RecordBump::loss, "0-1-0   "},
+        {"3-2-0   ", RecordBump::Win, "4-2-0   "},
+        {"9-2-0   ", RecordBump::Win, "10-2-0  "},
+        {"9-3-0   ", RecordBump::Win, "10-3-0  "},
+        {"3-9-1   ", RecordBump::Loss, "3-10-1  "},
+        {"10-10-1 ", RecordBump::Loss, "10-11-1 "},
+        {"2-2-9   ", RecordBump::Tie, "2-2-0   "},
+        {"0-0-0   ", RecordBump::Tie, "0-0-1   "},
+        {"0-0-0", RecordBump::Loss, "0-1-0   "},
         // Texts without both separators start again from 0-0-0.
-        {"        ", RecordBump::win, "1-0-0   "},
-        {"garbage!", RecordBump::loss, "0-1-0   "},
-        {"", RecordBump::tie, "0-0-1   "},
-        {"\0\0\0\0\0\0\0\0", RecordBump::win, "1-0-0   "},
+        {"        ", RecordBump::Win, "1-0-0   "},
+        {"garbage!", RecordBump::Loss, "0-1-0   "},
+        {"", RecordBump::Tie, "0-0-1   "},
+        {"\0\0\0\0\0\0\0\0", RecordBump::Win, "1-0-0   "},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(bumpRecordText(c.before, c.which), c.after) << '"' << c.before << '"';

@@ -62,15 +62,15 @@ class LedgerReport : public ::testing::Test {
     // team) ends 10-14: won. Game 2 (EAGLES at CHIEFS) is still open.
     void writeSeason() {
         platform::FolderLedgerStorage storage(dir_);
-        const auto w1g1 = stored(1, 1, 5, 12, -3.5f, LedgerSide::visitor, LedgerSide::home, 50);
-        const auto w1g2 = stored(1, 2, 28, 1, 3, LedgerSide::home, LedgerSide::visitor, 100);
-        const auto w1g3 = stored(1, 3, 2, 3, -7, LedgerSide::none, LedgerSide::none, 0);
+        const auto w1g1 = stored(1, 1, 5, 12, -3.5f, LedgerSide::Visitor, LedgerSide::Home, 50);
+        const auto w1g2 = stored(1, 2, 28, 1, 3, LedgerSide::Home, LedgerSide::Visitor, 100);
+        const auto w1g3 = stored(1, 3, 2, 3, -7, LedgerSide::None, LedgerSide::None, 0);
         league::recordStoredWeek(storage, {w1g1, w1g2, w1g3});
         league::recordResult(storage, review::settleLedgerGame(w1g1, 20, 24).row);
         league::recordResult(storage, review::settleLedgerGame(w1g2, 17, 20).row);
         league::markDropped(storage, 1, {3});  // the unreviewed game only
-        const auto w2g1 = stored(2, 1, 12, 2, -1, LedgerSide::home, LedgerSide::home, 1234);
-        const auto w2g2 = stored(2, 2, 5, 28, 2.5f, LedgerSide::none, LedgerSide::visitor, 10);
+        const auto w2g1 = stored(2, 1, 12, 2, -1, LedgerSide::Home, LedgerSide::Home, 1234);
+        const auto w2g2 = stored(2, 2, 5, 28, 2.5f, LedgerSide::None, LedgerSide::Visitor, 10);
         league::recordStoredWeek(storage, {w2g1, w2g2});
         league::recordResult(storage, review::settleLedgerGame(w2g1, 14, 10).row);
     }

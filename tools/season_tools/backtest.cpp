@@ -19,7 +19,7 @@ struct SeasonLogs {
 
 // The program's game code for a play, with the bet placed on the side played.
 int codeOfPlay(handicap::PlayCode play) {
-    return play == handicap::PlayCode::home ? 5 : 9;
+    return play == handicap::PlayCode::Home ? 5 : 9;
 }
 
 std::string percentText(double percent) {
@@ -116,9 +116,9 @@ BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vect
         auto figures = handicap::computePick(matchup);
         ++line.games;
 
-        if (figures.playCode != handicap::PlayCode::noPlay) {
+        if (figures.playCode != handicap::PlayCode::NoPlay) {
             // Stored as a game record would hold it: the visitor's spread for a visitor play.
-            float storedSpread = figures.playCode == handicap::PlayCode::visitor
+            float storedSpread = figures.playCode == handicap::PlayCode::Visitor
                                      ? matchup.visitorSpread
                                      : game.homeSpread;
             auto result = review::settleGame(static_cast<float>(game.homeScore),
@@ -134,7 +134,7 @@ BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vect
             }
             one.units = result.profitChange;
             line.all.add(one);
-            (figures.playCode == handicap::PlayCode::home ? line.onHome : line.onVisitor).add(one);
+            (figures.playCode == handicap::PlayCode::Home ? line.onHome : line.onVisitor).add(one);
         }
 
         if (game.hasTotalLine && figures.computable) {

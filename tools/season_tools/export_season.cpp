@@ -98,7 +98,7 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
                   std::ostream& warnings) {
     const std::filesystem::path path = dir / league::kLeagueFileName;
     checkRegularFile(path);
-    league::LeagueFile file(platform::PosixRecordFile::open(path, platform::FileAccess::readOnly));
+    league::LeagueFile file(platform::PosixRecordFile::open(path, platform::FileAccess::ReadOnly));
     if (!file.isComplete()) {
         throw InputError("\"" + path.string() + "\" is malformed: it holds fewer than 45 records");
     }

@@ -33,16 +33,16 @@ namespace {
 
 void count(WonLostPushed& tally, league::LedgerOutcome outcome) {
     switch (outcome) {
-        case league::LedgerOutcome::won:
+        case league::LedgerOutcome::Won:
             ++tally.won;
             break;
-        case league::LedgerOutcome::lost:
+        case league::LedgerOutcome::Lost:
             ++tally.lost;
             break;
-        case league::LedgerOutcome::push:
+        case league::LedgerOutcome::Push:
             ++tally.pushed;
             break;
-        case league::LedgerOutcome::none:
+        case league::LedgerOutcome::None:
             break;
     }
 }
@@ -300,13 +300,13 @@ LedgerSummary summarizeLedger(const league::Ledger& ledger) {
         LedgerWeek& w = weeks[g.week];
         w.week = g.week;
         switch (g.kind) {
-            case league::LedgerKind::stored:
+            case league::LedgerKind::Stored:
                 ++w.open;
                 break;
-            case league::LedgerKind::dropped:
+            case league::LedgerKind::Dropped:
                 ++w.dropped;
                 break;
-            case league::LedgerKind::result:
+            case league::LedgerKind::Result:
                 ++w.reviewed;
                 if (g.result) {
                     count(w.bets, g.result->bet);
@@ -335,14 +335,14 @@ std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team) {
         t.home = g.home == team;
         t.opponent = t.home ? g.visitor : g.home;
         t.spread = t.home ? g.homeSpread : -g.homeSpread;
-        if (g.kind == league::LedgerKind::dropped) {
+        if (g.kind == league::LedgerKind::Dropped) {
             t.ats = "dropped";
         } else if (!g.result) {
             t.ats = "not reviewed";
-        } else if (g.result->cover == league::LedgerCover::push) {
+        } else if (g.result->cover == league::LedgerCover::Push) {
             t.ats = "push";
         } else {
-            t.ats = (g.result->cover == league::LedgerCover::home) == t.home ? "covered" : "failed";
+            t.ats = (g.result->cover == league::LedgerCover::Home) == t.home ? "covered" : "failed";
         }
         games.push_back(t);
     }

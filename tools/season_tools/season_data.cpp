@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -39,7 +40,7 @@ std::optional<float> parseTotal(std::string_view text) {
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
-        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::tooLarge) {
+        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::TooLarge) {
         return std::nullopt;
     }
     return value;
@@ -130,13 +131,13 @@ std::string teamLabel(int team) {
     return trimmed(league::fixedTeamName(team));
 }
 
-std::string sideLabel(review::Side side) {
+std::string sideLabel(league::Side side) {
     switch (side) {
-        case review::Side::home:
+        case league::Side::Home:
             return "home";
-        case review::Side::visitor:
+        case league::Side::Visitor:
             return "visitor";
-        case review::Side::none:
+        case league::Side::None:
             break;
     }
     return "none";
@@ -506,7 +507,7 @@ void dumpLeague(league::LeagueFile& file, std::ostream& out) {
            "mark\n";
     for (int slot = 1; slot <= league::kGameSlots; ++slot) {
         const league::GameRecord game = file.readGame(slot);
-        const review::DecodedGameCode sides = review::decodeGameCode(game.gameCode);
+        const league::DecodedGameCode sides = league::decodeGameCode(game.gameCode);
         const bool validCode = game.gameCode >= 1 && game.gameCode <= 9;
         out << rightAligned(std::to_string(slot), 5) << "  " << padded(teamLabel(game.visitor), 11)
             << padded(teamLabel(game.home), 11) << rightAligned(number(game.spread), 8)
@@ -613,7 +614,7 @@ void dumpSeason(const std::filesystem::path& dir, std::ostream& out) {
               static_cast<std::uintmax_t>(kTeamCount) * league::kPriorSeasonRecordLength);
     // Read only: the listing never changes the league file.
     league::LeagueFile league(platform::PosixRecordFile::open(dir / league::kLeagueFileName,
-                                                              platform::FileAccess::readOnly));
+                                                              platform::FileAccess::ReadOnly));
     dumpLeague(league, out);
     out << "\n";
     auto schedule = platform::openScheduleFile(dir);
