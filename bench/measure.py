@@ -293,19 +293,23 @@ def measure_week(args, season):
 class Pty:
     """The program on a pseudo-terminal of 80x25, with every byte's arrival time."""
 
-    def __init__(self, argv, cwd):
+    def __init__(self, argv, cwd, term="xterm-256color", sound="off"):
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(cwd)
-            os.environ["TERM"] = "xterm-256color"
-            os.environ["LINESMITH_SOUND"] = "off"
+            os.environ["TERM"] = term
+            if sound is None:
+                os.environ.pop("LINESMITH_SOUND", None)  # the default setting
+            else:
+                os.environ["LINESMITH_SOUND"] = sound
             os.execv(argv[0], argv)
         fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         self.pid, self.fd = pid, fd
         self.buffer = b""
 
-    def read_until(self, marker, timeout=5):
-        """Reads until marker is in the bytes read since the call; returns the time."""
+    def read_until(self, marker, timeout=5, keep=False):
+        """Reads until marker is in the bytes read since the call; returns the time (or,
+        with keep, the bytes read)."""
         seen = b""
         end = time.perf_counter() + timeout
         while time.perf_counter() < end:
@@ -317,18 +321,20 @@ class Pty:
                     break
                 seen += data
                 if marker in seen:
-                    return time.perf_counter()
+                    return seen if keep else time.perf_counter()
         raise RuntimeError(f"{marker!r} not seen; last bytes {seen[-200:]!r}")
 
     def drain(self, quiet=0.2):
+        """Reads until nothing comes for `quiet` seconds; returns the number of bytes read."""
+        count = 0
         while True:
             ready, _, _ = select.select([self.fd], [], [], quiet)
             if not ready:
-                return
+                return count
             try:
-                os.read(self.fd, 65536)
+                count += len(os.read(self.fd, 65536))
             except OSError:
-                return
+                return count
 
     def send(self, keys):
         os.write(self.fd, keys.encode())
@@ -346,6 +352,34 @@ class Pty:
 def percentile(values, p):
     values = sorted(values)
     return values[min(len(values) - 1, int(round(p / 100.0 * (len(values) - 1))))]
+
+
+def measure_startup(args, season, runs=20):
+    """Start-up to the first frame (p50 of `runs` starts) with the default sound setting
+    and with sound off, and the bytes a start-up sends until its first frame is complete
+    next to the bytes of that frame drawn again in full (after a resize signal), on a
+    terminal without background colour erase, where a blank screen costs a byte a cell."""
+    results = {}
+    for sound in (None, "off"):
+        times = []
+        for _ in range(runs):
+            started = time.perf_counter()
+            term = Pty([args.bin, "--date", "1991-09-01", "/S"], season, sound=sound)
+            try:
+                times.append((term.read_until(b"Linesmith") - started) * 1000)
+            finally:
+                term.close()
+        results[f"first frame p50 ms, sound {sound or 'default'}"] = statistics.median(times)
+    term = Pty([args.bin, "--date", "1991-09-01", "/S"], season, term="tmux-256color")
+    try:
+        first = term.read_until(b"Linesmith", keep=True)
+        startup = len(first) + term.drain(0.03)
+        os.kill(term.pid, signal.SIGWINCH)
+        results["start-up bytes"] = startup
+        results["full frame bytes"] = term.drain(0.1)
+    finally:
+        term.close()
+    return results
 
 
 def measure_pty(args, season):
@@ -403,16 +437,17 @@ def main():
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     with tempfile.TemporaryDirectory() as tmp:
-        for run in ("tmux", "pty", "week"):
+        for run in ("tmux", "pty", "week", "start"):
             season = os.path.join(tmp, run)
             subprocess.run([args.data_tool, "new", season], check=True, capture_output=True)
         idle = measure_idle(args, os.path.join(tmp, "tmux"))
         latency = measure_pty(args, os.path.join(tmp, "pty"))
         week = measure_week(args, os.path.join(tmp, "week"))
-    report(args, idle, latency, week)
+        startup = measure_startup(args, os.path.join(tmp, "start"))
+    report(args, idle, latency, week, startup)
 
 
-def report(args, idle, latency, week):
+def report(args, idle, latency, week, startup):
     print(f"Idle over {args.seconds:.0f} s (CPU % of one core; bytes to the terminal per second;"
           " least possible bytes per second: changed cells plus one cursor address)")
     clock_cpu = idle.get("tty-clock -s", (None,))[0]
@@ -441,6 +476,19 @@ def report(args, idle, latency, week):
             print(f"  {name:32s} median {value[0]:6.2f}   p99 {value[1]:6.2f}   [{target}]")
         else:
             print(f"  {name:32s} {value:.1f}")
+    print("Start-up (pseudo-terminal)")
+    frame = startup["full frame bytes"]
+    for name, value in startup.items():
+        target = ""
+        if name.startswith("first frame"):
+            target = f"   [p50 < 5 ms: {'met' if value < 5 else 'NOT MET'}]"
+        elif name == "start-up bytes":
+            # The terminal's mode strings (alternate screen, keypad, mouse) come on top.
+            ok = value <= frame + 200
+            target = (f"   [one full frame and the mode strings, <= {frame} + 200:"
+                      f" {'met' if ok else 'NOT MET'}]")
+        print(f"  {name:32s} {value:.1f}{target}" if isinstance(value, float)
+              else f"  {name:32s} {value}{target}")
     print("A whole week by keys (start-up, data entry of 28 teams, game selection, 14 spreads,"
           " 4 bets, plays, exit)")
     for name, value in week.items():

@@ -82,6 +82,26 @@ inline std::string columnsOf(const std::string& row, int col, int width) {
     return out;
 }
 
+// The tmux arguments that send SGR mouse reports of a button (0 left, 2 right) on the cell
+// at row r, column col to the pane "run": one report per character of `ends`, "M" a
+// press and "m" a release.
+inline std::vector<std::string> mouseReportKeys(int button, int r, int col,
+                                                const std::string& ends) {
+    std::string report;
+    for (char end : ends) {
+        char one[32];
+        std::snprintf(one, sizeof one, "\x1b[<%d;%d;%d%c", button, col, r, end);
+        report += one;
+    }
+    std::vector<std::string> args = {"send-keys", "-t", "run", "-H"};
+    for (unsigned char c : report) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        args.push_back(hex);
+    }
+    return args;
+}
+
 // The number of characters (not bytes) of a UTF-8 text.
 inline int columnCount(const std::string& text) {
     int count = 0;
@@ -168,20 +188,7 @@ class ProgramPane {
     // A click of the left button (or the right one) on the cell at row r, column col: the
     // press and the release as an SGR mouse report.
     void click(int r, int col, bool right = false) {
-        const int button = right ? 2 : 0;
-        std::string report;
-        for (char end : {'M', 'm'}) {
-            char one[32];
-            std::snprintf(one, sizeof one, "\x1b[<%d;%d;%d%c", button, col, r, end);
-            report += one;
-        }
-        std::vector<std::string> args = {"send-keys", "-t", "run", "-H"};
-        for (unsigned char c : report) {
-            char hex[3];
-            std::snprintf(hex, sizeof hex, "%02x", c);
-            args.push_back(hex);
-        }
-        tmux(args);
+        tmux(mouseReportKeys(right ? 2 : 0, r, col, "Mm"));
     }
 
     // Waits until the screen shows the text; the program draws within a few seconds.

@@ -20,42 +20,27 @@ void Clock::start(int row, int col, int attr, TimeOfDay now, Screen& screen) {
     col_ = col;
     attr_ = attr;
     time_ = now;
-    countdown_ = 1;
+    countdown_ = 1;  // the next second is looked for from the next tick on
     running_ = true;
-    advance(1, screen);  // the first text is the system time plus one second
-}
-
-void Clock::advance(std::uint64_t ticks, Screen& screen) {
-    if (!running_ || ticks == 0) {
-        return;
-    }
-    // The countdown reaches 0 once on the countdown-th tick and then every 18
-    // ticks; only the last second reached needs drawing.
-    const auto first = static_cast<std::uint64_t>(countdown_);
-    if (ticks < first) {
-        countdown_ -= static_cast<int>(ticks);
-        return;
-    }
-    const std::uint64_t seconds = 1 + (ticks - first) / kTicksPerSecond;
-    const std::uint64_t rest = (ticks - first) % kTicksPerSecond;
-    // A day has 86400 seconds: whole days change nothing.
-    for (std::uint64_t s = 0; s < seconds % 86400; ++s) {
-        addSecond();
-    }
-    countdown_ = kTicksPerSecond - static_cast<int>(rest);
     draw(screen);
 }
 
-void Clock::addSecond() {
-    if (++time_.second >= 60) {
-        time_.second = 0;
-        if (++time_.minute >= 60) {
-            time_.minute = 0;
-            if (++time_.hour >= 24) {
-                time_.hour = 0;
-            }
-        }
+void Clock::advance(std::uint64_t ticks, Screen& screen, const std::function<TimeOfDay()>& now) {
+    if (!running_ || ticks == 0) {
+        return;
     }
+    if (ticks < static_cast<std::uint64_t>(countdown_)) {
+        countdown_ -= static_cast<int>(ticks);
+        return;
+    }
+    const TimeOfDay t = now();
+    if (t == time_) {
+        countdown_ = 1;
+        return;
+    }
+    time_ = t;
+    countdown_ = kTicksPerSecond;
+    draw(screen);
 }
 
 void Clock::draw(Screen& screen) const {

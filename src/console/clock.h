@@ -1,6 +1,8 @@
-// The live on-screen clock: advances one second every 18 timer ticks.
+// The live on-screen clock: shows the system's time of day, paced by the timer ticks.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "console/screen.h"
@@ -11,6 +13,7 @@ struct TimeOfDay {
     int hour = 0;  // 0-23
     int minute = 0;
     int second = 0;
+    friend bool operator==(const TimeOfDay&, const TimeOfDay&) = default;
 };
 
 // The clock's 11-character text: 13:05:09 is "01:05:09 pm", 0:00:00 is "12:00:00 am".
@@ -20,20 +23,21 @@ class Clock {
   public:
     static constexpr int kTicksPerSecond = 18;
 
-    // Starts (or restarts) at (row, col) with the attribute, from the given time:
-    // the first text drawn is that time plus one second.
+    // Starts (or restarts) at (row, col) with the attribute and shows the given time.
     void start(int row, int col, int attr, TimeOfDay now, Screen& screen);
     // Stops; the last text stays on the screen.
     void stop() { running_ = false; }
     bool running() const { return running_; }
-    // Ticks until the next tick step that changes the text (while running).
+    // Ticks until the clock next looks at the time of day (while running).
     int ticksUntilChange() const { return countdown_; }
-    // Runs the tick step `ticks` times (does nothing while stopped).
-    void advance(std::uint64_t ticks, Screen& screen);
+    // Lets `ticks` ticks pass (nothing while stopped). When the clock is due to look,
+    // it shows `now()`: counting seconds from ticks would run fast (18 ticks are 0.99 s).
+    // Once a new second has shown it looks again 18 ticks later, and until the next one
+    // shows every tick, so that the text follows the second within a tick.
+    void advance(std::uint64_t ticks, Screen& screen, const std::function<TimeOfDay()>& now);
     const TimeOfDay& time() const { return time_; }
 
   private:
-    void addSecond();
     void draw(Screen& screen) const;
 
     bool running_ = false;

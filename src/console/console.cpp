@@ -1,6 +1,13 @@
 #include "console/console.h"
 
 namespace linesmith::console {
+namespace {
+
+TimeOfDay timeOfDay(const DateTime& t) {
+    return TimeOfDay{t.hour, t.minute, t.second};
+}
+
+}  // namespace
 
 Console::Console(Terminal& terminal, Speaker& speaker, Printer& printer, SystemServices& system)
     : terminal_(terminal),
@@ -18,7 +25,7 @@ void Console::showClock(int row, int col, int attr, int mode) {
     serviceTicks();  // the ticks before a start do not count for it
     if (mode == 1) {
         const DateTime t = services_.now();
-        clock_.start(row, col, attr, TimeOfDay{t.hour, t.minute, t.second}, screen_);
+        clock_.start(row, col, attr, timeOfDay(t), screen_);
     } else if (mode == 0) {
         clock_.stop();
     }
@@ -27,7 +34,7 @@ void Console::showClock(int row, int col, int attr, int mode) {
 void Console::serviceTicks() {
     const std::uint64_t now = terminal_.tickCount();
     if (now > lastTick_) {
-        clock_.advance(now - lastTick_, screen_);
+        clock_.advance(now - lastTick_, screen_, [this] { return timeOfDay(services_.now()); });
         lastTick_ = now;
     }
 }

@@ -79,7 +79,11 @@ class Console final : public Timing {
     void writeText(std::string_view text) { screen_.writeText(text); }
     void writeLine(std::string_view text) { screen_.writeLine(text); }
     void writeNumber(double value) { screen_.writeNumber(value); }
-    void clearScreen() { screen_.clearScreen(); }
+    // A cleared screen is a new one: presses made before it do not act on it.
+    void clearScreen() {
+        screen_.clearScreen();
+        input_.beginScreen();
+    }
     int cursorColumn() const { return screen_.cursorColumn(); }
     int cursorRow() const { return screen_.cursorRow(); }
     int readChar(int row, int col) const { return screen_.readChar(row, col); }

@@ -92,19 +92,13 @@ void Input::feed(const InputEvent& event) {
     const MouseReport& m = event.mouse;
     pointerRow_ = std::clamp(m.row, 1, kRows);
     pointerCol_ = std::clamp(m.col, 1, kCols);
-    // A press is latched until a hit test has seen it, so a click whose
-    // release arrives before the next test still counts, and counts once.
-    if (m.left && !left_) {
-        latchedLeft_ = true;
-    }
-    if (m.right && !right_) {
-        latchedRight_ = true;
-    }
-    if (latchedLeft_ || latchedRight_) {
-        if ((m.left && !left_) || (m.right && !right_)) {
-            latchedRow_ = pointerRow_;
-            latchedCol_ = pointerCol_;
-        }
+    // Only a button going down is a press; the right button pressed while the
+    // left one is held adds nothing (both down count as the left).
+    const bool leftPressed = m.left && !left_;
+    const bool rightPressed = m.right && !right_ && !m.left;
+    if ((leftPressed || rightPressed) && presses_.size() < kPressLimit) {
+        presses_.push_back(
+            Press{leftPressed ? kLeftButton : kRightButton, pointerRow_, pointerCol_});
     }
     left_ = m.left;
     right_ = m.right;
@@ -114,7 +108,8 @@ void Input::mouseReset(int& state, bool available) {
     present_ = available;
     state = available ? kMousePresent : kNoMouse;
     visibility_ = -1;
-    left_ = right_ = latchedLeft_ = latchedRight_ = false;
+    left_ = right_ = false;
+    presses_.clear();
 }
 
 void Input::mouseHide() {
@@ -150,17 +145,16 @@ void Input::hitTest(HotspotTableId id, int first, int count, int& row, int& col,
     if (!present_) {
         return;
     }
-    const bool latched = latchedLeft_ || latchedRight_;
-    const bool left = left_ || latchedLeft_;
-    const bool right = right_ || latchedRight_;
-    // A latched press is reported where it happened.
-    row = latched && !(left_ || right_) ? latchedRow_ : pointerRow_;
-    col = latched && !(left_ || right_) ? latchedCol_ : pointerCol_;
-    latchedLeft_ = latchedRight_ = false;
-    if (!left && !right) {
+    if (presses_.empty()) {
+        row = pointerRow_;
+        col = pointerCol_;
         return;
     }
-    button = left ? kLeftButton : kRightButton;
+    const Press press = presses_.front();
+    presses_.pop_front();
+    row = press.row;  // reported where it happened
+    col = press.col;
+    button = press.button;
     const int n = hitRecord(id, first, count, row, col);
     if (n == 0) {
         code = 0;
@@ -185,6 +179,7 @@ int Input::hitRecord(HotspotTableId id, int first, int count, int row, int col) 
 void Input::loadHotspots(HotspotTableId id, std::span<const Hotspot> records, int count) {
     const auto n = static_cast<std::size_t>(std::clamp(count, 0, static_cast<int>(records.size())));
     table(id).assign(records.first(n));
+    beginScreen();  // a screen loads its hotspots when it starts
     mouseShow();
 }
 

@@ -90,7 +90,7 @@ class Input {
     // Discards the waiting keys and any click no hit test has seen yet.
     void flushKeys() {
         keys_.clear();
-        latchedLeft_ = latchedRight_ = false;
+        presses_.clear();
     }
     // Replaces the buffer with the keys of the text ("\0" + scan code is one key);
     // at most 15 keys are kept; an empty text changes nothing.
@@ -123,15 +123,21 @@ class Input {
     int pointerFg() const { return pointerFg_; }
     int pointerBg() const { return pointerBg_; }
 
-    // Button state now (a press not yet seen by a hit test still counts as down).
-    bool leftDown() const { return left_ || latchedLeft_; }
-    bool rightDown() const { return right_ || latchedRight_; }
+    // Button state now.
+    bool leftDown() const { return left_; }
+    bool rightDown() const { return right_; }
+
+    // A new screen starts, or a prompt hands back to its caller: presses made
+    // before it do not act on it (a button still held acts nowhere any more).
+    void beginScreen() { presses_.clear(); }
 
     // The hit test over `count` records of the table from record `first`.
     // Without a mouse nothing changes. Otherwise row and col get the pointer's
-    // cell; when a button is down, button gets 1 (left, also with both) or 2
-    // and code the code of the last matching record (its position in the range
-    // when negative), or 0 when none matches.
+    // cell. A press that no hit test has taken yet is taken: row and col get
+    // its cell, button 1 (left, also with both) or 2, and code the code of
+    // the last matching record (its position in the range when negative), or
+    // 0 when none matches. Each press acts once: a button held down is not
+    // seen again, so holding never repeats.
     void hitTest(HotspotTableId table, int first, int count, int& row, int& col, int& button,
                  int& code);
 
@@ -162,11 +168,15 @@ class Input {
     int pointerBg_ = -2;
     bool left_ = false;
     bool right_ = false;
-    // A press that ended before any hit test saw it: it still counts once.
-    bool latchedLeft_ = false;
-    bool latchedRight_ = false;
-    int latchedRow_ = 1;
-    int latchedCol_ = 1;
+    // Presses no hit test has taken yet, oldest first: a quick click whose
+    // release came before the next test still counts, and counts once.
+    struct Press {
+        int button = kLeftButton;
+        int row = 1;
+        int col = 1;
+    };
+    static constexpr std::size_t kPressLimit = 4;
+    std::deque<Press> presses_;
     HotspotTable main_;
     HotspotTable list_;
     HotspotTable second_;

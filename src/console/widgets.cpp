@@ -46,10 +46,24 @@ bool isDigit(std::string_view key) {
     return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
 }
 
+// When a prompt returns, its caller's screen is showing again: a press made
+// on the prompt (its button perhaps still held) does not act there too.
+class HandBack {
+  public:
+    explicit HandBack(Console& con) : con_(con) {}
+    HandBack(const HandBack&) = delete;
+    HandBack& operator=(const HandBack&) = delete;
+    ~HandBack() { con_.input().beginScreen(); }
+
+  private:
+    Console& con_;
+};
+
 }  // namespace
 
 std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg, int bg,
                         bool signAndPoint, int mouseState) {
+    const HandBack handBack(con);
     const std::string clearing(static_cast<std::size_t>(std::max(maxLen - 1, 0)), ' ');
     HotspotRange keypad;
     keypad.table = HotspotTableId::Main;
@@ -188,6 +202,7 @@ void showChoice(Console& con, bool yes) {
 }  // namespace
 
 char yesNo(Console& con, int& mouseState, char start) {
+    const HandBack handBack(con);
     if (mouseState != kNoMouse) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
@@ -301,6 +316,7 @@ bool offerRetry(Console& con, int& mouseState, std::string_view title, std::stri
 
 std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
                          const std::array<std::string_view, 3>& lines) {
+    const HandBack handBack(con);
     if (mouseState == kMousePresent) {
         con.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
     }

@@ -366,6 +366,9 @@ class WeekSelection {
                 con_.hitTest(console::HotspotTableId::Main, 1,
                              static_cast<int>(console::VigHotspots.size()), row, col, button, code);
                 if (button != 0) {
+                    if (!key.empty()) {
+                        con_.input().unread(key);  // a key typed with the click comes next
+                    }
                     if (code >= 1 && code <= 3) {
                         const console::Hotspot& h =
                             console::VigHotspots[static_cast<size_t>(code - 1)];

@@ -253,7 +253,38 @@ std::unique_ptr<console::Speaker> openAudioSpeaker() {
     return std::make_unique<AlsaSpeaker>(api, pcm);
 }
 
-std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring) {
+namespace {
+
+// Opens the audio device (or, failing that, takes the bell) at the first tone.
+class DeferredAudioSpeaker : public console::Speaker {
+  public:
+    DeferredAudioSpeaker(AudioOpener open, BellRinger ring)
+        : open_(std::move(open)), ring_(std::move(ring)) {}
+    void startTone(int hz) override {
+        if (!speaker_) {
+            speaker_ = open_ ? open_() : nullptr;
+            if (!speaker_) {
+                speaker_ = std::make_unique<BellSpeaker>(std::move(ring_));
+            }
+        }
+        speaker_->startTone(hz);
+    }
+    void stop() override {
+        if (speaker_) {
+            speaker_->stop();
+        }
+    }
+
+  private:
+    AudioOpener open_;
+    BellRinger ring_;
+    std::unique_ptr<console::Speaker> speaker_;
+};
+
+}  // namespace
+
+std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring,
+                                              AudioOpener openAudio) {
     switch (mode) {
         case SoundMode::Off:
             return std::make_unique<console::SilentSpeaker>();
@@ -261,10 +292,7 @@ std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring) {
             return std::make_unique<BellSpeaker>(std::move(ring));
         case SoundMode::Audio:
         case SoundMode::Auto:
-            if (auto audio = openAudioSpeaker()) {
-                return audio;
-            }
-            return std::make_unique<BellSpeaker>(std::move(ring));
+            return std::make_unique<DeferredAudioSpeaker>(std::move(openAudio), std::move(ring));
     }
     return std::make_unique<console::Speaker>();
 }

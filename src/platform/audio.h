@@ -39,7 +39,11 @@ class BellSpeaker : public console::Speaker {
 // without it). Null when no device opens.
 std::unique_ptr<console::Speaker> openAudioSpeaker();
 
-// The speaker for a mode. Never fails: without a device the bell stands in.
-std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring);
+using AudioOpener = std::function<std::unique_ptr<console::Speaker>()>;
+
+// The speaker for a mode. Never fails: without a device the bell stands in. The audio
+// device is opened when the first sound starts, not before: start-up does not wait for it.
+std::unique_ptr<console::Speaker> makeSpeaker(SoundMode mode, BellRinger ring,
+                                              AudioOpener openAudio = openAudioSpeaker);
 
 }  // namespace linesmith::platform

@@ -225,6 +225,33 @@ bool HeadlessPrinter::print(std::string_view bytes) {
     return true;
 }
 
+void HeadlessSystem::setTime(const console::DateTime& t) {
+    time_ = t;
+    setAtMicros_ = clock_ != nullptr ? clock_->micros() : 0;
+}
+
+void HeadlessSystem::followClock(const VirtualClock& clock, double rate) {
+    clock_ = &clock;
+    rate_ = rate;
+    setAtMicros_ = clock.micros();
+}
+
+console::DateTime HeadlessSystem::clockNow() {
+    if (clock_ == nullptr) {
+        return time_;
+    }
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const auto passed = static_cast<std::int64_t>(
+        static_cast<double>(clock_->micros() - setAtMicros_) * rate_ / 1'000'000.0);
+    const std::int64_t start = time_.hour * 3600 + time_.minute * 60 + time_.second;
+    const std::int64_t seconds = (start + passed) % kDay;
+    console::DateTime t = time_;
+    t.hour = static_cast<int>(seconds / 3600);
+    t.minute = static_cast<int>(seconds / 60 % 60);
+    t.second = static_cast<int>(seconds % 60);
+    return t;
+}
+
 bool HeadlessSystem::fileExists(std::string_view name) {
     return files_.contains(name);
 }

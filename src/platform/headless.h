@@ -191,7 +191,11 @@ class HeadlessPrinter : public console::Printer {
 
 class HeadlessSystem : public console::SystemServices {
   public:
-    void setTime(const console::DateTime& t) { time_ = t; }
+    // The time from now on; with a clock followed, the time of day runs on from it.
+    void setTime(const console::DateTime& t);
+    // The time of day runs with the virtual clock, `rate` seconds per virtual second
+    // (the date stays as set); without it, the time stands still.
+    void followClock(const VirtualClock& clock, double rate = 1.0);
     void addFile(std::string name) { files_.insert(std::move(name)); }
     void removeFile(const std::string& name) { files_.erase(name); }
     void setWritable(bool writable) { writable_ = writable; }
@@ -203,10 +207,13 @@ class HeadlessSystem : public console::SystemServices {
     bool driveWritable(std::string_view drive) override;
 
   protected:
-    console::DateTime clockNow() override { return time_; }
+    console::DateTime clockNow() override;
 
   private:
     console::DateTime time_{1991, 9, 1, 12, 0, 0};
+    const VirtualClock* clock_ = nullptr;
+    double rate_ = 1.0;
+    std::uint64_t setAtMicros_ = 0;
     std::set<std::string, std::less<>> files_;
     bool writable_ = true;
     char drive_ = 'C';
@@ -225,6 +232,7 @@ class FolderSystem : public HeadlessSystem {
 
 // Everything a headless test needs, wired to one Console.
 struct Headless {
+    Headless() { system.followClock(terminal.clock()); }
     HeadlessTerminal terminal;
     HeadlessSpeaker speaker{terminal.clock()};
     HeadlessPrinter printer{terminal.clock()};

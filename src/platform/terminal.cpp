@@ -359,10 +359,12 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         install(sig, handler);
     }
 
+    // Our frames draw every cell, so curses never refreshes: it would clear and paint
+    // the screen itself (on a terminal without background colour erase a blank for
+    // every cell), all drawn over at once. Setting the cursor flushes curses' own
+    // start-up strings.
     curs_set(0);
     t->startMicros_ = monotonicMicros();
-    erase();
-    refresh();
     // After curses has flushed its own start-up output.
     if (t->mouse_) {
         writeAll(STDOUT_FILENO, kMouseOn);

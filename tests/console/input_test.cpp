@@ -135,26 +135,56 @@ TEST_F(HitTest, NoButtonLeavesButtonAndCodeAlone) {
     EXPECT_EQ(code, 77);
 }
 
-TEST_F(HitTest, QuickClickCountsExactlyOnceAndHeldButtonRepeats) {
+TEST_F(HitTest, EachPressActsOnceAndAHeldButtonNeverRepeats) {
     in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    int row = 0, col = 0, button = 0, code = 0;
+    const auto test = [&] {
+        button = 0;
+        code = 0;
+        in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    };
     // Press and release both arrive before the test: still one click, at the press.
     in.feed(InputEvent::ofMouse({12, 69, true, false}));
     in.feed(InputEvent::ofMouse({3, 3, false, false}));
-    int row = 0, col = 0, button = 0, code = 0;
-    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
+    test();
     EXPECT_EQ(code, 49);
     EXPECT_EQ(row, 12);
-    code = 0;
-    in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
-    EXPECT_EQ(code, 0);
+    test();
+    EXPECT_EQ(button, 0);
     EXPECT_EQ(row, 3);
-    // A held button is seen on every test.
+    // A held button acts once, however many tests see it down.
     in.feed(InputEvent::ofMouse({12, 73, true, false}));
-    for (int i = 0; i < 2; ++i) {
-        code = 0;
-        in.hitTest(HotspotTableId::Main, 1, 14, row, col, button, code);
-        EXPECT_EQ(code, 50);
+    test();
+    EXPECT_EQ(code, 50);
+    in.feed(InputEvent::ofMouse({12, 74, true, false}));  // moved while held
+    for (int i = 0; i < 3; ++i) {
+        test();
+        EXPECT_EQ(button, 0);
     }
+    // The right button pressed while the left is held adds nothing.
+    in.feed(InputEvent::ofMouse({12, 74, true, true}));
+    test();
+    EXPECT_EQ(button, 0);
+    in.feed(InputEvent::ofMouse({12, 74, false, false}));
+    // A fast double click before any test: two presses, in order.
+    in.feed(InputEvent::ofMouse({14, 73, true, false}));
+    in.feed(InputEvent::ofMouse({14, 73, false, false}));
+    in.feed(InputEvent::ofMouse({16, 69, true, false}));
+    in.feed(InputEvent::ofMouse({16, 69, false, false}));
+    test();
+    EXPECT_EQ(code, 53);
+    test();
+    EXPECT_EQ(code, 55);
+    // A press made before a new screen starts does not act on it.
+    in.feed(InputEvent::ofMouse({14, 73, true, false}));
+    in.beginScreen();
+    test();
+    EXPECT_EQ(button, 0);
+    in.feed(InputEvent::ofMouse({14, 73, false, false}));
+    in.feed(InputEvent::ofMouse({14, 73, false, true}));
+    test();
+    EXPECT_EQ(button, kRightButton);
+    EXPECT_EQ(code, 53);
 }
 
 TEST_F(HitTest, VisibilityCounter) {
@@ -263,6 +293,32 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
     // The click is not seen again: the next key is the typed one.
     EXPECT_EQ(h.console.waitKey(range, mouseState).key, "x");
+    EXPECT_THROW(h.console.waitKey(range, mouseState), platform::ScriptExhausted);
+}
+
+TEST_F(InputLoopTest, KeypadDoubleClickTypesTwiceAndAHeldKeyOnce) {
+    h.console.loadHotspots(HotspotTableId::Main, KeypadHotspots);
+    HotspotRange range;
+    range.count = 14;
+    range.highlight = attr::kNameStrip;
+    range.ticks = 5;
+    // Two clicks in a row.
+    h.terminal.click(14, 73);
+    h.terminal.click(14, 73);
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "5");
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "5");
+    // Both clicks of a double click arriving together.
+    h.console.input().feed(InputEvent::ofMouse({16, 69, true, false}));
+    h.console.input().feed(InputEvent::ofMouse({16, 69, false, false}));
+    h.console.input().feed(InputEvent::ofMouse({16, 69, true, false}));
+    h.console.input().feed(InputEvent::ofMouse({16, 69, false, false}));
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "7");
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "7");
+    // Held for two seconds: one digit.
+    h.terminal.press(12, 69);
+    h.terminal.wait(36);
+    h.terminal.release(12, 69);
+    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "1");
     EXPECT_THROW(h.console.waitKey(range, mouseState), platform::ScriptExhausted);
 }
 

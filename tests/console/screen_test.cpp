@@ -215,35 +215,44 @@ class ConsoleClockTest : public ::testing::Test {
     platform::Headless h;
 };
 
-TEST_F(ConsoleClockTest, StartShowsSystemTimePlusOneSecond) {
+TEST_F(ConsoleClockTest, StartShowsTheSystemTime) {
     startAt(11, 59, 59);
-    EXPECT_EQ(clockCells(), "12:00:00 pm");
+    EXPECT_EQ(clockCells(), "11:59:59 am");
     EXPECT_EQ(h.console.screen().readAttr(23, 68), 15);
 }
 
-TEST_F(ConsoleClockTest, AdvancesOneSecondPer18Ticks) {
+TEST_F(ConsoleClockTest, FollowsTheTimeOfDayWithinATick) {
     startAt(23, 59, 58);
-    EXPECT_EQ(clockCells(), "11:59:59 pm");
-    h.console.waitTicks(17);
-    EXPECT_EQ(clockCells(), "11:59:59 pm");
+    h.console.waitTicks(18);  // 0.99 s
+    EXPECT_EQ(clockCells(), "11:59:58 pm");
     h.console.waitTicks(1);
+    EXPECT_EQ(clockCells(), "11:59:59 pm");
+    h.console.waitTicks(19);
     EXPECT_EQ(clockCells(), "12:00:00 am");
-    h.console.waitTicks(18 * 61);
-    EXPECT_EQ(clockCells(), "12:01:01 am");
+}
+
+// 18 ticks are 0.99 s: counted as seconds they would gain about 40 s an hour.
+TEST_F(ConsoleClockTest, AnHourOfTicksShowsTheTimeOfDayNotTheTicksCount) {
+    h.system.followClock(h.terminal.clock(), 0.99);  // the ticks and the time of day apart
+    startAt(10, 0, 0);
+    h.console.waitTicks(18 * 3640);  // 3640 seconds counted in ticks
+    const DateTime now = h.console.now();
+    EXPECT_EQ(clockCells(), clockText({now.hour, now.minute, now.second}));
+    EXPECT_EQ(clockCells(), "10:59:24 am");
 }
 
 TEST_F(ConsoleClockTest, StopLeavesTextAndRestartMovesIt) {
     startAt(9, 0, 0);
     h.console.showClock(23, 68, 15, 0);
     h.console.waitTicks(40);
-    EXPECT_EQ(clockCells(), "09:00:01 am");
+    EXPECT_EQ(clockCells(), "09:00:00 am");
     h.console.showClock(1, 1, 15, 7);  // any other mode does nothing
     EXPECT_EQ(h.console.readChar(1, 1), ' ');
     h.console.showClock(0, 0, 0, 0);  // stopping a stopped clock does nothing
     h.system.setTime({1991, 9, 8, 14, 0, 0});
     h.console.showClock(2, 5, 7, 1);
-    EXPECT_EQ(clockCells(2, 5), "02:00:01 pm");
-    EXPECT_EQ(clockCells(), "09:00:01 am");
+    EXPECT_EQ(clockCells(2, 5), "02:00:00 pm");
+    EXPECT_EQ(clockCells(), "09:00:00 am");
 }
 
 TEST_F(ConsoleClockTest, WaitingPresentsOnlyTheClockCellsThatChange) {
@@ -251,8 +260,8 @@ TEST_F(ConsoleClockTest, WaitingPresentsOnlyTheClockCellsThatChange) {
     h.console.waitTicks(1);
     h.console.waitTicks(18);
     h.console.present();
-    EXPECT_EQ(h.terminal.lastChangedCells(), 1);  // 10:00:01 -> 10:00:02: one digit
-    EXPECT_EQ(h.terminal.text(23, 68, 11), "10:00:02 am");
+    EXPECT_EQ(h.terminal.lastChangedCells(), 1);  // 10:00:00 -> 10:00:01: one digit
+    EXPECT_EQ(h.terminal.text(23, 68, 11), "10:00:01 am");
 }
 
 }  // namespace

@@ -69,16 +69,16 @@ TEST_F(TeamPickerTest, DataEntryFormDrawsGridFromRowSixWithPromptAndClock) {
     EXPECT_EQ(charAt(24, 62), 217);
     EXPECT_EQ(charAt(22, 66), 218);
     EXPECT_EQ(charAt(24, 80), 217);
-    EXPECT_EQ(text(23, 68, 11), "12:00:01 pm");
+    EXPECT_EQ(text(23, 68, 11), "12:00:00 pm");
     EXPECT_EQ(attrAt(23, 68), 15);
 }
 
 TEST_F(TeamPickerTest, ClockRunsWhileTheUserPicks) {
     useMouse(false);
-    h_.terminal.wait(40);  // a little over two seconds of 18 ticks
+    h_.terminal.wait(40);  // 2.2 seconds
     h_.terminal.type("a");
     EXPECT_EQ(pick(PickStep::DataEntry), 1);
-    EXPECT_EQ(text(23, 68, 11), "12:00:03 pm");
+    EXPECT_EQ(text(23, 68, 11), "12:00:02 pm");
     EXPECT_TRUE(h_.console.clock().running());  // left running for the totals entry
 }
 

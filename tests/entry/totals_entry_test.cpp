@@ -74,7 +74,7 @@ TEST_F(TotalsEntryTest, LinesShowTheStoredTotalsWithMarkerAndClock) {
     EXPECT_EQ(h_.terminal.frame().cursorRow, 6);
     EXPECT_EQ(h_.terminal.frame().cursorCol, 42);
     EXPECT_TRUE(h_.terminal.frame().cursorVisible);
-    EXPECT_EQ(text(23, 68, 11), "12:00:01 pm");
+    EXPECT_EQ(text(23, 68, 11), "12:00:00 pm");
     EXPECT_EQ(charAt(22, 66), 218);
     EXPECT_EQ(text(11, 36, 9), std::string(9, ' '));  // no notice after the first team
 }
@@ -233,7 +233,7 @@ TEST_F(TotalsEntryTest, ClockRunsWhileTheUserTypes) {
     h_.terminal.wait(40);
     h_.terminal.key(kEnter);
     EXPECT_THROW(enter(kRams), platform::ScriptExhausted);
-    EXPECT_EQ(text(23, 68, 11), "12:00:03 pm");
+    EXPECT_EQ(text(23, 68, 11), "12:00:02 pm");
     EXPECT_TRUE(h_.console.clock().running());
 }
 

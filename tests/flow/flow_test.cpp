@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "console/widgets.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
 #include "league/schedule_file.h"
@@ -1345,6 +1346,77 @@ TEST(FlowExit, SignalEndsTheRunWithoutWaitingAtTheExitScreen) {
         EXPECT_EQ(r.beeps(), whileWaiting ? 1 : 0);
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
     }
+}
+
+}  // namespace
+}  // namespace linesmith::flow
+
+namespace linesmith::flow {
+namespace {
+
+// A click held for several ticks acts once, on the screen where it was made: the screen
+// that follows waits for a press of its own, whatever the held button is over by then.
+TEST(FlowMouse, HeldClickOnConfirmationLeavesTheVigScreenWaitingWithTheStoredTen) {
+    SeasonFolder season;
+    storeWeekToReview(season, 1, 1);
+    ProgramRun r(season.dir());
+    r.terminal.keys({kEnter, kEnter});
+    r.terminal.press(19, 40);  // YES
+    r.terminal.wait(3);        // about 150 ms
+    r.terminal.release(19, 40);
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(10, 25, 15), " Enter Vig % : ") << r.dump();
+    EXPECT_EQ(r.text(10, 43, 2), "10");
+    EXPECT_EQ(r.text(8, 36, 7), "       ");  // not taken: no previous-season question yet
+    EXPECT_EQ(r.beeps(), 0);
+}
+
+TEST(FlowMouse, HeldClickOnThePreviousSeasonQuestionLeavesTheMainMenuWaiting) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    int entries = 0;
+    int reviews = 0;
+    r.sections.dataEntry = [&](Session&) {
+        ++entries;
+        return Next::Quit;
+    };
+    r.sections.review = [&](Session&) {
+        ++reviews;
+        return Next::Quit;
+    };
+    r.acceptDateWeekAndVig();
+    r.terminal.press(19, 40);  // YES
+    r.terminal.wait(2);
+    r.terminal.move(19, 22);  // over F4 of the main menu, still held
+    r.terminal.wait(8);
+    r.terminal.release(19, 22);
+    r.terminal.click(4, 22);  // the next press acts: F1
+    ASSERT_FALSE(r.go());
+    EXPECT_TRUE(onDataSection(r)) << r.dump();
+    EXPECT_TRUE(r.model.context.includePriorSeason);
+    EXPECT_EQ(reviews, 0);
+    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(r.beeps(), 0);
+}
+
+TEST(FlowMouse, HeldClickOnAnIntroDoesNotActInItsSection) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    std::vector<char> answers;
+    r.sections.dataEntry = [&](Session& s) {
+        answers.push_back(console::yesNo(s.console, s.mouseState));
+        return Next::Quit;
+    };
+    toMainMenu(r);
+    r.terminal.keys({kF1, kF1});  // the Data Section, then its data entry
+    r.terminal.press(21, 50);     // the intro's Press field
+    r.terminal.wait(2);
+    r.terminal.move(21, 40);  // over NO, still held
+    r.terminal.wait(8);
+    r.terminal.release(21, 40);
+    r.terminal.click(19, 40);  // the next press acts: YES
+    ASSERT_FALSE(r.go());      // then the exit screen waits
+    EXPECT_EQ(answers, std::vector<char>{'Y'}) << r.dump();
 }
 
 }  // namespace

@@ -189,6 +189,40 @@ TEST(ProgramInTmux, FromTheTitleToTheMainMenuAndOutThroughTheExitScreen) {
     EXPECT_EQ(platform::openLeagueFile(pane.season()).readDate(), "09/01/91");
 }
 
+// A click on YES held as long as a person holds it: the vig screen comes up and keeps
+// last week's 10 per cent, waiting for a press of its own.
+TEST(ProgramInTmux, HeldClickOnTheConfirmationLeavesTheStoredVig) {
+    LINESMITH_REQUIRE_TMUX();
+    ProgramPane pane("heldclick", {"--date", "1991-09-08", "/S"});
+    ASSERT_TRUE(pane.started()) << pane.screen();
+    {
+        league::LeagueFile file = platform::openLeagueFile(pane.season());
+        league::WeekHeader h = file.readHeader();
+        h.week = 1;
+        h.vigDigit = 1;
+        file.writeHeader(h);
+    }
+    pane.run();
+    ASSERT_TRUE(pane.shows("Please Enter This Sunday's Date")) << pane.screen();
+    pane.key("Enter");
+    ASSERT_TRUE(pane.shows("Week #")) << pane.screen();
+    pane.key("Enter");
+    ASSERT_TRUE(pane.shows("Are 09/08/91 & Week # 2  Correct ?")) << pane.screen();
+    pane.tmux(testing::mouseReportKeys(0, 19, 40, "M"));
+    std::this_thread::sleep_for(150ms);
+    pane.tmux(testing::mouseReportKeys(0, 19, 40, "m"));
+    ASSERT_TRUE(pane.shows("Enter Vig %")) << pane.screen();
+    std::this_thread::sleep_for(300ms);  // time for a wrong Enter to show
+    EXPECT_TRUE(pane.shows("Enter Vig % : │  10")) << pane.screen();
+    EXPECT_EQ(pane.screen().find("Previous Year's"), std::string::npos) << pane.screen();
+    pane.key("Enter");
+    ASSERT_TRUE(pane.shows("Previous Year's")) << pane.screen();
+    pane.key("F10");
+    ASSERT_TRUE(pane.shows("End Linesmith")) << pane.screen();
+    pane.key("Enter");
+    EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
+}
+
 TEST(ProgramInTmux, SignalAtTheExitScreenEndsTheProgram) {
     LINESMITH_REQUIRE_TMUX();
     for (int sig : {SIGTERM, SIGHUP}) {

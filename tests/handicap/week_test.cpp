@@ -781,5 +781,31 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
     expectSeason(want, want.profit);
 }
 
+// Next Game held down: the next game's list waits for a press of its own, even with the
+// held button moved over one of its games.
+TEST_F(WeekTest, NextGameHeldDoesNotPickTheNextGame) {
+    useMouse(true);
+    setTotals(22, kExampleVisitor);
+    setTotals(2, kExampleHome);
+    auto& t = h_.terminal;
+    t.click(4, 7);  // game A
+    t.click(19, 38);
+    t.type("-2");
+    t.key(kEnter);
+    t.click(19, 38);
+    t.type("3");
+    t.key(kEnter);
+    t.click(19, 38);
+    t.press(25, 24);  // N
+    t.wait(2);
+    t.move(4, 43);  // over game B, still held
+    t.wait(8);
+    t.release(4, 43);
+    run(runGameSelection);
+    EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ") << dump();
+    EXPECT_EQ(text(22, 21, 8), "        ") << "no visitor picked";
+    EXPECT_EQ(beeps(), 0);
+}
+
 }  // namespace
 }  // namespace linesmith::handicap::testing

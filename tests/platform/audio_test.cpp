@@ -78,5 +78,30 @@ TEST(Speakers, AudioModeWithoutADeviceFallsBackToTheBell) {
     EXPECT_EQ(rings, 1);
 }
 
+TEST(Speakers, TheAudioDeviceOpensAtTheFirstSound) {
+    struct Case {
+        bool opens;
+        int rings;
+    };
+    for (const Case c : {Case{true, 0}, Case{false, 2}}) {
+        int opened = 0;
+        int rings = 0;
+        auto speaker = makeSpeaker(
+            SoundMode::Auto, [&] { ++rings; },
+            [&]() -> std::unique_ptr<console::Speaker> {
+                ++opened;
+                return c.opens ? std::make_unique<console::Speaker>() : nullptr;
+            });
+        speaker->stop();  // nothing sounds yet: no device needed
+        EXPECT_EQ(opened, 0);
+        for (int hz : {440, 110}) {
+            speaker->startTone(hz);
+            speaker->stop();
+        }
+        EXPECT_EQ(opened, 1) << "opened once";
+        EXPECT_EQ(rings, c.rings) << "the bell stands in for a device that does not open";
+    }
+}
+
 }  // namespace
 }  // namespace linesmith::platform

@@ -797,10 +797,24 @@ void MonkeyRun::clickSomewhere(MonkeyTerminal& t) {
     const char* name = button == platform::Button::Left    ? "L"
                        : button == platform::Button::Right ? "R"
                                                            : "LR";
-    // Press and release arrive together: a press left standing would be a button held
-    // for ever, which repeats its click on every poll and never lets time run out.
-    t.click(row, col, button);
-    note("click(" + std::to_string(row) + "," + std::to_string(col) + "," + name + ")");
+    if (dice_.percent(50)) {
+        t.click(row, col, button);  // press and release at once
+        note("click(" + std::to_string(row) + "," + std::to_string(col) + "," + name + ")");
+    } else {
+        // Held as a person holds a button: the release comes some ticks later, and it may
+        // come over another cell.
+        const int held = dice_.between(1, 12);
+        t.press(row, col, button);
+        t.wait(held);
+        if (dice_.percent(20)) {
+            row = dice_.between(1, console::kRows);
+            col = dice_.between(1, console::kCols);
+            t.move(row, col);
+        }
+        t.release(row, col);
+        note("held(" + std::to_string(row) + "," + std::to_string(col) + "," + name + "," +
+             std::to_string(held) + ")");
+    }
     ++clicks_;
     ++keysPressed_;
     --keysLeft_;
