@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/attr.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
-#include "handicap/palette.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::handicap {
+
+namespace color = console::color;
+namespace attr = console::attr;
 
 namespace {
 
@@ -32,9 +35,9 @@ void write(Console& con, int row, int col, std::string_view text) {
 
 void writeStrip(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
-    con.setColor(palette::kBlack, palette::kLightGrey);
+    con.setColor(color::kBlack, color::kLightGrey);
     con.writeText(text);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 // A spread with its sign in front of the number form: "+" and " 3 ", "-" and " 3 ".
@@ -93,7 +96,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     Console& con = session.console;
     const std::string& home = matchup.home.name;
     for (;;) {
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
         write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
@@ -102,7 +105,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text =
-            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, palette::kBlack,
+            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack,
                                 true, session.mouseState);
         if (!text) {
             return false;
@@ -110,7 +113,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         const std::optional<float> spread = acceptSpread(*text);
         if (!spread) {
             con.errorBeep();
-            con.fillRect(kSpreadRow, kSpreadEntryColumn, kSpreadRow, kSpreadEntryEnd, 0);
+            con.fillRect(kSpreadRow, kSpreadEntryColumn, kSpreadRow, kSpreadEntryEnd, attr::kBlank);
             continue;
         }
 
@@ -149,11 +152,11 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
               "How Many Points As A Home Field Advantage ? [" + std::string(kEnterSymbol) + " =" +
                   console::numberText(defaultAdvantage) + "]");
         if (session.mouseState != console::kNoMouse) {
-            con.fillRect(6, 63, 16, 70, 0);
+            con.fillRect(6, 63, 16, 70, attr::kBlank);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                palette::kBlack, false, session.mouseState);
+                                color::kBlack, false, session.mouseState);
         if (!text) {
             return false;
         }

@@ -15,6 +15,9 @@
 
 namespace linesmith::handicap {
 
+namespace color = console::color;
+namespace attr = console::attr;
+
 namespace {
 
 using console::Console;
@@ -39,7 +42,7 @@ int lastDigit(double value) {
 
 // A key of the bar shown as clicked: bright white on blue, then black on white.
 void flashKey(Console& con, int code) {
-    playsMenuBar().flash(con, code, kFeedbackTicks, palette::kNameStrip);
+    playsMenuBar().flash(con, code, kFeedbackTicks, attr::kNameStrip);
 }
 
 }  // namespace
@@ -136,7 +139,7 @@ Next showPlays(Session& session) {
     Console& con = session.console;
     const auto& model = session.model;
     con.clearScreen();
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
     write(con, 1, 10, kStars);
     write(con, 2, 25, "That's The Last Game ... ");
     write(con, 4, 18, "There Are ");
@@ -173,8 +176,8 @@ Next showPlays(Session& session) {
     range.first = 2;
     range.count = 3;
     range.convert = console::menuBarKeyForCode;
-    range.highlight = palette::kMenuFlash;
-    range.normal = palette::kNameStrip;
+    range.highlight = attr::kMenuFlash;
+    range.normal = attr::kNameStrip;
     range.ticks = kFeedbackTicks;
     std::string echoKey;
     for (;;) {
@@ -194,9 +197,9 @@ Next showPlays(Session& session) {
     range.highlight.reset();
     for (;;) {
         con.locate(kPromptRow, kEchoColumn);
-        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.setColor(color::kBlack, color::kLightGrey);
         con.writeText(echoKey);
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
         con.waitTicks(kFeedbackTicks);
         if (session.printBettingSummary) {
             if (session.printBettingSummary(session) == Next::Quit) {
