@@ -51,6 +51,20 @@ inline constexpr int kBrightPanel = 79;      // bright white on red
 inline constexpr int kNameStrip = 112;       // black on light grey: name strips, click flashes
 inline constexpr int kBlinkingKey = 240;     // blinking black on light grey: a default key
 
+// The yes-or-no box.
+inline constexpr int kYesNoFrame = 5;  // magenta on black
+
+// The section title frame of the data section.
+inline constexpr int kSectionTitleFrame = 48;  // black on cyan
+
+// The team entry screens: the boxes along the bottom, the marker and the live clock.
+inline constexpr int kEntryBoxFrame = 15;  // bright white on black: prompt and clock boxes
+inline constexpr int kLineMarker = 3;      // cyan on black: the marker beside the line entered
+inline constexpr int kPickedTeam = 15;     // bright white on black: a clicked team's name, at first
+
+// The team schedules.
+inline constexpr int kScheduleGrid = 23;  // light grey on blue: the team grid, flashed alike
+
 // The live clock of the team entry screens.
 inline constexpr int kClock = 15;  // bright white on black
 
@@ -60,7 +74,7 @@ inline constexpr int kNoticeInside = 23;  // light grey on blue
 inline constexpr int kDialog = 31;        // bright white on blue
 
 // The handicapping screens.
-inline constexpr int kBannerFrame = 6;    // brown: the banner frame and the matchup boxes
+inline constexpr int kBannerFrame = 6;    // brown: the banner frames and the matchup boxes
 inline constexpr int kBetWindow = 23;     // light grey on blue
 inline constexpr int kPickFrame = 7;      // the double frame around the pick
 inline constexpr int kClickedNames = 15;  // a clicked game's names, bright white

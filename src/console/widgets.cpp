@@ -192,7 +192,7 @@ char yesNo(Console& con, int& mouseState, char start) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
     }
-    con.drawFrame(18, 36, 22, 43, frame::kDouble, color::kMagenta);
+    con.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kYesNoFrame);
     con.locate(20, 36);
     con.setColor(color::kMagenta, color::kBlack);
     con.writeText(chars({204}) + repeat(205, 6) + chars({185}));
@@ -392,8 +392,8 @@ void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
 
 void drawMatchupBoxes(Console& con) {
     con.mouseHide();
-    con.drawFrame(21, 18, 23, 31, frame::kSingle, color::kBrown);
-    con.drawFrame(21, 48, 23, 61, frame::kSingle, color::kBrown);
+    con.drawFrame(21, 18, 23, 31, frame::kSingle, attr::kBannerFrame);
+    con.drawFrame(21, 48, 23, 61, frame::kSingle, attr::kBannerFrame);
     con.fillRect(22, 20, 22, 29, attr::kNameStrip);
     con.fillRect(22, 50, 22, 59, attr::kNameStrip);
     con.locate(23, 37);

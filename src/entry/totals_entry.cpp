@@ -19,6 +19,7 @@ namespace {
 
 using console::Console;
 namespace color = console::color;
+namespace attr = console::attr;
 
 constexpr std::array<std::string_view, kTotalsLines> kLineLabels{
     "1) Yards Rushing Offense [", "2) Yards Passing Offense [", "3) Yards Rushing Defense [",
@@ -51,8 +52,6 @@ constexpr int kNoticeTop = 10;
 constexpr int kNoticeLeft = 27;
 constexpr int kNoticeBottom = 17;
 constexpr int kNoticeRight = 54;
-constexpr int kNoticeAttr = 31;  // bright white on blue
-constexpr int kNoticeInside = 23;
 
 // Layout of the lines.
 constexpr int kLabelCol = 7;
@@ -69,7 +68,6 @@ constexpr int kDialogTop = 14;
 constexpr int kDialogLeft = 15;
 constexpr int kDialogBottom = 22;
 constexpr int kDialogRight = 48;
-constexpr int kDialogAttr = 31;
 constexpr int kWhichLineRow = 16;
 constexpr int kWhichLineCol = 18;
 constexpr int kWhichLineEntryCol = 43;
@@ -81,7 +79,6 @@ constexpr int kNewAmountEntryCol = 39;
 // The title strip and the clock.
 constexpr int kClockRow = 23;
 constexpr int kClockCol = 68;
-constexpr int kClockAttr = 15;
 constexpr int kClockStart = 1;
 constexpr int kClockStop = 0;
 
@@ -128,8 +125,8 @@ class TotalsScreen {
         con_.setColor(color::kLightGrey, color::kBlack);
         con_.clearScreen();
         drawTitle();
-        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, color::kBrightWhite);
-        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStart);
+        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, attr::kEntryBoxFrame);
+        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStart);
         if (firstTeam()) {
             drawNotice();
         }
@@ -162,7 +159,7 @@ class TotalsScreen {
         }
 
         file.writeTeamTotals(team_, working_);
-        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStop);
+        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;
     }
@@ -179,7 +176,7 @@ class TotalsScreen {
     }
 
     void drawTitle() {
-        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, color::kBrown);
+        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, attr::kBannerFrame);
         con_.fillRect(2, 36, 2, 45, console::attr::kNameStrip);
         const std::string& name = session_.model.names.teamName(team_);
         const TitlePlacement place = titlePlacement(name);
@@ -190,9 +187,9 @@ class TotalsScreen {
 
     void drawNotice() {
         con_.drawFrame(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                       console::frame::kDoubleHorizontal, kNoticeAttr);
+                       console::frame::kDoubleHorizontal, attr::kNotice);
         con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
-                      kNoticeInside);
+                      attr::kNoticeInside);
         con_.setColor(color::kBrightWhite, color::kBlue);
         con_.locate(11, 36);
         con_.writeText(kNoticeTitle);
@@ -205,8 +202,7 @@ class TotalsScreen {
     }
 
     void putMarker(int line, int ch) {
-        con_.screen().putCell(lineRow(line), kMarkerCol, ch,
-                              console::attribute(color::kCyan, color::kBlack));
+        con_.screen().putCell(lineRow(line), kMarkerCol, ch, attr::kLineMarker);
     }
 
     // Shows one line and takes its entry. An entry of 0 (or none) keeps the stored value.
@@ -249,9 +245,9 @@ class TotalsScreen {
     // or 0 stores 0). False on F10.
     bool correctLine() {
         con_.fillRect(24, 24, 25, 52, console::attr::kShadow);
-        con_.fillRect(15, 15, 21, 47, kDialogAttr);
+        con_.fillRect(15, 15, 21, 47, attr::kDialog);
         con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
-                       console::frame::kDouble, kDialogAttr);
+                       console::frame::kDouble, attr::kDialog);
 
         int line = 0;
         for (;;) {

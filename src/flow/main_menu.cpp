@@ -190,7 +190,7 @@ Next dataSection(Session& s, const Sections& sections) {
     con.setColor(color::kLightGrey, color::kBlue);
     con.clearScreen();
     drawPanel(con, 7);
-    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, console::attribute(0, 3));
+    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, attr::kSectionTitleFrame);
     con.setColor(color::kBlack, color::kCyan);
     con.locate(3, 28);
     con.writeText(kDataTitle);

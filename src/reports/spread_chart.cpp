@@ -124,7 +124,7 @@ Next runSpreadChart(Session& session) {
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
     league::Conference shown = league::Conference::nfc;
-    con.drawFrame(1, 16, 22, 64, console::frame::kDouble, 31);
+    con.drawFrame(1, 16, 22, 64, console::frame::kDouble, console::attr::kBlueWindowFrame);
     con.fillRect(2, 17, 21, 63, console::attr::kMenuBackground);
     con.mouseShow();
     drawPage(con, session.model, current, shown);

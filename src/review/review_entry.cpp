@@ -36,9 +36,9 @@ Warning showWeekWarning(Session& session) {
     const league::WeekContext& context = session.model.context;
 
     con.fillRect(8, 19, 14, 57, console::attr::kMenuBackground);
-    con.recolorRect(9, 58, 14, 59, color::kDarkGrey);
-    con.recolorRect(15, 21, 15, 59, color::kDarkGrey);
-    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, 31);
+    con.recolorRect(9, 58, 14, 59, console::attr::kDarkened);
+    con.recolorRect(15, 21, 15, 59, console::attr::kDarkened);
+    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, console::attr::kBlueWindowFrame);
 
     con.locate(9, 21, 0);
     con.setColor(color::kBrightWhite + color::kBlink, color::kBlue);
