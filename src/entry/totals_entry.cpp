@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/widgets.h"
 #include "league/league_file.h"
 #include "league/model.h"
@@ -57,8 +58,6 @@ constexpr int kNoticeRight = 54;
 constexpr int kLabelCol = 7;
 constexpr int kValueCol = 33;
 constexpr int kMarkerCol = 46;
-constexpr int kMarker = 17;  // CP437 left-pointing triangle
-constexpr int kLineRule = 196;
 constexpr int kBlanksAfterEntry = 7;
 
 // The confirmation and the correction dialog.
@@ -194,7 +193,7 @@ class TotalsScreen {
         con_.locate(11, 36);
         con_.writeText(kNoticeTitle);
         con_.locate(12, 36);
-        con_.writeText(std::string(9, static_cast<char>(kLineRule)));
+        con_.writeText(std::string(9, console::glyph::kHorizontal));
         for (std::size_t i = 0; i < kNoticeLines.size(); ++i) {
             con_.locate(13 + static_cast<int>(i), kNoticeColumns[i]);
             con_.writeText(kNoticeLines[i]);
@@ -210,7 +209,7 @@ class TotalsScreen {
     bool enterLine(int line, float& value) {
         const int row = lineRow(line);
         con_.setColor(color::kCyan, color::kBlack);
-        putMarker(line, kMarker);
+        putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(row, kLabelCol);
         con_.writeText(kLineLabels[static_cast<std::size_t>(line - 1)]);
         con_.locate(row, kValueCol);
@@ -270,7 +269,7 @@ class TotalsScreen {
             con_.errorBeep();
         }
 
-        putMarker(line, kMarker);
+        putMarker(line, console::glyph::kLeftTriangle);
         const FieldName& name = kFieldNames[static_cast<std::size_t>(line - 1)];
         con_.locate(kFieldNameRow, name.column);
         con_.setColor(color::kLightGrey, color::kBlue);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
-#include "flow/glyphs.h"
 #include "flow/menu_texts.h"
 #include "flow/week_rules.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 using console::Console;
 namespace attr = console::attr;
+namespace glyph = console::glyph;
 namespace color = console::color;
 
 inline constexpr std::array<std::string_view, 4> kMainLabels = {

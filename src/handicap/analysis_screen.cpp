@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/attr.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 
 namespace linesmith::handicap {
@@ -16,7 +17,6 @@ namespace {
 
 using console::Console;
 
-constexpr char kSmallSquare = '\xFE';
 constexpr std::string_view kHeadings =
     "RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA";
 constexpr std::string_view kDashes =
@@ -90,8 +90,8 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     con.setColor(color::kCyan, color::kBlack);
     con.locate(1, 1);
     con.writeText(kProductName);
-    con.writeText(std::string(7, ' ') + kSmallSquare + "  Week Of Sunday " + view.sundayDate +
-                  "  " + kSmallSquare + "         Game # ");
+    con.writeText(std::string(7, ' ') + console::glyph::kSmallSquare + "  Week Of Sunday " +
+                  view.sundayDate + "  " + console::glyph::kSmallSquare + "         Game # ");
     con.writeNumber(view.gameNumber);
     con.setColor(color::kLightGrey, color::kBlack);
 

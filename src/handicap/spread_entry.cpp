@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/attr.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "platform/posix_file.h"
@@ -26,7 +27,6 @@ constexpr int kSpreadMaxLen = 6;  // at most 5 characters
 constexpr int kHomeFieldRow = 6;
 constexpr int kHomeFieldEntryColumn = 65;
 constexpr int kHomeFieldMaxLen = 3;  // at most 2 digits
-constexpr std::string_view kEnterSymbol = "\x11\xC4\xD9";
 
 void write(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
@@ -149,7 +149,8 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         }
         writeStrip(con, 22, 65, " " + homeSpread + " ");
         write(con, kHomeFieldRow, 10,
-              "How Many Points As A Home Field Advantage ? [" + std::string(kEnterSymbol) + " =" +
+              "How Many Points As A Home Field Advantage ? [" +
+                  std::string(console::glyph::kEnterKey) + " =" +
                   console::numberText(defaultAdvantage) + "]");
         if (session.mouseState != console::kNoMouse) {
             con.fillRect(6, 63, 16, 70, attr::kBlank);

@@ -81,12 +81,12 @@ std::string chartPage(const Console& con) {
 
 // The bar offers the other conference on its Enter key.
 console::MenuBar chartMenuBar(league::Conference shown) {
-    return reportBar(
-        {{22, " \x11\xC4\xD9 ", " For " + std::string(conferenceName(other(shown))), '\r'},
-         {37, " P ", " Print Chart ", 'P'},
-         {54, " C ", " Continue LSM ", 'C'},
-         {72, "F10", " Quit", console::kMenuBarF10}},
-        color::kBlue);
+    return reportBar({{22, " " + std::string(console::glyph::kEnterKey) + " ",
+                       " For " + std::string(conferenceName(other(shown))), '\r'},
+                      {37, " P ", " Print Chart ", 'P'},
+                      {54, " C ", " Continue LSM ", 'C'},
+                      {72, "F10", " Quit", console::kMenuBarF10}},
+                     color::kBlue);
 }
 
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
@@ -22,7 +23,6 @@ namespace {
 using console::Console;
 namespace color = console::color;
 
-constexpr char kBar = '\xB3';  // the single vertical line, over the frame's top line
 constexpr int kGridRow = 6;
 constexpr int kFirstWeekRow = 5;
 
@@ -162,11 +162,11 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     con.fillRect(2, 22, 21, 58, console::attr::kMenuBackground);
 
     std::string title;
-    title += kBar;
+    title += console::glyph::kVertical;
     title += ' ';
     title += session.model.names.teamName(team);
     title += kScheduleTitleSuffix;
-    title += kBar;
+    title += console::glyph::kVertical;
     writeAt(con, 1, 25, title, color::kBrightWhite);
     writeAt(con, 3, 26, kScheduleHeading, color::kLightGrey);
     writeAt(con, 4, 26, kScheduleRule, color::kLightGrey);

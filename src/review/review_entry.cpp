@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "review/week_review.h"
@@ -48,7 +49,7 @@ Warning showWeekWarning(Session& session) {
     con.locate(11, 30);
     con.writeText("This Is Week #" + console::numberText(context.week) + ".");
     con.locate(13, 23);
-    con.writeText(std::string{'\x11', '\xC4', '\xD9'} + " = Continue   Esc = Main Menu ");
+    con.writeText(std::string(console::glyph::kEnterKey) + " = Continue   Esc = Main Menu ");
     con.setColor(color::kLightGrey, color::kBlue);
 
     con.playEffect(kWarningSoundHigh);

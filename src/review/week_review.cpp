@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/hotspots.h"
 #include "console/menu_bar.h"
 #include "console/widgets.h"
@@ -28,8 +29,7 @@ using console::KeyPress;
 constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
 
-constexpr int kMediumShade = 177;
-const std::string kEmptyResult(9, static_cast<char>(kMediumShade));
+const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
 constexpr int kMaxScoreLength = 3;  // at most two digits
 
