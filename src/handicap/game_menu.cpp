@@ -29,6 +29,11 @@ constexpr int kWindowTop = 16;
 constexpr int kWindowLeft = 6;
 constexpr int kWindowBottom = 20;
 constexpr int kWindowRight = 35;
+// The small window the bet window opens from.
+constexpr int kOpeningTop = 17;
+constexpr int kOpeningLeft = 15;
+constexpr int kOpeningBottom = 19;
+constexpr int kOpeningRight = 27;
 constexpr int kAmountColumn = 24;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
@@ -120,8 +125,9 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     Console& con = session.console;
     con.saveRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
     con.fillRect(18, 18, 18, 24, attr::kBetWindow);
-    con.fillRect(17, 15, 19, 27, attr::kBetWindow);
-    con.drawFrame(17, 15, 19, 27, console::frame::kDouble, attr::kBetWindow);
+    con.fillRect(kOpeningTop, kOpeningLeft, kOpeningBottom, kOpeningRight, attr::kBetWindow);
+    con.drawFrame(kOpeningTop, kOpeningLeft, kOpeningBottom, kOpeningRight, console::frame::kDouble,
+                  attr::kBetWindow);
     con.playMusic(kBetWindowNote);
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   attr::kBetWindow);

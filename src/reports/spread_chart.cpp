@@ -20,6 +20,11 @@ namespace {
 using console::Console;
 namespace color = console::color;
 
+// The chart's blue window.
+constexpr int kWindowTop = 1;
+constexpr int kWindowLeft = 16;
+constexpr int kWindowBottom = 22;
+constexpr int kWindowRight = 64;
 constexpr int kFirstTeamRow = 7;
 constexpr int kTeamsPerConference = 14;
 // The first letter of the conference the Enter key offers.
@@ -124,8 +129,10 @@ Next runSpreadChart(Session& session) {
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
     league::Conference shown = league::Conference::nfc;
-    con.drawFrame(1, 16, 22, 64, console::frame::kDouble, console::attr::kBlueWindowFrame);
-    con.fillRect(2, 17, 21, 63, console::attr::kMenuBackground);
+    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
+                  console::attr::kBlueWindowFrame);
+    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
+                 console::attr::kMenuBackground);
     con.mouseShow();
     drawPage(con, session.model, current, shown);
     drawBar(con, shown);

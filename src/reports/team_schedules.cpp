@@ -24,6 +24,11 @@ using console::Console;
 namespace color = console::color;
 
 constexpr int kGridRow = 6;
+// The schedule's blue window.
+constexpr int kWindowTop = 1;
+constexpr int kWindowLeft = 21;
+constexpr int kWindowBottom = 22;
+constexpr int kWindowRight = 59;
 constexpr int kFirstWeekRow = 5;
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
@@ -158,8 +163,10 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
-    con.drawFrame(1, 21, 22, 59, console::frame::kDouble, console::attr::kBlueWindowFrame);
-    con.fillRect(2, 22, 21, 58, console::attr::kMenuBackground);
+    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
+                  console::attr::kBlueWindowFrame);
+    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
+                 console::attr::kMenuBackground);
 
     std::string title;
     title += console::glyph::kVertical;
