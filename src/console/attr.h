@@ -38,9 +38,9 @@ namespace attr {
 // Shared by many screens.
 inline constexpr int kShadow = 0;            // black shadow beside and below a frame
 inline constexpr int kBlank = 0;             // black on black: cells blanked out of sight
+inline constexpr int kBannerFrame = 6;       // brown on black: title banners, matchup boxes
 inline constexpr int kNormal = 7;            // light grey on black
 inline constexpr int kDarkened = 8;          // dark grey on black: a line greyed out, a grey shadow
-inline constexpr int kBrightText = 15;       // bright white on black
 inline constexpr int kMenuBackground = 23;   // light grey on blue
 inline constexpr int kMenuKeyFrame = 23;     // frame of a menu key
 inline constexpr int kDisabledItem = 24;     // dark grey on blue: an item that cannot be chosen
@@ -61,12 +61,10 @@ inline constexpr int kSectionTitleFrame = 48;  // black on cyan
 inline constexpr int kEntryBoxFrame = 15;  // bright white on black: prompt and clock boxes
 inline constexpr int kLineMarker = 3;      // cyan on black: the marker beside the line entered
 inline constexpr int kPickedTeam = 15;     // bright white on black: a clicked team's name, at first
+inline constexpr int kClock = 15;          // bright white on black
 
 // The team schedules.
 inline constexpr int kScheduleGrid = 23;  // light grey on blue: the team grid, flashed alike
-
-// The live clock of the team entry screens.
-inline constexpr int kClock = 15;  // bright white on black
 
 // The year-to-date entry's notice and correction dialog.
 inline constexpr int kNotice = 31;        // bright white on blue
@@ -74,7 +72,6 @@ inline constexpr int kNoticeInside = 23;  // light grey on blue
 inline constexpr int kDialog = 31;        // bright white on blue
 
 // The handicapping screens.
-inline constexpr int kBannerFrame = 6;    // brown: the banner frames and the matchup boxes
 inline constexpr int kBetWindow = 23;     // light grey on blue
 inline constexpr int kPickFrame = 7;      // the double frame around the pick
 inline constexpr int kClickedNames = 15;  // a clicked game's names, bright white
