@@ -5,58 +5,10 @@
 #include <optional>
 #include <string_view>
 
+#include "console/attr.h"
 #include "console/backend.h"
 
 namespace linesmith::console {
-
-// Text-mode colour numbers.
-namespace color {
-inline constexpr int kBlack = 0;
-inline constexpr int kBlue = 1;
-inline constexpr int kGreen = 2;
-inline constexpr int kCyan = 3;
-inline constexpr int kRed = 4;
-inline constexpr int kMagenta = 5;
-inline constexpr int kBrown = 6;
-inline constexpr int kLightGrey = 7;
-inline constexpr int kDarkGrey = 8;
-inline constexpr int kLightBlue = 9;
-inline constexpr int kLightGreen = 10;
-inline constexpr int kLightCyan = 11;
-inline constexpr int kLightRed = 12;
-inline constexpr int kLightMagenta = 13;
-inline constexpr int kYellow = 14;
-inline constexpr int kBrightWhite = 15;
-inline constexpr int kBlink = 16;       // added to a foreground number: that colour blinking
-inline constexpr int kErrorLabel = 31;  // "ERROR:": blinking bright white
-}  // namespace color
-
-// The attribute byte of a foreground (0-31, 16-31 blinking) on a background
-// (only its value mod 8 counts: the menu bars pass 15 and get light grey).
-constexpr int attribute(int fg, int bg) {
-    return ((bg % 8 + 8) % 8) * 16 + ((fg % 16 + 16) % 16) + (fg >= 16 ? 128 : 0);
-}
-
-// Attributes the screens share.
-namespace attr {
-inline constexpr int kShadow = 0;           // black shadow beside and below a frame
-inline constexpr int kMenuBackground = 23;  // light grey on blue
-inline constexpr int kMenuKeyFrame = 23;    // frame of a menu key
-inline constexpr int kMenuFlash = 31;       // bright white on blue: a menu-bar click flash
-inline constexpr int kDisabledItem = 24;    // dark grey on blue: an item that cannot be chosen
-inline constexpr int kPanel = 71;           // light grey on red: panels and frames
-inline constexpr int kBrightPanel = 79;     // bright white on red
-inline constexpr int kNameStrip = 112;      // black on light grey: name strips, click flashes
-inline constexpr int kBlinkingKey = 240;    // blinking black on light grey: a default key
-inline constexpr int kNormal = 7;           // light grey on black
-// The keep-attribute marker: only the characters change.
-inline constexpr int kKeep = -1;
-}  // namespace attr
-
-// Whether an attribute argument is the keep-attribute marker (its low byte is 255).
-constexpr bool isKeepAttribute(int a) {
-    return (a & 0xFF) == 0xFF;
-}
 
 // Line styles of drawFrame; any other value draws the whole frame with that character.
 namespace frame {

@@ -2,31 +2,11 @@
 
 #include <algorithm>
 
+#include "console/glyphs.h"
 #include "console/services.h"
 
 namespace linesmith::console {
 namespace {
-
-// CP437 characters the widgets draw.
-constexpr char kLeftTriangle = 17;
-constexpr char kArrowUp = 24;
-constexpr char kArrowDown = 25;
-constexpr char kHorizontal = static_cast<char>(196);
-constexpr char kCornerBottomRight = static_cast<char>(217);
-// The Enter arrow: a triangle, a line and a corner.
-constexpr char kEnterArrow[] = {kLeftTriangle, kHorizontal, kCornerBottomRight, '\0'};
-
-std::string chars(std::initializer_list<int> codes) {
-    std::string s;
-    for (int c : codes) {
-        s += static_cast<char>(c);
-    }
-    return s;
-}
-
-std::string repeat(int code, int n) {
-    return std::string(static_cast<std::size_t>(n), static_cast<char>(code));
-}
 
 // Whether the main table holds the keypad's records (the caller showed it).
 bool keypadLoaded(const Console& con) {
@@ -130,14 +110,17 @@ std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg
 }
 
 void showKeypad(Console& con) {
-    const std::string divider = chars({199}) + repeat(196, 3) + chars({197}) + repeat(196, 3) +
-                                chars({197}) + repeat(196, 3) + chars({182});
+    using namespace glyph;
+    const std::string divider = boxLine(
+        kDoubleEdgeRight,
+        {{kHorizontal, 3, kCross}, {kHorizontal, 3, kCross}, {kHorizontal, 3, kDoubleEdgeLeft}});
     const auto keys = [](const char* a, const char* b, const char* c) {
-        return chars({186}) + a + chars({179}) + b + chars({179}) + c + chars({186});
+        return kDoubleVertical + std::string(a) + kVertical + b + kVertical + c + kDoubleVertical;
     };
     const std::string lines[11] = {
-        chars({201}) + repeat(205, 3) + chars({209}) + repeat(205, 3) + chars({209}) +
-            repeat(205, 3) + chars({187}),
+        boxLine(kDoubleTopLeft, {{kDoubleHorizontal, 3, kDoubleTeeDown},
+                                 {kDoubleHorizontal, 3, kDoubleTeeDown},
+                                 {kDoubleHorizontal, 3, kDoubleTopRight}}),
         keys(" 1 ", " 2 ", " 3 "),
         divider,
         keys(" 4 ", " 5 ", " 6 "),
@@ -145,10 +128,13 @@ void showKeypad(Console& con) {
         keys(" 7 ", " 8 ", " 9 "),
         divider,
         keys(" - ", " 0 ", " . "),
-        chars({199}) + repeat(196, 3) + chars({197}) + repeat(196, 3) + chars({193}) +
-            repeat(196, 3) + chars({182}),
-        chars({186, 17, 196, 32, 179, 32, 32, 17, 196, 217, 32, 32, 186}),
-        chars({200}) + repeat(205, 3) + chars({207}) + repeat(205, 7) + chars({188}),
+        boxLine(kDoubleEdgeRight, {{kHorizontal, 3, kCross},
+                                   {kHorizontal, 3, kTeeUp},
+                                   {kHorizontal, 3, kDoubleEdgeLeft}}),
+        kDoubleVertical + std::string{kLeftTriangle, kHorizontal, ' ', kVertical, ' ', ' '} +
+            std::string(kEnterKey) + "  " + kDoubleVertical,
+        boxLine(kDoubleBottomLeft,
+                {{kDoubleHorizontal, 3, kDoubleTeeUp}, {kDoubleHorizontal, 7, kDoubleBottomRight}}),
     };
     con.setColor(color::kBrightWhite, color::kRed);
     for (int i = 0; i < 11; ++i) {
@@ -207,15 +193,17 @@ char yesNo(Console& con, int& mouseState, char start) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
     }
-    con.drawFrame(18, 36, 22, 43, frame::kDouble, color::kMagenta);
+    con.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kYesNoFrame);
     con.locate(20, 36);
     con.setColor(color::kMagenta, color::kBlack);
-    con.writeText(chars({204}) + repeat(205, 6) + chars({185}));
+    con.writeText(
+        glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal, 6, glyph::kDoubleTeeLeft));
     con.locate(24, 24);
     con.setColor(color::kGreen, color::kBlack);
-    con.writeText(std::string("Use (") + kArrowUp + " " + kArrowDown + ") To Change  Yes / No");
+    con.writeText(std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown +
+                  ") To Change  Yes / No");
     con.locate(25, 24);
-    con.writeText(std::string("      ( ") + kEnterArrow + " ) To Select");
+    con.writeText("      ( " + std::string(glyph::kEnterKey) + " ) To Select");
 
     char answer = start == 'N' ? 'N' : 'Y';
     showChoice(con, answer == 'Y');
@@ -344,7 +332,7 @@ std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
     con.drawFrame(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
                   frame::kSingle, attr::kPanel);
     con.locate(21, 49);
-    con.writeText(std::string(" Press  ") + kEnterArrow + " ");
+    con.writeText(" Press  " + std::string(glyph::kEnterKey) + " ");
     con.setColor(color::kLightGrey, color::kBlack);
     con.fillRect(21, 62, 22, 63, attr::kShadow);
     con.fillRect(23, 50, 23, 63, attr::kShadow);
@@ -408,8 +396,8 @@ void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
 
 void drawMatchupBoxes(Console& con) {
     con.mouseHide();
-    con.drawFrame(21, 18, 23, 31, frame::kSingle, color::kBrown);
-    con.drawFrame(21, 48, 23, 61, frame::kSingle, color::kBrown);
+    con.drawFrame(21, 18, 23, 31, frame::kSingle, attr::kBannerFrame);
+    con.drawFrame(21, 48, 23, 61, frame::kSingle, attr::kBannerFrame);
     con.fillRect(22, 20, 22, 29, attr::kNameStrip);
     con.fillRect(22, 50, 22, 59, attr::kNameStrip);
     con.locate(23, 37);

@@ -14,7 +14,7 @@ namespace {
 void drawBanner(console::Console& con) {
     con.setColor(console::color::kLightGrey, console::color::kBlack);
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::color::kBrown);
+    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::attr::kBannerFrame);
     con.locate(2, 19);
     con.setColor(console::color::kBlack, console::color::kLightGrey);
     con.writeText(kDataEntryBanner);

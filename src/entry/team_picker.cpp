@@ -27,7 +27,6 @@ constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 17;
 constexpr int kClockRow = 23;
 constexpr int kClockCol = 68;
-constexpr int kClockAttr = 15;
 constexpr int kClockStart = 1;
 
 // How long a clicked team's name stays bright white before the pick goes on; it also paces
@@ -99,9 +98,9 @@ void drawKeyPromptAndClock(Console& con) {
     con.locate(kPromptRow, kPromptCol);
     con.setColor(console::color::kBrightWhite, console::color::kBlack);
     con.writeText(kChooseTeamPrompt);
-    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::color::kBrightWhite);
-    con.drawFrame(22, 66, 24, 80, console::frame::kSingle, console::color::kBrightWhite);
-    con.showClock(kClockRow, kClockCol, kClockAttr, kClockStart);
+    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
+    con.drawFrame(22, 66, 24, 80, console::frame::kSingle, console::attr::kEntryBoxFrame);
+    con.showClock(kClockRow, kClockCol, console::attr::kClock, kClockStart);
 }
 
 }  // namespace
@@ -157,7 +156,7 @@ std::optional<int> pickTeam(Session& session, PickStep step) {
         if (press.record != 0) {
             const int row = cellRow(firstRow, team);
             const int col = cellCol(team) + kNameOffset;
-            con.recolorRect(row, col, row, col + kNameWidth - 1, console::color::kBrightWhite);
+            con.recolorRect(row, col, row, col + kNameWidth - 1, console::attr::kPickedTeam);
             con.waitTicks(kClickTicks);
         }
         status[static_cast<std::size_t>(team)] = league::kTaken;

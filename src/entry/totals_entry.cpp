@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/widgets.h"
 #include "league/league_file.h"
 #include "league/model.h"
@@ -19,6 +20,7 @@ namespace {
 
 using console::Console;
 namespace color = console::color;
+namespace attr = console::attr;
 
 constexpr std::array<std::string_view, kTotalsLines> kLineLabels{
     "1) Yards Rushing Offense [", "2) Yards Passing Offense [", "3) Yards Rushing Defense [",
@@ -51,15 +53,11 @@ constexpr int kNoticeTop = 10;
 constexpr int kNoticeLeft = 27;
 constexpr int kNoticeBottom = 17;
 constexpr int kNoticeRight = 54;
-constexpr int kNoticeAttr = 31;  // bright white on blue
-constexpr int kNoticeInside = 23;
 
 // Layout of the lines.
 constexpr int kLabelCol = 7;
 constexpr int kValueCol = 33;
 constexpr int kMarkerCol = 46;
-constexpr int kMarker = 17;  // CP437 left-pointing triangle
-constexpr int kLineRule = 196;
 constexpr int kBlanksAfterEntry = 7;
 
 // The confirmation and the correction dialog.
@@ -69,7 +67,6 @@ constexpr int kDialogTop = 14;
 constexpr int kDialogLeft = 15;
 constexpr int kDialogBottom = 22;
 constexpr int kDialogRight = 48;
-constexpr int kDialogAttr = 31;
 constexpr int kWhichLineRow = 16;
 constexpr int kWhichLineCol = 18;
 constexpr int kWhichLineEntryCol = 43;
@@ -81,7 +78,6 @@ constexpr int kNewAmountEntryCol = 39;
 // The title strip and the clock.
 constexpr int kClockRow = 23;
 constexpr int kClockCol = 68;
-constexpr int kClockAttr = 15;
 constexpr int kClockStart = 1;
 constexpr int kClockStop = 0;
 
@@ -128,8 +124,8 @@ class TotalsScreen {
         con_.setColor(color::kLightGrey, color::kBlack);
         con_.clearScreen();
         drawTitle();
-        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, color::kBrightWhite);
-        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStart);
+        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, attr::kEntryBoxFrame);
+        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStart);
         if (firstTeam()) {
             drawNotice();
         }
@@ -162,7 +158,7 @@ class TotalsScreen {
         }
 
         file.writeTeamTotals(team_, working_);
-        con_.showClock(kClockRow, kClockCol, kClockAttr, kClockStop);
+        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;
     }
@@ -179,7 +175,7 @@ class TotalsScreen {
     }
 
     void drawTitle() {
-        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, color::kBrown);
+        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, attr::kBannerFrame);
         con_.fillRect(2, 36, 2, 45, console::attr::kNameStrip);
         const std::string& name = session_.model.names.teamName(team_);
         const TitlePlacement place = titlePlacement(name);
@@ -190,14 +186,14 @@ class TotalsScreen {
 
     void drawNotice() {
         con_.drawFrame(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                       console::frame::kDoubleHorizontal, kNoticeAttr);
+                       console::frame::kDoubleHorizontal, attr::kNotice);
         con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
-                      kNoticeInside);
+                      attr::kNoticeInside);
         con_.setColor(color::kBrightWhite, color::kBlue);
         con_.locate(11, 36);
         con_.writeText(kNoticeTitle);
         con_.locate(12, 36);
-        con_.writeText(std::string(9, static_cast<char>(kLineRule)));
+        con_.writeText(std::string(9, console::glyph::kHorizontal));
         for (std::size_t i = 0; i < kNoticeLines.size(); ++i) {
             con_.locate(13 + static_cast<int>(i), kNoticeColumns[i]);
             con_.writeText(kNoticeLines[i]);
@@ -205,8 +201,7 @@ class TotalsScreen {
     }
 
     void putMarker(int line, int ch) {
-        con_.screen().putCell(lineRow(line), kMarkerCol, ch,
-                              console::attribute(color::kCyan, color::kBlack));
+        con_.screen().putCell(lineRow(line), kMarkerCol, ch, attr::kLineMarker);
     }
 
     // Shows one line and takes its entry. An entry of 0 (or none) keeps the stored value.
@@ -214,7 +209,7 @@ class TotalsScreen {
     bool enterLine(int line, float& value) {
         const int row = lineRow(line);
         con_.setColor(color::kCyan, color::kBlack);
-        putMarker(line, kMarker);
+        putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(row, kLabelCol);
         con_.writeText(kLineLabels[static_cast<std::size_t>(line - 1)]);
         con_.locate(row, kValueCol);
@@ -249,9 +244,9 @@ class TotalsScreen {
     // or 0 stores 0). False on F10.
     bool correctLine() {
         con_.fillRect(24, 24, 25, 52, console::attr::kShadow);
-        con_.fillRect(15, 15, 21, 47, kDialogAttr);
+        con_.fillRect(15, 15, 21, 47, attr::kDialog);
         con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
-                       console::frame::kDouble, kDialogAttr);
+                       console::frame::kDouble, attr::kDialog);
 
         int line = 0;
         for (;;) {
@@ -274,7 +269,7 @@ class TotalsScreen {
             con_.errorBeep();
         }
 
-        putMarker(line, kMarker);
+        putMarker(line, console::glyph::kLeftTriangle);
         const FieldName& name = kFieldNames[static_cast<std::size_t>(line - 1)];
         con_.locate(kFieldNameRow, name.column);
         con_.setColor(color::kLightGrey, color::kBlue);

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
-#include "flow/glyphs.h"
 #include "flow/menu_texts.h"
 #include "flow/week_rules.h"
 
@@ -19,6 +19,7 @@ namespace {
 
 using console::Console;
 namespace attr = console::attr;
+namespace glyph = console::glyph;
 namespace color = console::color;
 
 inline constexpr std::array<std::string_view, 4> kMainLabels = {
@@ -190,7 +191,7 @@ Next dataSection(Session& s, const Sections& sections) {
     con.setColor(color::kLightGrey, color::kBlue);
     con.clearScreen();
     drawPanel(con, 7);
-    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, console::attribute(0, 3));
+    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, attr::kSectionTitleFrame);
     con.setColor(color::kBlack, color::kCyan);
     con.locate(3, 28);
     con.writeText(kDataTitle);

@@ -195,7 +195,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 }
 
 void quitProgram(Session& s) {
-    s.console.showClock(23, 68, color::kBrightWhite, 0);
+    s.console.showClock(23, 68, console::attr::kClock, 0);
     exitScreen(s.console, s.mouseState);
     finalCleanUp(s);
 }

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/input.h"
 #include "flow/flow.h"
-#include "flow/glyphs.h"
 
 namespace linesmith::flow {
 
@@ -13,14 +13,14 @@ namespace {
 
 using console::Console;
 namespace attr = console::attr;
+namespace glyph = console::glyph;
 namespace color = console::color;
 
 inline constexpr std::string_view kTitle = "Linesmith 1991";
 inline constexpr std::string_view kChampionship = "SUPER BOWL XXV";
 // The divider across the championship box: its frame sides replaced by T pieces.
-inline constexpr std::string_view kChampionshipDivider =
-    "\xC7\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xC4\xB6";
+const std::string kChampionshipDivider =
+    glyph::boxLine(glyph::kDoubleEdgeRight, glyph::kHorizontal, 26, glyph::kDoubleEdgeLeft);
 inline constexpr std::string_view kLoser = "Buffalo Bills       19";
 inline constexpr std::string_view kWinner = "New York Giants     20";
 inline constexpr std::string_view kLoading = "Loading Data...";

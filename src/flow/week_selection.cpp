@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
-#include "flow/glyphs.h"
 #include "flow/week_rules.h"
 #include "league/dates.h"
 #include "league/schedule_file.h"
@@ -20,19 +20,21 @@ namespace {
 
 using console::Console;
 namespace attr = console::attr;
+namespace glyph = console::glyph;
 namespace color = console::color;
 
 inline constexpr std::string_view kDatePrompt = "Please Enter This Sunday's Date ";
-inline constexpr std::string_view kTableTop =
-    "\xC9\xCD\xCD\xCD\xCD\xD1\xCD\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xBB";
-inline constexpr std::string_view kTableHead = "\xBA WK#\xB3   Date   \xBA";
-inline constexpr std::string_view kTableRule =
-    "\xC7\xC4\xC4\xC4\xC4\xC5\xC4\xC4\xC4\xC4\xC4\xC4"
-    "\xC4\xC4\xC4\xC4\xB6";
-inline constexpr std::string_view kTableBottom =
-    "\xC8\xCD\xCD\xCD\xCD\xCF\xCD\xCD\xCD\xCD\xCD"
-    "\xCD\xCD\xCD\xCD\xCD\xBC";
+const std::string kTableTop =
+    glyph::boxLine(glyph::kDoubleTopLeft, {{glyph::kDoubleHorizontal, 4, glyph::kDoubleTeeDown},
+                                           {glyph::kDoubleHorizontal, 10, glyph::kDoubleTopRight}});
+const std::string kTableHead = glyph::kDoubleVertical + std::string(" WK#") + glyph::kVertical +
+                               "   Date   " + glyph::kDoubleVertical;
+const std::string kTableRule = glyph::boxLine(
+    glyph::kDoubleEdgeRight,
+    {{glyph::kHorizontal, 4, glyph::kCross}, {glyph::kHorizontal, 10, glyph::kDoubleEdgeLeft}});
+const std::string kTableBottom = glyph::boxLine(
+    glyph::kDoubleBottomLeft, {{glyph::kDoubleHorizontal, 4, glyph::kDoubleTeeUp},
+                               {glyph::kDoubleHorizontal, 10, glyph::kDoubleBottomRight}});
 inline constexpr std::string_view kWeekLabel = "Week #    ";
 inline constexpr std::string_view kImportant = "The Correct Date & Week Are VERY Important";
 inline constexpr std::string_view kVigPrompt = " Enter Vig % :     0";
@@ -121,11 +123,11 @@ class WeekSelection {
             con_.locate(8 + 2 * i, kTableCol);
             con_.writeText(kTableRule);
             con_.locate(kTableFirstDataRow + 2 * i, kTableCol);
-            con_.writeText(w >= 10 ? "\xBA" : "\xBA ");
+            con_.writeText(glyph::kDoubleVertical + std::string(w >= 10 ? "" : " "));
             con_.writeNumber(w);
-            con_.writeText("\xB3 ");
+            con_.writeText(std::string{glyph::kVertical, ' '});
             con_.writeText(weekDateText(w));
-            con_.writeText(" \xBA");
+            con_.writeText(std::string{' ', glyph::kDoubleVertical});
         }
         con_.locate(16, kTableCol);
         con_.writeText(kTableBottom);

@@ -4,16 +4,19 @@
 #include <cmath>
 #include <string>
 
+#include "console/attr.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
-#include "handicap/palette.h"
 
 namespace linesmith::handicap {
+
+namespace color = console::color;
+namespace attr = console::attr;
 
 namespace {
 
 using console::Console;
 
-constexpr char kSmallSquare = '\xFE';
 constexpr std::string_view kHeadings =
     "RYF    RYA    PYF    PYA    PTF    PTA    TYF    TYA    #WP    HFA";
 constexpr std::string_view kDashes =
@@ -84,13 +87,13 @@ int valueColumn(int slot, float value) {
 void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const AnalysisView& view) {
     const float vs = m.visitorSpread;
     con.clearScreen();
-    con.setColor(palette::kCyan, palette::kBlack);
+    con.setColor(color::kCyan, color::kBlack);
     con.locate(1, 1);
     con.writeText(kProductName);
-    con.writeText(std::string(7, ' ') + kSmallSquare + "  Week Of Sunday " + view.sundayDate +
-                  "  " + kSmallSquare + "         Game # ");
+    con.writeText(std::string(7, ' ') + console::glyph::kSmallSquare + "  Week Of Sunday " +
+                  view.sundayDate + "  " + console::glyph::kSmallSquare + "         Game # ");
     con.writeNumber(view.gameNumber);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 
     // The favourite's spread follows the favourite's name.
     con.locate(3, 26);
@@ -111,9 +114,9 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     number(con, 8, valueColumn(kSlots[9], m.homeFieldAdvantage), m.homeFieldAdvantage);
 
     if (view.includePriorSeason) {
-        con.setColor(palette::kBrightWhite, palette::kBlack);
+        con.setColor(color::kBrightWhite, color::kBlack);
         write(con, 10, 8, kPriorSeasonLine);
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
     }
     write(con, 10, 54, "   Under / Over:  ");
     con.writeNumber(f.underOver);
@@ -139,7 +142,7 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
             write(con, 17, 63, "NO PLAY");
             break;
     }
-    con.drawFrame(16, 55, 18, 77, console::frame::kDouble, palette::kPickFrame);
+    con.drawFrame(16, 55, 18, 77, console::frame::kDouble, attr::kPickFrame);
 
     write(con, 19, 1, " $ Bet This Week:   $");
     con.writeNumber(view.weekBetTotal);

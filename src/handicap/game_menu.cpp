@@ -13,6 +13,9 @@
 
 namespace linesmith::handicap {
 
+namespace color = console::color;
+namespace attr = console::attr;
+
 namespace {
 
 using console::Console;
@@ -27,6 +30,11 @@ constexpr int kWindowTop = 16;
 constexpr int kWindowLeft = 6;
 constexpr int kWindowBottom = 20;
 constexpr int kWindowRight = 35;
+// The small window the bet window opens from.
+constexpr int kOpeningTop = 17;
+constexpr int kOpeningLeft = 15;
+constexpr int kOpeningBottom = 19;
+constexpr int kOpeningRight = 27;
 constexpr int kAmountColumn = 24;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
@@ -44,9 +52,9 @@ void loadMenuHotspots(Session& session) {
 // A typed letter shown where the cursor waits, in black on white.
 void echo(Console& con, std::string_view key) {
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
-        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.setColor(color::kBlack, color::kLightGrey);
         con.writeText(key);
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
     }
 }
 
@@ -104,22 +112,23 @@ void restoreStoredBet(BetState& bet, const Matchup& matchup, int storedCode) {
 bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekRun& run) {
     Console& con = session.console;
     con.saveRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
-    con.fillRect(18, 18, 18, 24, palette::kBetWindow);
-    con.fillRect(17, 15, 19, 27, palette::kBetWindow);
-    con.drawFrame(17, 15, 19, 27, console::frame::kDouble, palette::kBetWindow);
+    con.fillRect(18, 18, 18, 24, attr::kBetWindow);
+    con.fillRect(kOpeningTop, kOpeningLeft, kOpeningBottom, kOpeningRight, attr::kBetWindow);
+    con.drawFrame(kOpeningTop, kOpeningLeft, kOpeningBottom, kOpeningRight, console::frame::kDouble,
+                  attr::kBetWindow);
     con.playMusic(kBetWindowNote);
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
-                  palette::kBetWindow);
-    con.setColor(palette::kLightGrey, palette::kBlue);
+                  attr::kBetWindow);
+    con.setColor(color::kLightGrey, color::kBlue);
     write(con, 17, 7, "  Bet On:   1) " + m.home.name + "     ");
     write(con, 18, 7, "            2) " + m.visitor.name + "     ");
     const bool canCancel = !bet.team.empty();
     if (canCancel) {
         write(con, 19, 7, "  [C] To Cancel Current Bet ");
     } else {
-        con.fillRect(19, 7, 19, 34, palette::kBetWindow);
+        con.fillRect(19, 7, 19, 34, attr::kBetWindow);
     }
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 
     const int records = canCancel ? 3 : 2;
     if (session.mouseState != console::kNoMouse) {
@@ -153,13 +162,13 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         bet.touched = run.mode == Mode::Rerun;
         const float betSpread =
             side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
-        con.fillRect(17, 9, 19, 33, palette::kBetWindow);
-        con.setColor(palette::kLightGrey, palette::kBlue);
+        con.fillRect(17, 9, 19, 33, attr::kBetWindow);
+        con.setColor(color::kLightGrey, color::kBlue);
         write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
         write(con, 19, 9, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
-            con, 19, kAmountColumn, kAmountMaxLen, palette::kBlue, false, session.mouseState);
+            con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouseState);
         if (!amount) {
             return false;
         }
@@ -168,7 +177,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     }
 
     con.restoreRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
     con.locate(17, 9);
     con.fastWrite("      ", console::attr::kKeep);
     con.writeNumber(bet.amount);
@@ -193,8 +202,8 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
     range.table = console::HotspotTableId::Main;
     range.count = static_cast<int>(gameMenuBar().entries().size());
     range.convert = console::menuBarKeyForCode;
-    range.highlight = palette::kMenuFlash;
-    range.normal = palette::kNameStrip;
+    range.highlight = attr::kMenuFlash;
+    range.normal = attr::kNameStrip;
     range.ticks = kMenuFeedbackTicks;
     for (;;) {
         const console::KeyPress press = con.waitKey(range, session.mouseState);

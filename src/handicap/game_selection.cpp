@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "console/attr.h"
 #include "console/widgets.h"
 #include "entry/team_picker.h"
-#include "handicap/palette.h"
 #include "league/model.h"
 #include "league/record_device.h"
 
 namespace linesmith::handicap {
+
+namespace color = console::color;
+namespace attr = console::attr;
 
 namespace {
 
@@ -47,26 +50,26 @@ void writeAt(Console& con, int row, int col, std::string_view text, int fg, int 
     con.locate(row, col);
     con.setColor(fg, bg);
     con.writeText(text);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 void showBoxNames(Console& con, std::string_view visitor, std::string_view home) {
-    writeAt(con, kBoxRow, kVisitorBoxColumn, visitor, palette::kBlack, palette::kLightGrey);
-    writeAt(con, kBoxRow, kHomeBoxColumn, home, palette::kBlack, palette::kLightGrey);
+    writeAt(con, kBoxRow, kVisitorBoxColumn, visitor, color::kBlack, color::kLightGrey);
+    writeAt(con, kBoxRow, kHomeBoxColumn, home, color::kBlack, color::kLightGrey);
 }
 
 void drawListEntry(Session& session, int k, const ListedGame& game) {
     Console& con = session.console;
     const auto& names = session.model.names;
     const char letter = static_cast<char>('A' + k - 1);
-    writeAt(con, gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, palette::kBlack,
-            palette::kLightGrey);
-    con.setColor(session.model.teamStatus[static_cast<std::size_t>(k)], palette::kBlack);
+    writeAt(con, gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, color::kBlack,
+            color::kLightGrey);
+    con.setColor(session.model.teamStatus[static_cast<std::size_t>(k)], color::kBlack);
     con.writeText(" ");
     con.writeText(names.teamName(game.visitor));
     con.writeText(kAt);
     con.writeText(names.teamName(game.home));
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 // The list from step 2 on: the boxes, every game, the F10 line.
@@ -83,11 +86,11 @@ void drawGameList(Session& session, const std::vector<ListedGame>& games) {
     const bool odd = count % 2 == 1;
     const int row = odd ? lastRow : lastRow + 2;
     const int col = odd ? kListRightColumn : kListLeftColumn;
-    writeAt(con, row, col, "F10", palette::kBlack + palette::kBlink, palette::kLightGrey);
+    writeAt(con, row, col, "F10", color::kBlack + color::kBlink, color::kLightGrey);
     con.locate(row, col + 3);
-    con.setColor(palette::kCyan, palette::kBlack);
+    con.setColor(color::kCyan, color::kBlack);
     con.writeText(kExitLabel);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 // The game list's hotspots: one per game (inert once taken) and F10 after the last.
@@ -153,13 +156,13 @@ std::vector<ListedGame> readWeekGames(Session& session, league::ScheduleFile& sc
 
 void drawGameHeader(Console& con, int gameNumber) {
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, palette::kFrameBrown);
+    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, attr::kBannerFrame);
     con.locate(2, 19);
-    con.setColor(palette::kBlack, palette::kLightGrey);
+    con.setColor(color::kBlack, color::kLightGrey);
     con.writeText(kBannerHead);
     con.writeNumber(gameNumber);
     con.writeText(gameNumber <= 9 ? kBannerTailShort : kBannerTailLong);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 void drawGameFrame(Console& con, int gameNumber, std::string_view visitor, std::string_view home) {
@@ -210,7 +213,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
         const int col = gameListColumn(k);
         if (press.record == k) {
             con.recolorRect(row, col + kNamesOffset, row, col + kNamesOffset + kNamesWidth - 1,
-                            palette::kClickedNames);
+                            attr::kClickedNames);
             con.waitTicks(5);
             con.recolorRect(row, col + kNamesOffset, row, col + kNamesOffset + kNamesWidth - 1,
                             kSelectable);
@@ -219,7 +222,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
         model.teamStatus[static_cast<std::size_t>(k)] = kTaken;
         setListHotspot(session, k, false);
         const int blankFrom = col + kTakenBlankOffset;
-        con.fillRect(row, blankFrom, row, blankFrom + kTakenBlankWidth - 1, 0);
+        con.fillRect(row, blankFrom, row, blankFrom + kTakenBlankWidth - 1, attr::kBlank);
 
         const ListedGame& game = games[static_cast<std::size_t>(k - 1)];
         showBoxNames(con, model.names.teamName(game.visitor), model.names.teamName(game.home));
@@ -253,14 +256,14 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
         if (!visitor) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), palette::kBlack,
-                palette::kLightGrey);
+        writeAt(con, kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), color::kBlack,
+                color::kLightGrey);
         const std::optional<int> home = entry::pickTeam(session, entry::PickStep::Home);
         if (!home) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kHomeBoxColumn, names.teamName(*home), palette::kBlack,
-                palette::kLightGrey);
+        writeAt(con, kBoxRow, kHomeBoxColumn, names.teamName(*home), color::kBlack,
+                color::kLightGrey);
         entry::drawPickerGrid(session, entry::kGameSelectionGridRow);
 
         const char answer = console::yesNo(con, session.mouseState);

@@ -4,13 +4,17 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/attr.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
-#include "handicap/palette.h"
 #include "league/game_code.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::handicap {
+
+namespace color = console::color;
+namespace attr = console::attr;
 
 namespace {
 
@@ -24,7 +28,6 @@ constexpr int kSpreadMaxLen = 6;  // at most 5 characters
 constexpr int kHomeFieldRow = 6;
 constexpr int kHomeFieldEntryColumn = 65;
 constexpr int kHomeFieldMaxLen = 3;  // at most 2 digits
-constexpr std::string_view kEnterSymbol = "\x11\xC4\xD9";
 
 void write(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
@@ -33,9 +36,9 @@ void write(Console& con, int row, int col, std::string_view text) {
 
 void writeStrip(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
-    con.setColor(palette::kBlack, palette::kLightGrey);
+    con.setColor(color::kBlack, color::kLightGrey);
     con.writeText(text);
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
 }
 
 // A spread with its sign in front of the number form: "+" and " 3 ", "-" and " 3 ".
@@ -94,7 +97,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     Console& con = session.console;
     const std::string& home = matchup.home.name;
     for (;;) {
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
         write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
@@ -105,7 +108,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text =
-            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, palette::kBlack,
+            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack,
                                 true, session.mouseState);
         if (!text) {
             return false;
@@ -113,7 +116,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         const std::optional<float> spread = acceptSpread(*text);
         if (!spread) {
             con.errorBeep();
-            con.fillRect(kSpreadRow, kSpreadEntryColumn, kSpreadRow, kSpreadEntryEnd, 0);
+            con.fillRect(kSpreadRow, kSpreadEntryColumn, kSpreadRow, kSpreadEntryEnd, attr::kBlank);
             continue;
         }
 
@@ -149,14 +152,15 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         }
         writeStrip(con, 22, 65, " " + homeSpread + " ");
         write(con, kHomeFieldRow, 10,
-              "How Many Points As A Home Field Advantage ? [" + std::string(kEnterSymbol) + " =" +
+              "How Many Points As A Home Field Advantage ? [" +
+                  std::string(console::glyph::kEnterKey) + " =" +
                   console::numberText(defaultAdvantage) + "]");
         if (session.mouseState != console::kNoMouse) {
-            con.fillRect(6, 63, 16, 70, 0);
+            con.fillRect(6, 63, 16, 70, attr::kBlank);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                palette::kBlack, false, session.mouseState);
+                                color::kBlack, false, session.mouseState);
         if (!text) {
             return false;
         }

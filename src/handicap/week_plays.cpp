@@ -16,6 +16,9 @@
 
 namespace linesmith::handicap {
 
+namespace color = console::color;
+namespace attr = console::attr;
+
 namespace {
 
 using console::Console;
@@ -40,7 +43,7 @@ int lastDigit(double value) {
 
 // A key of the bar shown as clicked: bright white on blue, then black on white.
 void flashKey(Console& con, int code) {
-    playsMenuBar().flash(con, code, kFeedbackTicks, palette::kNameStrip);
+    playsMenuBar().flash(con, code, kFeedbackTicks, attr::kNameStrip);
 }
 
 }  // namespace
@@ -133,7 +136,7 @@ Next showPlays(Session& session) {
     Console& con = session.console;
     const auto& model = session.model;
     con.clearScreen();
-    con.setColor(palette::kLightGrey, palette::kBlack);
+    con.setColor(color::kLightGrey, color::kBlack);
     write(con, 1, 10, kStars);
     write(con, 2, 25, "That's The Last Game ... ");
     write(con, 4, 18, "There Are ");
@@ -170,8 +173,8 @@ Next showPlays(Session& session) {
     range.first = 2;
     range.count = 3;
     range.convert = console::menuBarKeyForCode;
-    range.highlight = palette::kMenuFlash;
-    range.normal = palette::kNameStrip;
+    range.highlight = attr::kMenuFlash;
+    range.normal = attr::kNameStrip;
     range.ticks = kFeedbackTicks;
     std::string echoKey;
     for (;;) {
@@ -191,9 +194,9 @@ Next showPlays(Session& session) {
     range.highlight.reset();
     for (;;) {
         con.locate(kPromptRow, kEchoColumn);
-        con.setColor(palette::kBlack, palette::kLightGrey);
+        con.setColor(color::kBlack, color::kLightGrey);
         con.writeText(echoKey);
-        con.setColor(palette::kLightGrey, palette::kBlack);
+        con.setColor(color::kLightGrey, color::kBlack);
         con.waitTicks(kFeedbackTicks);
         if (session.printBettingSummary) {
             if (session.printBettingSummary(session) == Next::Quit) {

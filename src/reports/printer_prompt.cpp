@@ -10,9 +10,6 @@ namespace linesmith::reports {
 namespace {
 
 using console::Console;
-
-constexpr int kWindowAttr = 79;  // bright white on red
-constexpr int kShadowAttr = 8;   // dark grey on black
 constexpr int kLeftCol = 43;
 constexpr int kRightCol = 76;
 constexpr int kTextCol = 47;
@@ -50,19 +47,19 @@ void openWindow(Console& con, int base) {
     con.setColor(console::color::kBrightWhite, console::color::kRed);
     con.mouseHide();
     for (const OpeningStep& step : kOpening) {
-        con.fillRect(middle, step.fillLeft, middle, step.fillRight, kWindowAttr);
+        con.fillRect(middle, step.fillLeft, middle, step.fillRight, console::attr::kBrightPanel);
         con.drawFrame(top, step.frameLeft, bottom, step.frameRight, console::frame::kDouble,
-                      kWindowAttr);
+                      console::attr::kBrightPanel);
         con.waitTicks(1);
     }
     con.playMusic(kBuzzMusic);
     con.drawFrame(top, kOpening.back().frameLeft, bottom, kOpening.back().frameRight,
-                  console::frame::kDouble, kWindowAttr);
+                  console::frame::kDouble, console::attr::kBrightPanel);
     con.mouseShow();
 
     // The shadow right of and below the window.
-    con.recolorRect(middle, 75, bottom, 76, kShadowAttr);
-    con.recolorRect(base + 24, 45, base + 24, 76, kShadowAttr);
+    con.recolorRect(middle, 75, bottom, 76, console::attr::kDarkened);
+    con.recolorRect(base + 24, 45, base + 24, 76, console::attr::kDarkened);
 
     con.locate(middle, kTextCol, 0);
     con.setColor(console::color::kBrightWhite + console::color::kBlink, console::color::kRed);

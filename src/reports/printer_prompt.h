@@ -3,7 +3,10 @@
 // eight seconds and then offers Enter (try again) or Esc (give up).
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "console/glyphs.h"
 
 namespace linesmith::console {
 class Console;
@@ -22,7 +25,8 @@ inline constexpr std::string_view kNotReadyText = "  Printer Not Ready...  ";
 inline constexpr std::string_view kCancelledText = "   Print Cancelled...   ";
 inline constexpr std::string_view kChoiceCancelledText = "     Print Cancelled...    ";
 // "(Esc = Abort  " + the Enter glyph + " = Print)".
-inline constexpr std::string_view kChoiceText = "(Esc = Abort  \x11\xC4\xD9 = Print)";
+inline const std::string kChoiceText =
+    "(Esc = Abort  " + std::string(console::glyph::kEnterKey) + " = Print)";
 // The short low buzz played as the window opens.
 inline constexpr std::string_view kBuzzMusic = "MFT250L64o0A";
 

@@ -20,6 +20,11 @@ namespace {
 using console::Console;
 namespace color = console::color;
 
+// The chart's blue window.
+constexpr int kWindowTop = 1;
+constexpr int kWindowLeft = 16;
+constexpr int kWindowBottom = 22;
+constexpr int kWindowRight = 64;
 constexpr int kFirstTeamRow = 7;
 constexpr int kTeamsPerConference = 14;
 // The first letter of the conference the Enter key offers.
@@ -81,12 +86,12 @@ std::string chartPage(const Console& con) {
 
 // The bar offers the other conference on its Enter key.
 console::MenuBar chartMenuBar(league::Conference shown) {
-    return reportBar(
-        {{22, " \x11\xC4\xD9 ", " For " + std::string(conferenceName(other(shown))), '\r'},
-         {37, " P ", " Print Chart ", 'P'},
-         {54, " C ", " Continue LSM ", 'C'},
-         {72, "F10", " Quit", console::kMenuBarF10}},
-        color::kBlue);
+    return reportBar({{22, " " + std::string(console::glyph::kEnterKey) + " ",
+                       " For " + std::string(conferenceName(other(shown))), '\r'},
+                      {37, " P ", " Print Chart ", 'P'},
+                      {54, " C ", " Continue LSM ", 'C'},
+                      {72, "F10", " Quit", console::kMenuBarF10}},
+                     color::kBlue);
 }
 
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord) {
@@ -124,8 +129,10 @@ Next runSpreadChart(Session& session) {
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
     league::Conference shown = league::Conference::Nfc;
-    con.drawFrame(1, 16, 22, 64, console::frame::kDouble, 31);
-    con.fillRect(2, 17, 21, 63, console::attr::kMenuBackground);
+    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
+                  console::attr::kBlueWindowFrame);
+    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
+                 console::attr::kMenuBackground);
     con.mouseShow();
     drawPage(con, session.model, current, shown);
     drawBar(con, shown);

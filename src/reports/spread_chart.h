@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/glyphs.h"
 #include "console/menu_bar.h"
 #include "league/history.h"
 #include "league/teams.h"
@@ -17,7 +18,8 @@ struct Session;
 
 namespace linesmith::reports {
 
-inline constexpr std::string_view kChartTitle = "\xB3 Teams vs. The Spread \xB3";
+inline const std::string kChartTitle =
+    console::glyph::kVertical + std::string(" Teams vs. The Spread ") + console::glyph::kVertical;
 inline constexpr std::string_view kChartHeading = "Team     1988     1989     1990     1991";
 inline constexpr std::string_view kChartRule = "----     ----     ----     ----     ----";
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
@@ -22,10 +23,13 @@ namespace {
 using console::Console;
 namespace color = console::color;
 
-constexpr char kBar = '\xB3';  // the single vertical line, over the frame's top line
 constexpr int kGridRow = 6;
+// The schedule's blue window.
+constexpr int kWindowTop = 1;
+constexpr int kWindowLeft = 21;
+constexpr int kWindowBottom = 22;
+constexpr int kWindowRight = 59;
 constexpr int kFirstWeekRow = 5;
-constexpr int kGridHighlight = 23;
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
 
@@ -64,7 +68,7 @@ Step chooseTeam(Session& session, int& team) {
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, color::kBrown);
+    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::attr::kBannerFrame);
     con.locate(2, 19);
     con.setColor(color::kBlack, color::kLightGrey);
     con.writeText(kSchedulesTitle);
@@ -82,7 +86,7 @@ Step chooseTeam(Session& session, int& team) {
     con.locate(23, 17);
     con.setColor(color::kBrightWhite, color::kBlack);
     con.writeText(kChooseTeamText);
-    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, color::kBrightWhite);
+    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
     con.mouseShow();
 
     if (session.mouseState != 0 &&
@@ -98,8 +102,8 @@ Step chooseTeam(Session& session, int& team) {
     grid.count = console::kGridRecords;
     grid.convert = console::gridKeyForCode;
     // The clicked label keeps the highlight until the screen is drawn again.
-    grid.highlight = kGridHighlight;
-    grid.normal = kGridHighlight;
+    grid.highlight = console::attr::kScheduleGrid;
+    grid.normal = console::attr::kScheduleGrid;
     grid.ticks = 4;
     grid.rightClickEsc = true;
 
@@ -159,15 +163,17 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
-    con.drawFrame(1, 21, 22, 59, console::frame::kDouble, 31);
-    con.fillRect(2, 22, 21, 58, console::attr::kMenuBackground);
+    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
+                  console::attr::kBlueWindowFrame);
+    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
+                 console::attr::kMenuBackground);
 
     std::string title;
-    title += kBar;
+    title += console::glyph::kVertical;
     title += ' ';
     title += session.model.names.teamName(team);
     title += kScheduleTitleSuffix;
-    title += kBar;
+    title += console::glyph::kVertical;
     writeAt(con, 1, 25, title, color::kBrightWhite);
     writeAt(con, 3, 26, kScheduleHeading, color::kLightGrey);
     writeAt(con, 4, 26, kScheduleRule, color::kLightGrey);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "review/week_review.h"
@@ -36,9 +37,9 @@ Warning showWeekWarning(Session& session) {
     const league::WeekContext& context = session.model.context;
 
     con.fillRect(8, 19, 14, 57, console::attr::kMenuBackground);
-    con.recolorRect(9, 58, 14, 59, color::kDarkGrey);
-    con.recolorRect(15, 21, 15, 59, color::kDarkGrey);
-    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, 31);
+    con.recolorRect(9, 58, 14, 59, console::attr::kDarkened);
+    con.recolorRect(15, 21, 15, 59, console::attr::kDarkened);
+    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, console::attr::kBlueWindowFrame);
 
     con.locate(9, 21, 0);
     con.setColor(color::kBrightWhite + color::kBlink, color::kBlue);
@@ -48,7 +49,7 @@ Warning showWeekWarning(Session& session) {
     con.locate(11, 30);
     con.writeText("This Is Week #" + console::numberText(context.week) + ".");
     con.locate(13, 23);
-    con.writeText(std::string{'\x11', '\xC4', '\xD9'} + " = Continue   Esc = Main Menu ");
+    con.writeText(std::string(console::glyph::kEnterKey) + " = Continue   Esc = Main Menu ");
     con.setColor(color::kLightGrey, color::kBlue);
 
     con.playEffect(kWarningSoundHigh);

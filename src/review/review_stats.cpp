@@ -139,7 +139,6 @@ void StatsArea::drawStatsArea() {
     const league::WeekTally& week = context_.weekTally;
     const league::WeekHeader& t = figures_.tally;
     constexpr int kSingle = console::frame::kSingle;
-    constexpr int kFrame = console::attr::kMenuKeyFrame;
 
     writeLabel(kGamesRow, 6, "Games Bet: ");
     writeNumberEndingAt(kGamesRow, kGamesBetEnd, static_cast<float>(week.bets));
@@ -148,7 +147,7 @@ void StatsArea::drawStatsArea() {
     screen_.writeText("$");
     screen_.setColor(kBrightWhite, kBlue);
     screen_.writeNumber(week.stake);
-    screen_.drawFrame(14, 17, 16, 22, kSingle, kFrame);
+    screen_.drawFrame(14, 17, 16, 22, kSingle, console::attr::kMenuKeyFrame);
 
     writeLabel(kGamesRow, 44, "Picks: ");
     writeNumberEndingAt(kGamesRow, kPicksEnd, static_cast<float>(week.picks));
@@ -156,19 +155,19 @@ void StatsArea::drawStatsArea() {
     screen_.writeText("   Games Reviewed: ");
     screen_.setColor(kBrightWhite, kBlue);
     screen_.writeNumber(week.reviewed);
-    screen_.drawFrame(14, 51, 16, 56, kSingle, kFrame);
+    screen_.drawFrame(14, 51, 16, 56, kSingle, console::attr::kMenuKeyFrame);
 
     writeLabel(kCorrectRow, 6, "# Of Correct Bets:        of ");
     writeNumberEndingAt(kCorrectRow, kCorrectBetsEnd, static_cast<float>(t.correctBets));
     writeNumberEndingAt(kCorrectRow, kDecidedBetsEnd, static_cast<float>(t.decidedBets));
-    screen_.drawFrame(16, 25, 18, 30, kSingle, kFrame);
-    screen_.drawFrame(16, 35, 18, 40, kSingle, kFrame);
+    screen_.drawFrame(16, 25, 18, 30, kSingle, console::attr::kMenuKeyFrame);
+    screen_.drawFrame(16, 35, 18, 40, kSingle, console::attr::kMenuKeyFrame);
 
     writeLabel(kCorrectRow, 44, "LSM Correct Picks:        of");
     writeNumberEndingAt(kCorrectRow, kCorrectPicksEnd, static_cast<float>(t.correctPicks));
     writeNumberEndingAt(kCorrectRow, kDecidedPicksEnd, static_cast<float>(t.decidedPicks));
-    screen_.drawFrame(16, 63, 18, 68, kSingle, kFrame);
-    screen_.drawFrame(16, 73, 18, 78, kSingle, kFrame);
+    screen_.drawFrame(16, 63, 18, 68, kSingle, console::attr::kMenuKeyFrame);
+    screen_.drawFrame(16, 73, 18, 78, kSingle, console::attr::kMenuKeyFrame);
 
     writeLabel(kWeekRateRow, 44, "LSM ");
     screen_.writeText(thisWeek() ? kThisWeekPercent : kLastWeekPercent);

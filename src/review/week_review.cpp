@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "console/hotspots.h"
 #include "console/menu_bar.h"
 #include "console/widgets.h"
@@ -21,6 +22,7 @@ namespace linesmith::review {
 namespace {
 
 namespace color = console::color;
+namespace attr = console::attr;
 using console::Console;
 using console::isKey;
 using console::KeyPress;
@@ -30,15 +32,8 @@ using league::Side;
 
 constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
-constexpr int kFrameAttr = console::attr::kMenuKeyFrame;  // 23, white on blue
-constexpr int kPanelAttr = console::attr::kPanel;         // 71, white on red
-constexpr int kDarkened = 8;                              // dark grey on black
-constexpr int kRowClearAttr = 21;                         // row 10 between games
-constexpr int kKeyFlash = console::attr::kMenuFlash;      // 31
-constexpr int kKeyNormal = console::attr::kNameStrip;     // 112
 
-constexpr int kMediumShade = 177;
-const std::string kEmptyResult(9, static_cast<char>(kMediumShade));
+const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
 constexpr int kMaxScoreLength = 3;  // at most two digits
 
@@ -182,14 +177,14 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(23, 26, 25, 74, kFrameAttr);
+        con_.fillRect(23, 26, 25, 74, attr::kMenuKeyFrame);
         write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
     }
     return finalMenu();
 }
 
 void WeekReview::drawGameArea() {
-    con_.drawFrame(2, 27, 4, 54, kSingle, kPanelAttr);
+    con_.drawFrame(2, 27, 4, 54, kSingle, attr::kPanel);
     con_.fillRect(3, 55, 4, 56, console::attr::kShadow);
     con_.fillRect(5, 29, 5, 56, console::attr::kShadow);
     write(con_, 3, 28, color::kLightGrey, color::kRed,
@@ -202,13 +197,13 @@ void WeekReview::drawGameArea() {
 
     // Home name, home score, visitor name, visitor score.
     for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
-        con_.drawFrame(6, left, 8, right, kSingle, kFrameAttr);
+        con_.drawFrame(6, left, 8, right, kSingle, attr::kMenuKeyFrame);
     }
     con_.fillRect(kNameRow, 11, kNameRow, 20, console::attr::kNameStrip);
     con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
     write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
 
-    con_.drawFrame(12, 34, 14, 46, kSingle, kFrameAttr);
+    con_.drawFrame(12, 34, 14, 46, kSingle, attr::kMenuKeyFrame);
     write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
 
     write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
@@ -224,7 +219,7 @@ void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides&
     con_.locate(kGameNumberRow, kGameNumberCol);
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(slot);
-    con_.fillRect(kLinesRow, 11, kLinesRow, 75, kRowClearAttr);
+    con_.fillRect(kLinesRow, 11, kLinesRow, 75, attr::kReviewRowClear);
     showBetAndPlay(game, sides);
 }
 
@@ -258,9 +253,9 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
         write(con_, kLinesRow, betPickCol, color::kLightGrey, color::kBlue, " Pick 'em");
         write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
         if (code.bet == Side::None) {
-            con_.fillRect(kLinesRow, 35, kLinesRow, 43, kFrameAttr);
+            con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kMenuKeyFrame);
         } else if (code.play == Side::None) {
-            con_.fillRect(kLinesRow, 63, kLinesRow, 70, kFrameAttr);
+            con_.fillRect(kLinesRow, 63, kLinesRow, 70, attr::kMenuKeyFrame);
         }
     }
     con_.setColor(color::kLightGrey, color::kBlue);
@@ -312,10 +307,10 @@ std::optional<int> WeekReview::enterScore(int col) {
 WeekReview::Confirm WeekReview::confirmScores() {
     con_.mouseHide();
     con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
-    con_.fillRect(13, 22, 15, 58, kPanelAttr);
-    con_.recolorRect(14, 59, 15, 60, kDarkened);
-    con_.recolorRect(16, 24, 16, 60, kDarkened);
-    con_.drawFrame(13, 22, 15, 58, kDouble, kPanelAttr);
+    con_.fillRect(13, 22, 15, 58, attr::kPanel);
+    con_.recolorRect(14, 59, 15, 60, attr::kDarkened);
+    con_.recolorRect(16, 24, 16, 60, attr::kDarkened);
+    con_.drawFrame(13, 22, 15, 58, kDouble, attr::kPanel);
     con_.locate(14, 25, 0);
     con_.setColor(color::kBrightWhite, color::kRed);
     con_.writeText("Scores Correct ?");
@@ -333,7 +328,7 @@ WeekReview::Confirm WeekReview::confirmScores() {
         con_.loadHotspots(console::HotspotTableId::Second, console::ScoresCorrectHotspots);
         range.count = static_cast<int>(console::ScoresCorrectHotspots.size());
         range.highlight = console::attr::kNameStrip;
-        range.normal = kPanelAttr;
+        range.normal = attr::kPanel;
         range.ticks = 4;
     }
     const auto restore = [this] {
@@ -413,8 +408,8 @@ WeekReview::Step WeekReview::gameMenu() {
     if (mouse()) {
         con_.loadHotspots(console::HotspotTableId::Second, bar.hotspots());
         range.count = 3;
-        range.highlight = kKeyFlash;
-        range.normal = kKeyNormal;
+        range.highlight = attr::kMenuFlash;
+        range.normal = attr::kNameStrip;
         range.ticks = 4;
     }
     for (;;) {
@@ -514,8 +509,8 @@ ReviewOutcome WeekReview::finalMenu() {
             reviewFinalBar(stats_.viewLabel(), showMainMenu).hotspots();
         con_.loadHotspots(console::HotspotTableId::Second, records);
         range.count = static_cast<int>(records.size());
-        range.highlight = kKeyFlash;
-        range.normal = kKeyNormal;
+        range.highlight = attr::kMenuFlash;
+        range.normal = attr::kNameStrip;
         range.ticks = 4;
     }
     drawFinalMenu(showMainMenu);

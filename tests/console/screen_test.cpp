@@ -6,6 +6,7 @@
 
 #include "console/clock.h"
 #include "console/console.h"
+#include "console/glyphs.h"
 #include "platform/headless.h"
 
 namespace linesmith::console {
@@ -54,6 +55,28 @@ TEST(ScreenTest, DoubleFrameDrawsOutlineOnly) {
     EXPECT_EQ(codes(s, 22, 36, 43), "200 " + repeated("205", 6) + "188 ");
     EXPECT_EQ(s.readChar(20, 38), 'x');  // inside untouched
     EXPECT_EQ(s.readAttr(19, 37), 0);
+}
+
+// A box line written as text matches the frame drawn around the same cells, and its spans
+// join at their junctions.
+TEST(ScreenTest, BoxLinesMatchTheFramesAndJoinTheirSpans) {
+    using namespace glyph;
+    Screen s;
+    s.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kNormal);
+    s.locate(23, 36);
+    s.writeText(boxLine(kDoubleTopLeft, kDoubleHorizontal, 6, kDoubleTopRight));
+    s.locate(24, 36);
+    s.writeText(boxLine(kDoubleBottomLeft, kDoubleHorizontal, 6, kDoubleBottomRight));
+    EXPECT_EQ(codes(s, 23, 36, 43), codes(s, 18, 36, 43));
+    EXPECT_EQ(codes(s, 24, 36, 43), codes(s, 22, 36, 43));
+
+    EXPECT_EQ(
+        boxLine(kDoubleEdgeRight, {{kHorizontal, 2, kCross}, {kHorizontal, 1, kDoubleEdgeLeft}}),
+        "\xC7\xC4\xC4\xC5\xC4\xB6");
+    EXPECT_EQ(boxLine(kVertical, kHorizontal, 0, kVertical), "\xB3\xB3");  // no fill
+    EXPECT_EQ(boxLine(kVertical, kHorizontal, -3, kVertical),
+              "\xB3\xB3");  // a negative count neither
+    EXPECT_EQ(kEnterKey, "\x11\xC4\xD9");
 }
 
 TEST(ScreenTest, FrameStylesAndOneCharacterFrames) {
