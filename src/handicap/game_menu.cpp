@@ -272,6 +272,11 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
     slot.gameCode = static_cast<std::int16_t>(static_cast<int>(play) + bet.side);
     slot.betTeam = bet.team;
     slot.betOpponent = bet.opponent;
+    const PickFigures figures = computePick(m);
+    slot.pointsPerYardVisitor = figures.visitor.pointsPerYard;
+    slot.pointsPerYardHome = figures.home.pointsPerYard;
+    slot.sumOfAveragesVisitor = figures.visitor.sumOfAverages;
+    slot.sumOfAveragesHome = figures.home.sumOfAverages;
     if (run.mode == Mode::rerun) {
         if (!bet.touched) {
             slot.gameCode = static_cast<std::int16_t>(slot.gameCode + bet.storedSide);

@@ -354,6 +354,10 @@ void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     contents = text + std::string(bytes);
 }
 
+int ledgerVigPercent(float vig) {
+    return std::isfinite(vig) && std::lround(vig * 100.0f) == 10 ? 10 : 0;
+}
+
 LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
                                 int vigPercent) {
     LedgerGame row;

@@ -96,6 +96,9 @@ struct LedgerGame {
     friend bool operator==(const LedgerGame&, const LedgerGame&) = default;
 };
 
+// The ledger's vig for the program's: 10 for a 10 per cent vig, otherwise 0.
+int ledgerVigPercent(float vig);
+
 // A stored game of FOOTBALL.DAT as a ledger row (kind stored, projections unknown).
 LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
                                 int vigPercent);

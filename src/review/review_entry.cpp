@@ -77,7 +77,7 @@ Warning showWeekWarning(Session& session) {
 
 }  // namespace
 
-Next reviewEntry(Session& session, LeagueStore& store) {
+Next reviewEntry(Session& session, league::SeasonFiles& files) {
     const std::string key =
         console::sectionIntro(session.console, session.mouseState, kIntroTitle, kIntroLines);
     if (session.mouseState == console::kQuitRequested) {
@@ -96,12 +96,11 @@ Next reviewEntry(Session& session, LeagueStore& store) {
                 break;
         }
     }
-    return weekReview(session, store) == ReviewOutcome::quit ? Next::Quit : Next::MainMenu;
+    return weekReview(session, files) == ReviewOutcome::quit ? Next::Quit : Next::MainMenu;
 }
 
 Next runReview(Session& session) {
-    FolderLeagueStore store(session.folder);
-    return reviewEntry(session, store);
+    return reviewEntry(session, session.files());
 }
 
 }  // namespace linesmith::review

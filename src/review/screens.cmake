@@ -2,7 +2,6 @@
 add_library(review STATIC
   review_entry.cpp
   week_review.cpp
-  review_stats.cpp
-  league_store.cpp)
+  review_stats.cpp)
 target_link_libraries(review PUBLIC review_rules league console flow_session reports platform_files
                                     linesmith_options)

@@ -8,12 +8,14 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../plain_user_rights.h"
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::handicap {
@@ -54,6 +56,7 @@ class StoreWeekTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
     fs::path file() const { return dir_ / league::kLeagueFileName; }
+    league::SeasonFiles& season() { return season_.emplace(dir_); }
 
     // The bytes commitWeek makes of the file's bytes.
     Bytes committed(const Bytes& before) const {
@@ -66,6 +69,7 @@ class StoreWeekTest : public ::testing::Test {
 
     fs::path dir_;
     league::LeagueModel model_;
+    std::optional<platform::FolderSeasonFiles> season_;
 };
 
 TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
@@ -73,7 +77,7 @@ TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
     // A second name for the file as it was: a week written into it in place would show here.
     fs::create_hard_link(file(), dir_ / "before.dat");
 
-    storeWeek(dir_, model_, handicap::Mode::selection);
+    storeWeek(season(), model_, handicap::Mode::selection);
 
     EXPECT_EQ(readBytes(dir_ / "before.dat"), before);
     const Bytes after = readBytes(file());
@@ -90,7 +94,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     REQUIRE_PLAIN_USER_RIGHTS();
     const Bytes before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
-    EXPECT_THROW(storeWeek(dir_, model_, handicap::Mode::selection), league::LeagueFileError);
+    EXPECT_THROW(storeWeek(season(), model_, handicap::Mode::selection), league::LeagueFileError);
     EXPECT_EQ(readBytes(file()), before);
 }
 
@@ -98,7 +102,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
     fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: no disk space used
     try {
-        storeWeek(dir_, model_, handicap::Mode::selection);
+        storeWeek(season(), model_, handicap::Mode::selection);
         ADD_FAILURE() << "stored";
     } catch (const league::LeagueFileError& e) {
         EXPECT_NE(std::string(e.what()).find("too large for a league file"), std::string::npos)

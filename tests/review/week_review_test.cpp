@@ -185,21 +185,19 @@ TEST_F(WeekReviewTest, ResumedReviewEndsWhereAnUninterruptedOneDoes) {
 }
 
 // A store that refuses its nth replacement, as a full disk or a lost drive would.
-class FailingStore : public LeagueStore {
+class FailingStore : public platform::FolderSeasonFiles {
   public:
     // `allowed` stores work, then `failures` fail (every one by default), then all work.
     FailingStore(const fs::path& dir, int allowed, int failures = 1 << 30)
-        : inner_(dir), allowed_(allowed), failures_(failures) {}
-    Bytes load() override { return inner_.load(); }
-    void replace(std::span<const std::uint8_t> bytes) override {
+        : FolderSeasonFiles(dir), allowed_(allowed), failures_(failures) {}
+    void replaceLeague(std::span<const std::uint8_t> bytes) override {
         if (allowed_-- <= 0 && failures_-- > 0) {
             throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": disk full");
         }
-        inner_.replace(bytes);
+        FolderSeasonFiles::replaceLeague(bytes);
     }
 
   private:
-    FolderLeagueStore inner_;
     int allowed_;
     int failures_;
 };
@@ -306,7 +304,8 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
     scores(20, 20, "s");
     term().keys({"p", kF10});
     ASSERT_EQ(run(), Next::Quit) << dump();
-    // From the week line on; the title above it is the betting summary's own.
+    // From the week line on; the title above it is the betting summary's own. Each reviewed
+    // game's final score and play come from the ledger, on the line under the game.
     constexpr std::size_t kFirst = 9;
     const std::vector<std::string> expected = {
         "      Week #: 8                                       Run On: 09/01/91",
@@ -321,13 +320,13 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
         "    GAME #     BET       TEAM      SPREAD      VS.      W/L/T      $ +/-",
         "    ------     ---       ----      ------      ---      -----      -----",
         "       1      $100     BEARS       - 3       EAGLES       T       +$0.00",
-        "",
+        "            Final: EAGLES 21  BEARS 24       Play: BEARS T",
         "       2       $50     GIANTS      - 3.5     DOLPHINS     L      -$55.00",
-        "",
+        "            Final: DOLPHINS 21  GIANTS 24    Play: None",
         "       3       $60     49ERS       + 3       COWBOYS      W      +$60.00",
-        "",
+        "            Final: 49ERS 24  COWBOYS 17      Play: 49ERS W",
         "       4       $20     BILLS       + 7       CHIEFS       L      -$22.00",
-        "",
+        "            Final: BILLS 10  CHIEFS 31       Play: CHIEFS W",
         "       5    No Bet",
         "",
         "       6    No Bet",
@@ -372,6 +371,16 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
     EXPECT_EQ(lines[35], expected[35 - kFirst]);
     EXPECT_EQ(lines[36], "");
     EXPECT_EQ(lines[37], "\f");
+
+    // A season without a ledger prints the games without their scores.
+    fs::remove(dir_ / "LEDGER.CSV");
+    startRun(9);
+    model_->weekDates[8] = 911020;
+    term().keys({kEnter, "p", kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    lines = sheetLines(headless_->printer.printed());
+    EXPECT_EQ(lines[20], expected[20 - kFirst]);
+    EXPECT_EQ(lines[21], "");
 }
 
 TEST_F(WeekReviewTest, PrintWithThePrinterOffGivesUpWithEscOverTheBlueScreen) {
