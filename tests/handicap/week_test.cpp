@@ -4,7 +4,12 @@
 // the mouse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/hotspots.h"
@@ -14,6 +19,7 @@
 #include "handicap/handicap.h"
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
+#include "league/ledger.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
 
@@ -557,8 +563,67 @@ struct SeasonCount {
     }
 };
 
+// A game of the season as it was played: stored, then settled with its final score, or
+// dropped when game selection replaced its week.
+struct PlayedGame {
+    int week = 0;
+    int slot = 0;
+    league::GameRecord game;
+    std::optional<std::pair<int, int>> score;  // home, visitor
+};
+
 class SeasonTest : public WeekTest {
   protected:
+    // LEDGER.CSV against the games as played: every settled game has one result row, the last
+    // of its game, with its teams, bet, score and money to the cent (a won bet its amount, a
+    // lost one the amount and the vig); every other game is dropped. The rows' money adds up
+    // to the season's profit.
+    void expectLedger(const std::vector<PlayedGame>& played, float seasonProfit) const {
+        std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const league::Ledger ledger = league::parseLedger(text);
+        ASSERT_EQ(ledger.games.size(), played.size());
+        std::int64_t cents = 0;
+        for (const PlayedGame& p : played) {
+            SCOPED_TRACE("week " + std::to_string(p.week) + " game " + std::to_string(p.slot));
+            const league::LedgerGame* row = ledger.find(p.week, p.slot);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->home, p.game.home);
+            EXPECT_EQ(row->visitor, p.game.visitor);
+            EXPECT_EQ(row->bet, static_cast<int>(p.game.bet));
+            EXPECT_EQ(row->gameCode(), p.game.gameCode);
+            EXPECT_EQ(row->storedSpread(), p.game.spread);
+            EXPECT_TRUE(row->pointsPerYard && row->sumOfAverages) << "projections kept";
+            const std::string resultLine =
+                "result," + std::to_string(p.week) + "," + std::to_string(p.slot) + ",";
+            std::size_t resultRows = 0;
+            for (auto at = text.find("\n" + resultLine); at != std::string::npos;
+                 at = text.find("\n" + resultLine, at + 1)) {
+                ++resultRows;
+            }
+            if (!p.score) {
+                EXPECT_EQ(row->kind, league::LedgerKind::dropped);
+                EXPECT_EQ(resultRows, 0u);
+                continue;
+            }
+            ASSERT_EQ(row->kind, league::LedgerKind::result);
+            ASSERT_TRUE(row->result);
+            EXPECT_EQ(resultRows, 1u) << "settled once";
+            EXPECT_EQ(row->result->homeScore, p.score->first);
+            EXPECT_EQ(row->result->visitorScore, p.score->second);
+            const review::SettlementResult r = review::settleGame(
+                static_cast<float>(p.score->first), static_cast<float>(p.score->second),
+                p.game.spread, p.game.gameCode, p.game.bet, 0.1f);
+            const std::int64_t bet = static_cast<std::int64_t>(p.game.bet);
+            const std::int64_t money = r.reviewMark == league::kMarkBetWon    ? bet * 100
+                                       : r.reviewMark == league::kMarkBetLost ? -bet * 110
+                                                                              : 0;
+            EXPECT_EQ(row->result->moneyCents, money);
+            cents += money;
+        }
+        EXPECT_EQ(cents, std::llround(static_cast<double>(seasonProfit) * 100.0));
+    }
+
     // The week's games as stored, read before they are reviewed.
     std::vector<league::GameRecord> storedGames(int count) const {
         league::LeagueFile file = platform::openLeagueFile(dir_);
@@ -695,12 +760,15 @@ TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnc
         runToEnd(rest);
     }
     SeasonCount want;
+    std::vector<PlayedGame> played;
     for (int g = 0; g < 14; ++g) {
         const league::GameRecord& game =
             g < 3 ? games[static_cast<std::size_t>(g)] : after[static_cast<std::size_t>(g)];
         want.settle(game, kFinalScores[g][0], kFinalScores[g][1], 0.1f);
+        played.push_back({1, g + 1, game, std::pair{kFinalScores[g][0], kFinalScores[g][1]}});
     }
     expectSeason(want, want.profit);
+    expectLedger(played, want.profit);
 }
 
 // Week 1 stored and partly reviewed; in week 2 game selection first asks (NO leaves all as
@@ -774,11 +842,21 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
         review.terminal.keys({console::kF10, kEnter});
         runToEnd(review);
     }
+    std::vector<PlayedGame> played;
+    for (int g = 0; g < 14; ++g) {
+        played.push_back({1, g + 1, weekOne[static_cast<std::size_t>(g)], std::nullopt});
+        if (g < 3) {
+            played.back().score = std::pair{kFinalScores[g][0], kFinalScores[g][1]};
+        }
+    }
     for (int g = 0; g < weekTwoGames; ++g) {
         want.settle(weekTwo[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
                     0.1f);
+        played.push_back({2, g + 1, weekTwo[static_cast<std::size_t>(g)],
+                          std::pair{kFinalScores[g][0], kFinalScores[g][1]}});
     }
     expectSeason(want, want.profit);
+    expectLedger(played, want.profit);
 }
 
 }  // namespace
