@@ -159,7 +159,9 @@ std::vector<league::LedgerGame> ledgerRowsOfWeek(league::LeagueFile& leagueFile,
             league::LedgerProjection{slot.pointsPerYardVisitor, slot.pointsPerYardHome};
         row.sumOfAverages =
             league::LedgerProjection{slot.sumOfAveragesVisitor, slot.sumOfAveragesHome};
-        rows.push_back(row);
+        if (league::fitsLedger(row)) {
+            rows.push_back(row);
+        }
     }
     return rows;
 }

@@ -376,6 +376,16 @@ LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const
     return row;
 }
 
+bool fitsLedger(const LedgerGame& row) {
+    const std::string line = formatLedgerRow(row);
+    try {
+        parseRow(kLedgerFileName, 0, std::string_view(line).substr(0, line.size() - 1));
+        return true;
+    } catch (const LedgerError&) {
+        return false;
+    }
+}
+
 bool sameStoredGame(const LedgerGame& row, const GameRecord& game) {
     return row.home == game.home && row.visitor == game.visitor &&
            row.gameCode() == game.gameCode && row.storedSpread() == game.spread &&

@@ -410,7 +410,9 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
             const LedgerSettlement reviewed = reviewedLedgerGame(
                 league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,
                 league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
-            league::recordResult(ledger, reviewed.row);
+            if (league::fitsLedger(reviewed.row)) {
+                league::recordResult(ledger, reviewed.row);
+            }
             files_.replaceLeague(image_->bytes());
         });
 
