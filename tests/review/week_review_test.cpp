@@ -1,10 +1,13 @@
 // The week in review on a headless screen over a real FOOTBALL.DAT.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/number_format.h"
+#include "league/ledger.h"
 #include "league/record_device.h"
 #include "review/week_review.h"
 #include "review_fixture.h"
@@ -256,6 +259,69 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredIsOfferedAgainUntilItIsStored) {
     FailingStore twice(dir_, 0, 2);
     EXPECT_EQ(run(twice), Next::Quit) << dump();
     EXPECT_EQ(leagueBytes(), afterOneGame);
+}
+
+// The ledger takes each game's result before the league file does. A ledger with a row the
+// program cannot read stops the game's store with its line, through the same offer to try
+// again; mended, the try stores the game; given up, neither file has changed.
+TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+    const fs::path ledger = dir_ / "LEDGER.CSV";
+    const std::string bad = std::string(league::kLedgerHeader) + "\nresult,8\n";
+    const auto firstGame = [&](std::initializer_list<std::string_view> then) {
+        writeBytes(stored);
+        std::ofstream(ledger, std::ios::binary | std::ios::trunc) << bad;
+        startRun(9);
+        term().key(kEnter);
+        scores(kScores[0][0], kScores[0][1]);
+        term().keys(then);
+    };
+    const auto ledgerText = [&] {
+        std::ifstream in(ledger, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+
+    firstGame({kEsc});
+    EXPECT_THROW(run(), league::LedgerError);
+    EXPECT_EQ(leagueBytes(), stored);
+    EXPECT_EQ(ledgerText(), bad);
+
+    firstGame({});
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(11, 18, 39), "ERROR: The Reviewed Game Was Not Stored") << dump();
+    EXPECT_EQ(text(12, 18, 33), "LEDGER.CSV, line 2: 2 fields wher") << dump();
+
+    // The line removed while the window waits, the try stores the game in both files.
+    struct MendedOnSecondRead : platform::FolderSeasonFiles {
+        explicit MendedOnSecondRead(const fs::path& dir) : FolderSeasonFiles(dir), inner(dir) {}
+        struct Storage : league::LedgerStorage {
+            explicit Storage(const fs::path& dir) : file(dir), path(dir / "LEDGER.CSV") {}
+            std::optional<std::string> load() override {
+                if (reads++ == 1) {
+                    std::ofstream(path, std::ios::binary | std::ios::trunc)
+                        << league::kLedgerHeader << "\n";
+                }
+                return file.load();
+            }
+            void writeFrom(std::uint64_t offset, std::string_view bytes) override {
+                file.writeFrom(offset, bytes);
+            }
+            std::string name() const override { return file.name(); }
+            platform::FolderLedgerStorage file;
+            fs::path path;
+            int reads = 0;
+        } inner;
+        league::LedgerStorage& ledger() override { return inner; }
+    };
+    firstGame({kEnter, kF10});
+    MendedOnSecondRead mended(dir_);
+    EXPECT_EQ(run(mended), Next::Quit) << dump();
+    EXPECT_NE(leagueBytes(), stored);
+    const league::Ledger rows = league::parseLedger(ledgerText());
+    ASSERT_EQ(rows.games.size(), 1u);
+    EXPECT_EQ(rows.games[0].week, 8);
+    EXPECT_EQ(rows.games[0].kind, league::LedgerKind::result);
 }
 
 TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
