@@ -11,8 +11,8 @@
 #include "console/widgets.h"
 #include "league/league_file.h"
 #include "league/model.h"
+#include "league/season_files.h"
 #include "league/teams.h"
-#include "platform/posix_file.h"
 
 namespace linesmith::entry {
 
@@ -118,7 +118,7 @@ class TotalsScreen {
         : session_(session), con_(session.console), team_(team), position_(position) {}
 
     TotalsOutcome run() {
-        league::LeagueFile file = platform::openLeagueFile(session_.folder);
+        league::LeagueFile file = session_.files().openLeague();
         working_ = file.readTeam(team_).stats;
 
         con_.setColor(color::kLightGrey, color::kBlack);

@@ -13,9 +13,10 @@
 //     `week`, `defaultWeek` (= week), `sundayDate`, `vig`, `storedVig`, `reviewState`,
 //     `teamsThisWeek`, `gamesThisWeek`, `gamesBeforeWeek`, `includePriorSeason`,
 //     `priorSeasonGames`;
-//   - no data file is open: each section opens the files it needs from `folder` (for
-//     example `folder / "FOOTBALL.DAT"`) and closes them when it is done. Every record a
-//     section writes must reach the disk before the write returns.
+//   - no data file is open: each section opens the files it needs through `files()` (the
+//     season folder's FOOTBALL.DAT, SCHEDULE.91, the previous season's file and LEDGER.CSV)
+//     and closes them when it is done. Every record a section writes must reach the disk
+//     before the write returns.
 //
 // What every section must do:
 //   - on F10 anywhere (also `mouseState` == 1 after a shared prompt, or a number entry that
@@ -28,6 +29,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "league/model.h"
@@ -36,6 +38,9 @@ namespace linesmith {
 
 namespace console {
 class Console;
+}
+namespace league {
+class SeasonFiles;
 }
 using console::Console;
 using league::LeagueModel;
@@ -68,6 +73,10 @@ struct Session {
     // The season folder: the three data files live here (the current directory in the
     // program, a temporary folder in tests).
     std::filesystem::path folder;
+
+    // The season's files: those of `folder` unless a test set others before the first call.
+    league::SeasonFiles& files();
+    std::shared_ptr<league::SeasonFiles> seasonFiles;
 
     // The current drive as "C:"; the write test ran there.
     std::string driveSpec = "C:";

@@ -8,6 +8,7 @@
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/schedule_file.h"
+#include "league/season_files.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::flow {
@@ -152,7 +153,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     }
 
     {
-        league::ScheduleFile schedule = platform::openScheduleFile(s.folder);
+        league::ScheduleFile schedule = s.files().openSchedule();
         if (!schedule.isComplete()) {
             showCutShortFile(s, league::kScheduleFileName);
             return false;
@@ -162,7 +163,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         }
     }
 
-    state.leagueFile.emplace(platform::openLeagueFile(s.folder));
+    state.leagueFile.emplace(s.files().openLeague());
     league::LeagueFile& file = *state.leagueFile;
     if (!file.isComplete()) {
         showCutShortFile(s, league::kLeagueFileName);

@@ -12,7 +12,7 @@
 #include "flow/week_rules.h"
 #include "league/dates.h"
 #include "league/schedule_file.h"
-#include "platform/posix_file.h"
+#include "league/season_files.h"
 
 namespace linesmith::flow {
 
@@ -438,7 +438,7 @@ class WeekSelection {
         std::string_view fault = kPriorSeasonMissing;
         if (con_.fileExists(league::kPriorSeasonFileName)) {
             // Short totals would be added as zeros to every analysis of the run.
-            if (platform::openPriorSeasonFile(s_.folder).isComplete()) {
+            if (s_.files().openPriorSeason().isComplete()) {
                 return Next::MainMenu;
             }
             fault = kPriorSeasonCutShort;

@@ -257,6 +257,11 @@ void acceptGame(league::LeagueModel& model, int gameNumber, const Matchup& m, Be
     slot.gameCode = gameCodeOf(play, bet.side);
     slot.betTeam = bet.team;
     slot.betOpponent = bet.opponent;
+    const PickFigures figures = computePick(m);
+    slot.pointsPerYardVisitor = figures.visitor.pointsPerYard;
+    slot.pointsPerYardHome = figures.home.pointsPerYard;
+    slot.sumOfAveragesVisitor = figures.visitor.sumOfAverages;
+    slot.sumOfAveragesHome = figures.home.sumOfAverages;
     if (run.mode == Mode::Rerun) {
         if (!bet.touched) {
             // The window left the bet alone (no side chosen): the stored side stays.

@@ -10,7 +10,7 @@
 #include "handicap/game_selection.h"
 #include "handicap/spread_entry.h"
 #include "handicap/week_plays.h"
-#include "platform/posix_file.h"
+#include "league/season_files.h"
 
 namespace linesmith::handicap {
 
@@ -41,9 +41,9 @@ void scheduledGamesCounts(league::ScheduleFile& schedule, int week, GameSetup& s
 // The week's games into the league file; when that fails the user may try again (the
 // games stay in memory) or give up, which ends the run with the reason.
 void storeWeekOrGiveUp(Session& session, Mode mode) {
-    console::storeOrGiveUp<league::LeagueFileError>(
+    console::storeOrGiveUp<std::runtime_error>(
         session.console, session.mouseState, "The Week's Games Were Not Stored",
-        [&session, mode] { storeWeek(session.folder, session.model, mode); });
+        [&session, mode] { storeWeek(session.files(), session.model, mode); });
 }
 
 }  // namespace
@@ -102,11 +102,11 @@ Next runGameSelection(Session& session) {
     const auto& context = model.context;
     clearWeek(model);
     WeekRun run{Mode::Selection, 0};
-    league::LeagueFile leagueFile = platform::openLeagueFile(session.folder);
+    league::LeagueFile leagueFile = session.files().openLeague();
     const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
     std::optional<league::ScheduleFile> schedule;
     if (regularSeason) {
-        schedule.emplace(platform::openScheduleFile(session.folder));
+        schedule.emplace(session.files().openSchedule());
     }
     // The section ends after game teamsThisWeek / 2 or gamesThisWeek, whichever comes first.
     const int lastGame = std::clamp(std::min(context.teamsThisWeek / 2, context.gamesThisWeek), 1,
@@ -128,11 +128,11 @@ Next runWeekGames(Session& session) {
     const auto& context = model.context;
     clearWeek(model);
     WeekRun run{Mode::Rerun, context.weekTally.stake};
-    league::LeagueFile leagueFile = platform::openLeagueFile(session.folder);
+    league::LeagueFile leagueFile = session.files().openLeague();
     const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
     std::optional<league::ScheduleFile> schedule;
     if (regularSeason) {
-        schedule.emplace(platform::openScheduleFile(session.folder));
+        schedule.emplace(session.files().openSchedule());
     }
     const int games = std::clamp(context.gamesThisWeek, 0, league::kGameSlots);
     for (int k = 1; k <= games; ++k) {

@@ -9,7 +9,7 @@
 #include "console/number_format.h"
 #include "console/widgets.h"
 #include "league/game_code.h"
-#include "platform/posix_file.h"
+#include "league/season_files.h"
 
 namespace linesmith::handicap {
 
@@ -84,7 +84,7 @@ Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const Game
     matchup.home.gamesPlayed = setup.homeGames;
 
     if (model.context.includePriorSeason) {
-        league::PriorSeasonFile prior = platform::openPriorSeasonFile(session.folder);
+        league::PriorSeasonFile prior = session.files().openPriorSeason();
         matchup.visitor.stats = matchup.visitor.stats + prior.readTeam(setup.visitor);
         matchup.home.stats = matchup.home.stats + prior.readTeam(setup.home);
         matchup.priorSeasonGames = model.context.priorSeasonGames;

@@ -11,8 +11,8 @@
 #include "console/menu_bar.h"
 #include "console/number_format.h"
 #include "handicap/palette.h"
+#include "league/dates.h"
 #include "league/game_code.h"
-#include "platform/posix_file.h"
 
 namespace linesmith::handicap {
 
@@ -90,6 +90,19 @@ void foldSettledGames(league::LeagueFile& leagueFile, int storedWeekGames) {
     leagueFile.writeSeasonTotals(season);
 }
 
+// A game of the week as its record is stored: not reviewed yet.
+league::GameRecord storedRecord(const league::GameSlot& slot) {
+    league::GameRecord game;
+    game.home = slot.home;
+    game.visitor = slot.visitor;
+    game.spread = slot.spread;
+    game.homeAdvantage = slot.homeAdvantage;
+    game.bet = slot.bet;
+    game.gameCode = slot.gameCode;
+    game.reviewMark = league::kMarkNotReviewed;
+    return game;
+}
+
 }  // namespace
 
 void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model, Mode mode) {
@@ -104,15 +117,7 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
             continue;
         }
         const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
-        league::GameRecord game;
-        game.home = slot.home;
-        game.visitor = slot.visitor;
-        game.spread = slot.spread;
-        game.homeAdvantage = slot.homeAdvantage;
-        game.bet = slot.bet;
-        game.gameCode = slot.gameCode;
-        game.reviewMark = league::kMarkNotReviewed;
-        leagueFile.writeGame(g, game);
+        leagueFile.writeGame(g, storedRecord(slot));
     }
     if (mode == Mode::Selection) {
         leagueFile.writeNewWeekHeader(weekTag(context));
@@ -122,14 +127,63 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
     }
 }
 
-void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode) {
-    const std::filesystem::path path = folder / league::kLeagueFileName;
-    auto device = std::make_unique<league::MemoryRecordDevice>(
-        std::string(league::kLeagueFileName), platform::readLeagueFileContents(path));
-    const league::MemoryRecordDevice& copy = *device;
-    league::LeagueFile week(std::move(device));
-    commitWeek(week, model, mode);
-    platform::replaceFileContents(path, copy.bytes());
+std::vector<league::LedgerGame> ledgerRowsOfWeek(league::LeagueFile& leagueFile,
+                                                 const league::LeagueModel& model, Mode mode) {
+    const league::WeekContext& context = model.context;
+    std::vector<league::LedgerGame> rows;
+    if (context.week < 1 || context.week > league::kSeasonWeeks) {
+        return rows;
+    }
+    const std::string date =
+        league::dateText(model.weekDates[static_cast<std::size_t>(context.week)]);
+    const int slots = std::clamp(context.teamsThisWeek / 2, 0, league::kGameSlots);
+    for (int g = 1; g <= slots; ++g) {
+        if (mode == Mode::Rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
+            continue;
+        }
+        const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
+        const league::GameRecord game = storedRecord(slot);
+        if (!game.hasValidTeams()) {
+            continue;  // a slot the week left empty
+        }
+        league::LedgerGame row = league::ledgerGameFromRecord(
+            context.week, g, date, game, league::ledgerVigPercent(context.vig));
+        row.pointsPerYard =
+            league::LedgerProjection{slot.pointsPerYardVisitor, slot.pointsPerYardHome};
+        row.sumOfAverages =
+            league::LedgerProjection{slot.sumOfAveragesVisitor, slot.sumOfAveragesHome};
+        if (league::fitsLedger(row)) {
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+void recordWeekInLedger(league::LedgerStorage& ledger, league::LeagueFile& leagueFile,
+                        const league::LeagueModel& model, Mode mode) {
+    const league::WeekContext& context = model.context;
+    if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames &&
+        context.storedWeek >= 1 && context.storedWeek <= league::kSeasonWeeks) {
+        // The games of the stored week that were never reviewed leave the season: the
+        // user agreed to replace them.
+        std::vector<int> open;
+        for (int k = 1; k <= std::clamp(context.storedWeekGames, 0, league::kGameSlots); ++k) {
+            if (leagueFile.readGame(k).reviewMark == league::kMarkNotReviewed) {
+                open.push_back(k);
+            }
+        }
+        league::markDropped(ledger, context.storedWeek, open);
+    }
+    league::recordStoredWeek(ledger, ledgerRowsOfWeek(leagueFile, model, mode));
+}
+
+void storeWeek(league::SeasonFiles& files, const league::LeagueModel& model, Mode mode) {
+    league::changeLeague(files, [&](league::LeagueFile& week) {
+        // The ledger first: a run stopped before the league file changes leaves rows the
+        // next store or review writes again.
+        recordWeekInLedger(files.ledger(), week, model, mode);
+        commitWeek(week, model, mode);
+    });
 }
 
 Next showPlays(Session& session) {

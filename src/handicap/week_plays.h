@@ -10,7 +10,9 @@
 #include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/model.h"
+#include "league/season_files.h"
 
 namespace linesmith::handicap {
 
@@ -26,11 +28,19 @@ std::string weekTag(const league::WeekContext& context);
 // already reviewed as it is stored and keeps the header's counters, profit and pushes.
 void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model, Mode mode);
 
-// commitWeek on FOOTBALL.DAT in the folder, all records in one step: the week is written
+// The ledger rows of the games commitWeek is about to store (a rerun leaves out the games
+// already reviewed, which it keeps), with both methods' projected scores.
+std::vector<league::LedgerGame> ledgerRowsOfWeek(league::LeagueFile& leagueFile,
+                                                 const league::LeagueModel& model, Mode mode);
+
+// commitWeek on the season's FOOTBALL.DAT, all records in one step: the week is written
 // into a copy of the file, which then replaces it, so that a run stopped at any moment
-// leaves either the week before or the whole new week, never a mixture of the two. Throws
-// league::LeagueFileError when the file cannot be read or replaced; it is then unchanged.
-void storeWeek(const std::filesystem::path& folder, const league::LeagueModel& model, Mode mode);
+// leaves either the week before or the whole new week, never a mixture of the two. Before
+// the file changes, the ledger takes a stored row for every game stored and, when game
+// selection replaces a week with games not reviewed, marks those games dropped. Throws
+// league::LeagueFileError when the file cannot be read or replaced, league::LedgerError
+// when the ledger cannot be read or written; the file is then unchanged.
+void storeWeek(league::SeasonFiles& files, const league::LeagueModel& model, Mode mode);
 
 // The plays screen's bar on row 25 and its prompt on row 23, with a click area on each key.
 const console::MenuBar& playsMenuBar();

@@ -354,6 +354,10 @@ void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     contents = text + std::string(bytes);
 }
 
+int ledgerVigPercent(float vig) {
+    return std::isfinite(vig) && std::lround(vig * 100.0f) == 10 ? 10 : 0;
+}
+
 LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
                                 int vigPercent) {
     LedgerGame row;
@@ -370,6 +374,16 @@ LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const
     row.bet = storedInteger(game.bet);
     row.vigPercent = vigPercent;
     return row;
+}
+
+bool fitsLedger(const LedgerGame& row) {
+    const std::string line = formatLedgerRow(row);
+    try {
+        parseRow(kLedgerFileName, 0, std::string_view(line).substr(0, line.size() - 1));
+        return true;
+    } catch (const LedgerError&) {
+        return false;
+    }
 }
 
 bool sameStoredGame(const LedgerGame& row, const GameRecord& game) {

@@ -96,9 +96,17 @@ struct LedgerGame {
     friend bool operator==(const LedgerGame&, const LedgerGame&) = default;
 };
 
+// The ledger's vig for the program's: 10 for a 10 per cent vig, otherwise 0.
+int ledgerVigPercent(float vig);
+
 // A stored game of FOOTBALL.DAT as a ledger row (kind stored, projections unknown).
 LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,
                                 int vigPercent);
+// True when the row can be written: its week, game, teams and numbers are of the ranges the
+// ledger reads back. A league file may hold games no ledger row can (a stored week out of
+// the season, a bet too large): those are left out of the ledger rather than stopping the
+// program's own work.
+bool fitsLedger(const LedgerGame& row);
 // True when the row holds the same teams, spread, home field, bet and code as the record.
 bool sameStoredGame(const LedgerGame& row, const GameRecord& game);
 

@@ -86,6 +86,12 @@ struct GameSlot {
     std::int16_t gameCode = 0;  // PlayCode (1, 4, 7) + bet side (0, 1, 2)
     std::string betTeam;        // name of the side bet on
     std::string betOpponent;    // name of its opponent
+    // Both methods' projected scores of the analysis the game was accepted on, kept for
+    // the ledger: points per yard and sum of averages.
+    float pointsPerYardVisitor = 0;
+    float pointsPerYardHome = 0;
+    float sumOfAveragesVisitor = 0;
+    float sumOfAveragesHome = 0;
 };
 
 // One play of the program: the side played, its opponent, the spread seen from the side.

@@ -113,6 +113,32 @@ std::string gameLine(int number, const SummaryGame& game) {
     return line.text();
 }
 
+// Under a reviewed game's line, where the sheet otherwise leaves a blank line: the final
+// score, visitor first, and the program's play with its result.
+std::string scoreLine(const SummaryScore& score) {
+    auto trimmed = [](std::string_view name) {
+        std::string text = nameField(name);
+        while (!text.empty() && text.back() == ' ') {
+            text.pop_back();
+        }
+        return text;
+    };
+    SheetLine line;
+    line.tab(13)
+        .add("Final: ")
+        .add(trimmed(score.visitor))
+        .add(" " + std::to_string(score.visitorScore) + "  ")
+        .add(trimmed(score.home))
+        .add(" " + std::to_string(score.homeScore));
+    line.tab(46).add("Play: ");
+    if (isBlank(score.playTeam) || score.playResult == 0) {
+        line.add("None");
+    } else {
+        line.add(trimmed(score.playTeam)).add(" ").add(std::string(1, score.playResult));
+    }
+    return line.text();
+}
+
 // "Won: 2  Lost: 1  Tied: 0" with each count written as a number.
 std::string wonLostTied(int won, int lost, int tied) {
     return "Won:" + countText(won) + " Lost:" + countText(lost) + " Tied:" + countText(tied);
@@ -251,7 +277,11 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     addLine(sheet, SheetLine().tab(5).add(kTableRule).text());
     for (std::size_t g = 0; g < input.games.size(); ++g) {
         addLine(sheet, gameLine(static_cast<int>(g + 1), input.games[g]));
-        addEmptyLines(sheet, 1);
+        if (input.games[g].score) {
+            addLine(sheet, scoreLine(*input.games[g].score));
+        } else {
+            addEmptyLines(sheet, 1);
+        }
     }
     if (input.results) {
         addWeekResults(sheet, input, *input.results);

@@ -28,6 +28,16 @@ struct Session;
 namespace linesmith::reports {
 
 // One game of the sheet, from its game slot.
+// A reviewed game's final score and how the program's play came out.
+struct SummaryScore {
+    std::string visitor;
+    int visitorScore = 0;
+    std::string home;
+    int homeScore = 0;
+    std::string playTeam;  // empty when the program made no play
+    char playResult = 0;   // 'W', 'L' or 'T' with a play
+};
+
 struct SummaryGame {
     float bet = 0;        // dollars
     std::string betTeam;  // the team bet on; empty (or blank) when there is no bet
@@ -38,6 +48,8 @@ struct SummaryGame {
     // lost with the vig, or 0); 0 while the game is not settled or had no bet.
     char result = 0;
     float money = 0;
+    // Once the ledger holds the game's result: the final score and the program's play.
+    std::optional<SummaryScore> score = std::nullopt;
 };
 
 // The program's plays of the week, settled.

@@ -8,8 +8,8 @@
 #include "flow/session.h"
 #include "league/league_file.h"
 #include "league/model.h"
+#include "league/season_files.h"
 #include "league/teams.h"
-#include "platform/posix_file.h"
 #include "reports/plain_print.h"
 #include "reports/report_bar.h"
 
@@ -115,7 +115,7 @@ Next runSpreadChart(Session& session) {
     Console& con = session.console;
     std::array<std::string, league::kTeamCount + 1> current;
     {
-        league::LeagueFile file = platform::openLeagueFile(session.folder);
+        league::LeagueFile file = session.files().openLeague();
         for (int team = 1; team <= league::kTeamCount; ++team) {
             current[static_cast<std::size_t>(team)] = file.readTeam(team).spreadRecord;
         }

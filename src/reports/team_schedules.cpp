@@ -12,7 +12,7 @@
 #include "league/dates.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
-#include "platform/posix_file.h"
+#include "league/season_files.h"
 #include "reports/plain_print.h"
 #include "reports/report_bar.h"
 
@@ -237,7 +237,7 @@ console::MenuBar scheduleMenuBar() {
 }
 
 Next runTeamSchedules(Session& session) {
-    league::ScheduleFile schedule = platform::openScheduleFile(session.folder);
+    league::ScheduleFile schedule = session.files().openSchedule();
     int team = 1;
     Step step = Step::ChooseTeam;
     for (;;) {

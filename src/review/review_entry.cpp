@@ -78,7 +78,7 @@ Warning showWeekWarning(Session& session) {
 
 }  // namespace
 
-Next reviewEntry(Session& session, LeagueStore& store) {
+Next reviewEntry(Session& session, league::SeasonFiles& files) {
     const std::string key =
         console::sectionIntro(session.console, session.mouseState, kIntroTitle, kIntroLines);
     if (session.mouseState == console::kQuitRequested) {
@@ -97,12 +97,11 @@ Next reviewEntry(Session& session, LeagueStore& store) {
                 break;
         }
     }
-    return weekReview(session, store) == ReviewOutcome::Quit ? Next::Quit : Next::MainMenu;
+    return weekReview(session, files) == ReviewOutcome::Quit ? Next::Quit : Next::MainMenu;
 }
 
 Next runReview(Session& session) {
-    FolderLeagueStore store(session.folder);
-    return reviewEntry(session, store);
+    return reviewEntry(session, session.files());
 }
 
 }  // namespace linesmith::review

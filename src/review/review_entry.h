@@ -3,14 +3,14 @@
 #pragma once
 
 #include "flow/session.h"
-#include "review/league_store.h"
+#include "league/season_files.h"
 
 namespace linesmith::review {
 
 // Returns Next::MainMenu (also after Esc in the introduction or the warning) or Next::Quit.
-Next reviewEntry(Session& session, LeagueStore& store);
+Next reviewEntry(Session& session, league::SeasonFiles& files);
 
-// The section seam: the review of FOOTBALL.DAT in the session's folder.
+// The section seam: the review on the session's season files.
 Next runReview(Session& session);
 
 }  // namespace linesmith::review

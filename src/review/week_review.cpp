@@ -15,6 +15,7 @@
 #include "league/league_file.h"
 #include "league/record_device.h"
 #include "reports/betting_summary.h"
+#include "review/ledger_settlement.h"
 #include "review/review_stats.h"
 #include "review/settlement.h"
 
@@ -92,13 +93,37 @@ void write(Console& con, int row, int col, int fg, int bg, std::string_view text
     con.writeText(text);
 }
 
+// A reviewed game's score and play result on the results sheet, from its ledger row.
+reports::SummaryScore resultScore(const league::LedgerGame& row, const league::TeamNames& names) {
+    reports::SummaryScore score;
+    score.visitor = league::upperCase(names.teamName(row.visitor));
+    score.home = league::upperCase(names.teamName(row.home));
+    score.visitorScore = row.result->visitorScore;
+    score.homeScore = row.result->homeScore;
+    if (row.play != league::LedgerSide::None) {
+        score.playTeam = row.play == league::LedgerSide::Home ? score.home : score.visitor;
+        switch (row.result->play) {
+            case league::LedgerOutcome::Won:
+                score.playResult = 'W';
+                break;
+            case league::LedgerOutcome::Lost:
+                score.playResult = 'L';
+                break;
+            default:
+                score.playResult = 'T';
+                break;
+        }
+    }
+    return score;
+}
+
 class WeekReview {
   public:
-    WeekReview(Session& session, LeagueStore& store)
+    WeekReview(Session& session, league::SeasonFiles& files)
         : session_(session),
           con_(session.console),
           context_(session.model.context),
-          store_(store),
+          files_(files),
           stats_(session.console.screen(), session.model.context) {}
 
     ReviewOutcome run();
@@ -118,13 +143,14 @@ class WeekReview {
     Step gameMenu();
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet() const;
+    std::string weekDate() const;
     void drawFinalMenu(bool showMainMenu);
     bool mouse() const { return session_.mouseState != console::kNoMouse; }
 
     Session& session_;
     Console& con_;
     league::WeekContext& context_;
-    LeagueStore& store_;
+    league::SeasonFiles& files_;
     StatsArea stats_;
     league::MemoryRecordDevice* image_ = nullptr;  // owned by file_
     std::unique_ptr<league::LeagueFile> file_;
@@ -132,7 +158,7 @@ class WeekReview {
 
 ReviewOutcome WeekReview::run() {
     auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
-                                                               store_.load());
+                                                               files_.loadLeague());
     image_ = device.get();
     file_ = std::make_unique<league::LeagueFile>(std::move(device));
     stats_.loadReviewTally(*file_);
@@ -383,9 +409,20 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
     file_->writeReviewMark(slot, result.reviewMark);
     const bool weekComplete = stats_.storeReviewTally(*file_);
-    console::storeOrGiveUp<league::LeagueFileError>(con_, session_.mouseState,
-                                                    "The Reviewed Game Was Not Stored",
-                                                    [this] { store_.replace(image_->bytes()); });
+    // The ledger takes the game's result before the league file does: a run stopped between
+    // the two leaves the game unreviewed, and its next review writes the row again.
+    console::storeOrGiveUp<std::runtime_error>(
+        con_, session_.mouseState, "The Reviewed Game Was Not Stored",
+        [this, slot, &game, homeScore, visitorScore] {
+            league::LedgerStorage& ledger = files_.ledger();
+            const LedgerSettlement reviewed = reviewedLedgerGame(
+                league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,
+                league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
+            if (league::fitsLedger(reviewed.row)) {
+                league::recordResult(ledger, reviewed.row);
+            }
+            files_.replaceLeague(image_->bytes());
+        });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
     if (weekComplete) {
@@ -447,6 +484,12 @@ void WeekReview::drawFinalMenu(bool showMainMenu) {
 reports::SummaryInput WeekReview::resultsSheet() const {
     reports::SummaryInput sheet;
     const league::TeamNames& names = session_.model.names;
+    // The scores come from the ledger; a sheet without them is printed when it cannot be read.
+    league::Ledger ledger;
+    try {
+        ledger = league::readLedger(files_.ledger());
+    } catch (const league::LedgerError&) {
+    }
     const float vig = context_.storedVig;
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
     for (int slot = 1; slot <= games; ++slot) {
@@ -473,14 +516,16 @@ reports::SummaryInput WeekReview::resultsSheet() const {
                 line.result = 'T';
             }
         }
+        if (const league::LedgerGame* row = ledger.find(context_.storedWeek, slot);
+            game.reviewMark != league::kMarkNotReviewed && row != nullptr && row->result &&
+            row->kind == league::LedgerKind::Result && league::sameStoredGame(*row, game)) {
+            line.score = resultScore(*row, names);
+        }
         sheet.games.push_back(line);
     }
     sheet.vig = vig;
     sheet.week = context_.storedWeek;
-    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kSeasonWeeks) {
-        sheet.gamesDate = league::dateText(
-            session_.model.weekDates[static_cast<std::size_t>(context_.storedWeek)]);
-    }
+    sheet.gamesDate = weekDate();
     reports::WeekResults results;
     results.reviewed = context_.weekTally.reviewed;
     results.games = context_.storedWeekGames;
@@ -492,6 +537,16 @@ reports::SummaryInput WeekReview::resultsSheet() const {
     }
     sheet.results = results;
     return sheet;
+}
+
+// The stored week's Sunday as the sheet and the ledger write it; empty for a week out of
+// the season.
+std::string WeekReview::weekDate() const {
+    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kSeasonWeeks) {
+        return league::dateText(
+            session_.model.weekDates[static_cast<std::size_t>(context_.storedWeek)]);
+    }
+    return {};
 }
 
 ReviewOutcome WeekReview::finalMenu() {
@@ -566,8 +621,8 @@ std::string spreadText(float spread) {
     return spread > 0 ? "+" + number : number;
 }
 
-ReviewOutcome weekReview(Session& session, LeagueStore& store) {
-    WeekReview review(session, store);
+ReviewOutcome weekReview(Session& session, league::SeasonFiles& files) {
+    WeekReview review(session, files);
     return review.run();
 }
 

@@ -7,7 +7,7 @@
 
 #include "console/menu_bar.h"
 #include "flow/session.h"
-#include "review/league_store.h"
+#include "league/season_files.h"
 
 namespace linesmith::review {
 
@@ -30,9 +30,13 @@ std::string spreadText(float spread);
 console::MenuBar reviewGameBar(std::string_view viewLabel);
 console::MenuBar reviewFinalBar(std::string_view viewLabel, bool mainMenu);
 
-// Reviews the stored week of the session's model on the league file of the store.
-// Throws league::LeagueFileError when a settled game could not be stored; every game stored
-// before it stays settled and the failed one stays unreviewed.
-ReviewOutcome weekReview(Session& session, LeagueStore& store);
+// Reviews the stored week of the session's model on the season's files. The review works on
+// a copy of the league file in memory, changes it record by record as each game is settled,
+// and then hands the whole copy back in one step, so that a run stopped at any moment leaves
+// every game either settled in all its records (teams, game, header, season totals) or not
+// at all; the game's result row goes to the ledger just before. Throws
+// league::LeagueFileError (or league::LedgerError) when a settled game could not be stored;
+// every game stored before it stays settled and the failed one stays unreviewed.
+ReviewOutcome weekReview(Session& session, league::SeasonFiles& files);
 
 }  // namespace linesmith::review

@@ -4,7 +4,13 @@
 // the mouse.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/hotspots.h"
@@ -14,8 +20,10 @@
 #include "handicap/handicap.h"
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
+#include "league/ledger.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
+#include "tools/season_tools/ledger_report.h"
 
 namespace linesmith::handicap::testing {
 namespace {
@@ -557,8 +565,67 @@ struct SeasonCount {
     }
 };
 
+// A game of the season as it was played: stored, then settled with its final score, or
+// dropped when game selection replaced its week.
+struct PlayedGame {
+    int week = 0;
+    int slot = 0;
+    league::GameRecord game;
+    std::optional<std::pair<int, int>> score;  // home, visitor
+};
+
 class SeasonTest : public WeekTest {
   protected:
+    // LEDGER.CSV against the games as played: every settled game has one result row, the last
+    // of its game, with its teams, bet, score and money to the cent (a won bet its amount, a
+    // lost one the amount and the vig); every other game is dropped. The rows' money adds up
+    // to the season's profit.
+    void expectLedger(const std::vector<PlayedGame>& played, float seasonProfit) const {
+        std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        const league::Ledger ledger = league::parseLedger(text);
+        ASSERT_EQ(ledger.games.size(), played.size());
+        std::int64_t cents = 0;
+        for (const PlayedGame& p : played) {
+            SCOPED_TRACE("week " + std::to_string(p.week) + " game " + std::to_string(p.slot));
+            const league::LedgerGame* row = ledger.find(p.week, p.slot);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->home, p.game.home);
+            EXPECT_EQ(row->visitor, p.game.visitor);
+            EXPECT_EQ(row->bet, static_cast<int>(p.game.bet));
+            EXPECT_EQ(row->gameCode(), p.game.gameCode);
+            EXPECT_EQ(row->storedSpread(), p.game.spread);
+            EXPECT_TRUE(row->pointsPerYard && row->sumOfAverages) << "projections kept";
+            const std::string resultLine =
+                "result," + std::to_string(p.week) + "," + std::to_string(p.slot) + ",";
+            std::size_t resultRows = 0;
+            for (auto at = text.find("\n" + resultLine); at != std::string::npos;
+                 at = text.find("\n" + resultLine, at + 1)) {
+                ++resultRows;
+            }
+            if (!p.score) {
+                EXPECT_EQ(row->kind, league::LedgerKind::Dropped);
+                EXPECT_EQ(resultRows, 0u);
+                continue;
+            }
+            ASSERT_EQ(row->kind, league::LedgerKind::Result);
+            ASSERT_TRUE(row->result);
+            EXPECT_EQ(resultRows, 1u) << "settled once";
+            EXPECT_EQ(row->result->homeScore, p.score->first);
+            EXPECT_EQ(row->result->visitorScore, p.score->second);
+            const review::SettlementResult r = review::settleGame(
+                static_cast<float>(p.score->first), static_cast<float>(p.score->second),
+                p.game.spread, p.game.gameCode, p.game.bet, 0.1f);
+            const std::int64_t bet = static_cast<std::int64_t>(p.game.bet);
+            const std::int64_t money = r.reviewMark == league::kMarkBetWon    ? bet * 100
+                                       : r.reviewMark == league::kMarkBetLost ? -bet * 110
+                                                                              : 0;
+            EXPECT_EQ(row->result->moneyCents, money);
+            cents += money;
+        }
+        EXPECT_EQ(cents, std::llround(static_cast<double>(seasonProfit) * 100.0));
+    }
+
     // The week's games as stored, read before they are reviewed.
     std::vector<league::GameRecord> storedGames(int count) const {
         league::LeagueFile file = platform::openLeagueFile(dir_);
@@ -695,12 +762,15 @@ TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnc
         runToEnd(rest);
     }
     SeasonCount want;
+    std::vector<PlayedGame> played;
     for (int g = 0; g < 14; ++g) {
         const league::GameRecord& game =
             g < 3 ? games[static_cast<std::size_t>(g)] : after[static_cast<std::size_t>(g)];
         want.settle(game, kFinalScores[g][0], kFinalScores[g][1], 0.1f);
+        played.push_back({1, g + 1, game, std::pair{kFinalScores[g][0], kFinalScores[g][1]}});
     }
     expectSeason(want, want.profit);
+    expectLedger(played, want.profit);
 }
 
 // Week 1 stored and partly reviewed; in week 2 game selection first asks (NO leaves all as
@@ -774,11 +844,163 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
         review.terminal.keys({console::kF10, kEnter});
         runToEnd(review);
     }
+    std::vector<PlayedGame> played;
+    for (int g = 0; g < 14; ++g) {
+        played.push_back({1, g + 1, weekOne[static_cast<std::size_t>(g)], std::nullopt});
+        if (g < 3) {
+            played.back().score = std::pair{kFinalScores[g][0], kFinalScores[g][1]};
+        }
+    }
     for (int g = 0; g < weekTwoGames; ++g) {
         want.settle(weekTwo[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
                     0.1f);
+        played.push_back({2, g + 1, weekTwo[static_cast<std::size_t>(g)],
+                          std::pair{kFinalScores[g][0], kFinalScores[g][1]}});
     }
     expectSeason(want, want.profit);
+    expectLedger(played, want.profit);
+}
+
+// What the review screen shows of a week once its last game is settled: the bets won of
+// those decided, the pushes and the week's money.
+struct ReviewedWeek {
+    int won = 0;
+    int decided = 0;
+    int pushed = 0;
+    std::int64_t cents = 0;
+};
+
+std::vector<int> numbersIn(const std::string& text) {
+    std::vector<int> out;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] >= '0' && text[i] <= '9') {
+            std::size_t end = i;
+            while (end < text.size() && text[end] >= '0' && text[end] <= '9') {
+                ++end;
+            }
+            out.push_back(std::stoi(text.substr(i, end - i)));
+            i = end;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// "-$1,234.50" as cents.
+std::int64_t centsIn(const std::string& text) {
+    std::int64_t cents = 0;
+    for (char c : text.substr(text.find('$'))) {
+        if (c >= '0' && c <= '9') {
+            cents = cents * 10 + (c - '0');
+        }
+    }
+    return text.find("-$") != std::string::npos ? -cents : cents;
+}
+
+// The whole 1991 regular season as a user enters it: all 28 teams' totals once, then week
+// by week every game's spread, home field and bet, and the week's review with its final
+// scores on the same Sunday. The ledger report then shows, week by week and for the season,
+// the bets won, lost and pushed and the money the review screen showed.
+TEST_F(SeasonTest, AWholeRegularSeasonShowsInTheLedgerReportAsTheReviewShowedIt) {
+    std::vector<ReviewedWeek> shown;
+    for (int week = 1; week <= league::kRegularWeeks; ++week) {
+        SCOPED_TRACE("week " + std::to_string(week));
+        const auto sunday =
+            std::chrono::year_month_day(std::chrono::sys_days(std::chrono::year(1991) / 9 / 1) +
+                                        std::chrono::days(7 * (week - 1)));
+        const console::DateTime date{1991,
+                                     static_cast<int>(unsigned(sunday.month())),
+                                     static_cast<int>(unsigned(sunday.day())),
+                                     12,
+                                     0,
+                                     0};
+        const int games = league::gamesInWeek(week);
+        {
+            ProgramRun select(dir_);
+            select.system.setTime(date);
+            if (week == 1) {
+                toMainMenu(select.terminal);
+                select.terminal.keys({kF1, kF1, kEnter});
+                for (int team = 1; team <= league::kTeamCount; ++team) {
+                    select.terminal.type(std::string(1, console::teamLetter(team)));
+                    for (const std::string& value : totalsAsTyped(team)) {
+                        typeLine(select.terminal, value);
+                    }
+                    select.terminal.key(kEnter);
+                }
+                select.terminal.key(kEnter);
+            } else {
+                toMainMenu(select.terminal, false);
+                select.terminal.keys({console::kF2, kEnter});
+            }
+            for (int g = 0; g < games; ++g) {
+                select.terminal.type(std::string(1, static_cast<char>('a' + g)));
+                select.terminal.key(kEnter);
+                scriptGame(select.terminal, kWeekOne[static_cast<std::size_t>((g + week) % 14)]);
+            }
+            select.terminal.keys({"c", kEnter});
+            runToEnd(select);
+        }
+        {
+            ProgramRun review(dir_);
+            review.system.setTime(date);
+            toMainMenu(review.terminal, false);
+            review.terminal.keys({console::kF4, kEnter});
+            for (int g = 0; g < games; ++g) {
+                const int* score = kFinalScores[(g + 3 * week) % 14];
+                typeLine(review.terminal, std::to_string(score[0]));
+                typeLine(review.terminal, std::to_string(score[1]));
+                review.terminal.type("y");
+                if (g + 1 < games) {
+                    review.terminal.type("n");
+                }
+            }
+            ASSERT_FALSE(review.go());  // at the final menu
+            ASSERT_EQ(review.text(23, 16, 24), "Please enter your choice") << review.dump();
+            ReviewedWeek w;
+            const std::vector<int> bets = numbersIn(review.text(17, 24, 16));
+            ASSERT_EQ(bets.size(), 2u) << review.dump();
+            w.won = bets[0];
+            w.decided = bets[1];
+            const std::string pushes = review.text(24, 4, 16);
+            w.pushed = pushes.starts_with("* Plus") ? numbersIn(pushes).front() : 0;
+            const std::string money = review.text(19, 6, 29);
+            ASSERT_TRUE(money.starts_with("P/L This Week:")) << review.dump();
+            w.cents = centsIn(money);
+            shown.push_back(w);
+        }
+    }
+
+    std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+    const league::Ledger ledger =
+        league::parseLedger(std::string{std::istreambuf_iterator<char>(in), {}});
+    const tools::LedgerSummary summary = tools::summarizeLedger(ledger);
+    ASSERT_EQ(summary.weeks.size(), shown.size());
+    ReviewedWeek season;
+    int wonLostPushed = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        SCOPED_TRACE("week " + std::to_string(i + 1));
+        const tools::LedgerWeek& got = summary.weeks[i];
+        const ReviewedWeek& want = shown[i];
+        EXPECT_EQ(got.week, static_cast<int>(i + 1));
+        EXPECT_EQ(got.reviewed, league::gamesInWeek(got.week));
+        EXPECT_EQ(got.bets.won, want.won);
+        EXPECT_EQ(got.bets.lost, want.decided - want.won);
+        EXPECT_EQ(got.bets.pushed, want.pushed);
+        EXPECT_EQ(got.moneyCents, want.cents);
+        season.won += want.won;
+        season.decided += want.decided;
+        season.pushed += want.pushed;
+        season.cents += want.cents;
+        wonLostPushed += want.decided + want.pushed;
+    }
+    EXPECT_EQ(summary.season.bets.won, season.won);
+    EXPECT_EQ(summary.season.bets.lost, season.decided - season.won);
+    EXPECT_EQ(summary.season.bets.pushed, season.pushed);
+    EXPECT_EQ(summary.season.moneyCents, season.cents);
+    EXPECT_GT(wonLostPushed, 50) << "bets of every kind were settled";
+    EXPECT_GT(season.pushed, 0);
 }
 
 // Next Game held down: the next game's list waits for a press of its own, even with the

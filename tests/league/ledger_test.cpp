@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,17 @@ TEST(Ledger, RowsOutOfRangeAreRefusedBeforeTheFile) {
     EXPECT_THROW(recordResult(storage, storedGame(1, 1, 1, 12, 1)), LedgerError)
         << "a result row needs its result";
     EXPECT_FALSE(storage.contents.has_value());
+
+    // What the program checks before it writes, so that such a game is left out instead.
+    EXPECT_TRUE(fitsLedger(storedGame(21, 14, 1, 28, -3.5f)));
+    LedgerGame hugeBet = storedGame(3, 1, 1, 12, 1);
+    hugeBet.bet = 100000;
+    LedgerGame noSpread = storedGame(3, 1, 1, 12, 1);
+    noSpread.homeSpread = std::numeric_limits<float>::quiet_NaN();
+    for (const LedgerGame& row : {storedGame(0, 1, 1, 12, 1), storedGame(22, 1, 1, 12, 1),
+                                  storedGame(3, 1, 0, 12, 1), hugeBet, noSpread}) {
+        EXPECT_FALSE(fitsLedger(row)) << formatLedgerRow(row);
+    }
 }
 
 TEST(Ledger, DroppedMarksTheListedUnreviewedGamesAndKeepsTheirData) {

@@ -6,14 +6,18 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "../plain_user_rights.h"
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/record_device.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::handicap {
@@ -23,6 +27,11 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string readText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -54,6 +63,7 @@ class StoreWeekTest : public ::testing::Test {
         fs::remove_all(dir_);
     }
     fs::path file() const { return dir_ / league::kLeagueFileName; }
+    league::SeasonFiles& season() { return season_.emplace(dir_); }
 
     // The bytes commitWeek makes of the file's bytes.
     Bytes committed(const Bytes& before) const {
@@ -66,6 +76,7 @@ class StoreWeekTest : public ::testing::Test {
 
     fs::path dir_;
     league::LeagueModel model_;
+    std::optional<platform::FolderSeasonFiles> season_;
 };
 
 TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
@@ -73,7 +84,7 @@ TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
     // A second name for the file as it was: a week written into it in place would show here.
     fs::create_hard_link(file(), dir_ / "before.dat");
 
-    storeWeek(dir_, model_, handicap::Mode::Selection);
+    storeWeek(season(), model_, handicap::Mode::Selection);
 
     EXPECT_EQ(readBytes(dir_ / "before.dat"), before);
     const Bytes after = readBytes(file());
@@ -90,7 +101,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     REQUIRE_PLAIN_USER_RIGHTS();
     const Bytes before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
-    EXPECT_THROW(storeWeek(dir_, model_, handicap::Mode::Selection), league::LeagueFileError);
+    EXPECT_THROW(storeWeek(season(), model_, handicap::Mode::Selection), league::LeagueFileError);
     EXPECT_EQ(readBytes(file()), before);
 }
 
@@ -98,7 +109,7 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
     fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: no disk space used
     try {
-        storeWeek(dir_, model_, handicap::Mode::Selection);
+        storeWeek(season(), model_, handicap::Mode::Selection);
         ADD_FAILURE() << "stored";
     } catch (const league::LeagueFileError& e) {
         EXPECT_NE(std::string(e.what()).find("too large for a league file"), std::string::npos)
@@ -106,6 +117,60 @@ TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
     }
     EXPECT_EQ(fs::file_size(file()), std::uintmax_t{1} << 40);
     EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
+}
+
+// The ledger takes the week before the league file: stored rows with both methods'
+// projections; a ledger that cannot be written or read stops the store with its name and
+// the reason (the line of a row it cannot read), and neither file changes.
+TEST_F(StoreWeekTest, TheLedgerTakesTheWeekFirstAndALedgerInTheWayStopsTheStore) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    model_.gameSlots[1].pointsPerYardVisitor = 17.25f;
+    model_.gameSlots[1].sumOfAveragesHome = 21.5f;
+    storeWeek(season(), model_, handicap::Mode::Selection);
+    const std::string ledger = readText(dir_ / "LEDGER.CSV");
+    const league::Ledger rows = league::parseLedger(ledger);
+    ASSERT_EQ(rows.games.size(), 14u);
+    EXPECT_EQ(rows.games[0].kind, league::LedgerKind::Stored);
+    EXPECT_EQ(rows.games[0].pointsPerYard->visitor, 17.25f);
+    EXPECT_EQ(rows.games[0].sumOfAverages->home, 21.5f);
+    for (int g = 1; g <= 14; ++g) {
+        EXPECT_TRUE(league::sameStoredGame(
+            rows.games[static_cast<std::size_t>(g - 1)],
+            league::LeagueFile(std::make_unique<league::MemoryRecordDevice>("f", readBytes(file())))
+                .readGame(g)))
+            << g;
+    }
+
+    model_.context.week = 4;
+    const Bytes before = readBytes(file());
+    struct Case {
+        const char* what;
+        std::function<void()> happen;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"read-only ledger", [&] { fs::permissions(dir_ / "LEDGER.CSV", fs::perms::owner_read); },
+         "LEDGER.CSV: Cannot write"},
+        {"unreadable row",
+         [&] {
+             fs::permissions(dir_ / "LEDGER.CSV", fs::perms::owner_all);
+             std::ofstream(dir_ / "LEDGER.CSV", std::ios::app) << "stored,4\n";
+         },
+         "LEDGER.CSV, line 16: 2 fields"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.happen();
+        const std::string kept = readText(dir_ / "LEDGER.CSV");
+        try {
+            storeWeek(season(), model_, handicap::Mode::Selection);
+            ADD_FAILURE() << "stored";
+        } catch (const league::LedgerError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(readBytes(file()), before);
+        EXPECT_EQ(readText(dir_ / "LEDGER.CSV"), kept);
+    }
 }
 
 }  // namespace

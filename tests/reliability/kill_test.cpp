@@ -40,6 +40,7 @@
 
 #include "../program_pane.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
 #include "platform/posix_file.h"
@@ -345,6 +346,61 @@ std::vector<std::string> settledProblems(const Bytes& file, const Bytes& committ
 }
 
 // The records in which two files differ, for messages.
+// Where LEDGER.CSV tells another story than the league file: it must read (a torn last line
+// aside); every reviewed game's last row is its result, of the game stored; a stored row is
+// of the game stored; and no result row of any game, however stale, holds another score
+// than the one the review types, so that the next review's row cannot differ from it.
+std::string ledgerProblems(const fs::path& dir, const Bytes& file) {
+    std::ifstream in(dir / league::kLedgerFileName, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    league::Ledger ledger;
+    try {
+        ledger = league::parseLedger(text);
+        for (std::size_t start = text.find('\n'); start + 1 < ledger.appendOffset;) {
+            const std::size_t end = text.find('\n', start + 1);
+            const league::Ledger row = league::parseLedger(std::string(league::kLedgerHeader) +
+                                                           text.substr(start, end - start + 1));
+            start = end;
+            if (row.games.empty()) {
+                continue;
+            }
+            const league::LedgerGame& g = row.games.front();
+            const GamePlan& p = kPlans[static_cast<std::size_t>(std::clamp(g.game, 1, kGames) - 1)];
+            if (g.result && (g.week != 1 || g.result->homeScore != p.homeScore ||
+                             g.result->visitorScore != p.visitorScore)) {
+                return "a result row of week " + std::to_string(g.week) + " game " +
+                       std::to_string(g.game) + " holds another score";
+            }
+        }
+    } catch (const league::LedgerError& e) {
+        return std::string("the ledger cannot be read: ") + e.what();
+    }
+    if (file.size() < league::kLeagueRecordCount * league::kLeagueRecordLength) {
+        return "";
+    }
+    league::LeagueFile now = inMemory(file);
+    if (now.readHeader().week != 1) {
+        return "";  // week 1 is not stored yet
+    }
+    for (int g = 1; g <= kGames; ++g) {
+        const league::GameRecord game = now.readGame(g);
+        const league::LedgerGame* row = ledger.find(1, g);
+        const std::string name = "game " + std::to_string(g);
+        if (game.reviewMark != league::kMarkNotReviewed) {
+            if (row == nullptr || row->kind != league::LedgerKind::Result) {
+                return name + " is reviewed without its result row";
+            }
+            if (!league::sameStoredGame(*row, game)) {
+                return name + "'s result row is of another game";
+            }
+        } else if (row != nullptr && row->kind == league::LedgerKind::Stored &&
+                   !league::sameStoredGame(*row, game)) {
+            return name + "'s stored row is of another game";
+        }
+    }
+    return "";
+}
+
 std::string differingRecords(const Bytes& a, const Bytes& b) {
     if (a.size() != b.size()) {
         return "sizes " + std::to_string(a.size()) + " and " + std::to_string(b.size());
@@ -595,6 +651,10 @@ class Lane {
             if (!stop && now != ref_.committed) {
                 return inconsistent(stop, "the week run ended without storing the week");
             }
+            if (const std::string problem = ledgerProblems(season_->path(), now);
+                !problem.empty()) {
+                return inconsistent(stop, "after the week run: " + problem);
+            }
         }
         // Phase 2: the review until every game is settled; it never loses a settled game.
         int settled = -1;  // -1: not even week 2's date confirmed
@@ -620,6 +680,10 @@ class Lane {
             }
             if (!stop && found != kGames) {
                 return inconsistent(stop, "the review ended before its last game");
+            }
+            if (const std::string problem = ledgerProblems(season_->path(), now);
+                !problem.empty()) {
+                return inconsistent(stop, "after the review: " + problem);
             }
             settled = found;
         }

@@ -53,13 +53,17 @@
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/mbf.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
+#include "platform/ledger_file.h"
 #include "platform/posix_file.h"
 #include "program_sections.h"
 #include "reports/betting_summary.h"
+#include "review/settlement.h"
+#include "tools/season_tools/ledger_report.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::reliability {
@@ -451,6 +455,7 @@ class MonkeyRun {
         // Every game a review settles is counted, so that the records can be held to them.
         sections_.review = [this, review = sections_.review](Session& s) {
             const Bytes before = readAll(s.folder / "FOOTBALL.DAT");
+            folder_ = s.folder;
             const Next next = review(s);
             countSettled(before, readAll(s.folder / "FOOTBALL.DAT"));
             return next;
@@ -495,6 +500,7 @@ class MonkeyRun {
     void countProgress(const Bytes& before, const Bytes& after);
     void countSettled(const Bytes& before, const Bytes& after);
     std::string settledCountProblems(const Bytes& file) const;
+    std::string ledgerProblems(const fs::path& dir) const;
     std::optional<Failure> session(const fs::path& dir);
 
     std::uint64_t seed_;
@@ -522,6 +528,9 @@ class MonkeyRun {
     // settled so far (week, slot, home, visitor), each counted once.
     std::array<int, league::kTeamCount + 1> results_{};
     std::set<std::array<int, 4>> settled_;
+    // The first game a review settled without the ledger telling the same.
+    std::string ledgerProblem_;
+    fs::path folder_;
 };
 
 std::atomic<std::uint64_t> MonkeyRun::steps{0};
@@ -568,6 +577,27 @@ void MonkeyRun::countSettled(const Bytes& before, const Bytes& after) {
             a.home != b.home || a.visitor != b.visitor || !b.hasValidTeams()) {
             continue;
         }
+        // The ledger took the game as the review settled it: its teams, bet and money.
+        const std::string name = "week " + std::to_string(week) + " game " + std::to_string(slot);
+        const league::Ledger ledger = [this] {
+            platform::FolderLedgerStorage storage(folder_);
+            return league::readLedger(storage);
+        }();
+        const league::LedgerGame* row = ledger.find(week, slot);
+        const auto bet = static_cast<std::int64_t>(b.bet);
+        const std::int64_t cents =
+            b.reviewMark == league::kMarkBetWon ? bet * 100
+            : b.reviewMark == league::kMarkBetLost
+                ? -league::lostBetCents(b.bet, was.readHeader().vigFraction())
+                : 0;
+        if (ledgerProblem_.empty() &&
+            (row == nullptr || !row->result || !league::sameStoredGame(*row, b))) {
+            ledgerProblem_ = "the ledger holds no result row of " + name + " as reviewed";
+        } else if (ledgerProblem_.empty() && row->result->moneyCents != cents) {
+            ledgerProblem_ = "the ledger's money of " + name + " is " +
+                             league::formatCents(row->result->moneyCents) + ", the review's " +
+                             league::formatCents(cents);
+        }
         // Settled a second time, the game is not counted again: the records will show it.
         if (settled_.insert({week, slot, b.home, b.visitor}).second) {
             ++results_[static_cast<std::size_t>(b.home)];
@@ -593,6 +623,49 @@ std::string MonkeyRun::settledCountProblems(const Bytes& bytes) const {
         }
     }
     return out;
+}
+
+// The ledger report's figures over the season against the review's own settlement of every
+// game the ledger holds as reviewed: each game's money to the cent, and the season's bets
+// won, lost and pushed and its money.
+std::string MonkeyRun::ledgerProblems(const fs::path& dir) const {
+    league::Ledger ledger;
+    try {
+        platform::FolderLedgerStorage storage(dir);
+        ledger = league::readLedger(storage);
+    } catch (const league::LedgerError& e) {
+        return std::string("the ledger cannot be read: ") + e.what();
+    }
+    tools::WonLostPushed bets;
+    std::int64_t cents = 0;
+    for (const league::LedgerGame& g : ledger.games) {
+        if (!g.result) {
+            continue;
+        }
+        const review::SettlementResult r = review::settleGame(
+            static_cast<float>(g.result->homeScore), static_cast<float>(g.result->visitorScore),
+            g.storedSpread(), g.gameCode(), static_cast<float>(g.bet), g.vig());
+        const std::int64_t money = std::llround(static_cast<double>(r.profitChange) * 100.0);
+        if (money != g.result->moneyCents) {
+            return "the ledger's money of week " + std::to_string(g.week) + " game " +
+                   std::to_string(g.game) + " is " + league::formatCents(g.result->moneyCents) +
+                   ", the review's " + league::formatCents(money);
+        }
+        cents += money;
+        bets.won += r.reviewMark == league::kMarkBetWon ? 1 : 0;
+        bets.lost += r.reviewMark == league::kMarkBetLost ? 1 : 0;
+        bets.pushed += r.reviewMark == league::kMarkBetPushed ? 1 : 0;
+    }
+    const tools::LedgerWeek season = tools::summarizeLedger(ledger).season;
+    if (season.bets.won != bets.won || season.bets.lost != bets.lost ||
+        season.bets.pushed != bets.pushed || season.moneyCents != cents) {
+        return "the ledger report's season (" + std::to_string(season.bets.won) + "-" +
+               std::to_string(season.bets.lost) + "-" + std::to_string(season.bets.pushed) + ", " +
+               league::formatCents(season.moneyCents) + ") is not the review's (" +
+               std::to_string(bets.won) + "-" + std::to_string(bets.lost) + "-" +
+               std::to_string(bets.pushed) + ", " + league::formatCents(cents) + ")";
+    }
+    return "";
 }
 
 void MonkeyRun::countProgress(const Bytes& before, const Bytes& after) {
@@ -1017,6 +1090,9 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     }
     if (failure.reason.empty()) {
         failure.reason = settledCountProblems(after);
+    }
+    if (failure.reason.empty()) {
+        failure.reason = ledgerProblem_.empty() ? ledgerProblems(dir) : ledgerProblem_;
     }
     if (failure.reason.empty()) {
         countProgress(before, after);

@@ -249,13 +249,12 @@ TEST(SurroundingsFiles, ShortOrOverlongDataFilesRunAndKeepTheirOtherBytes) {
 class SurroundingsReview : public review::testing::ReviewTest {};
 
 // The real store, with an action after its first replacement of the file.
-class StoreWithAHook : public review::LeagueStore {
+class StoreWithAHook : public platform::FolderSeasonFiles {
   public:
     StoreWithAHook(const fs::path& dir, std::function<void()> afterFirst)
-        : inner_(dir), afterFirst_(std::move(afterFirst)) {}
-    Bytes load() override { return inner_.load(); }
-    void replace(std::span<const std::uint8_t> bytes) override {
-        inner_.replace(bytes);
+        : FolderSeasonFiles(dir), afterFirst_(std::move(afterFirst)) {}
+    void replaceLeague(std::span<const std::uint8_t> bytes) override {
+        FolderSeasonFiles::replaceLeague(bytes);
         if (afterFirst_) {
             std::function<void()> action = std::move(afterFirst_);
             afterFirst_ = nullptr;
@@ -264,7 +263,6 @@ class StoreWithAHook : public review::LeagueStore {
     }
 
   private:
-    review::FolderLeagueStore inner_;
     std::function<void()> afterFirst_;
 };
 
@@ -321,7 +319,7 @@ TEST_F(SurroundingsReview, SeasonThatCannotBeWrittenAfterTheFirstGameRefusesTheS
         });
         std::string error = "the second game was taken as stored";
         try {
-            reviewEntry(*session_, store);
+            review::reviewEntry(*session_, store);
         } catch (const league::LeagueFileError& e) {
             error = e.what();
         } catch (const platform::ScriptExhausted&) {

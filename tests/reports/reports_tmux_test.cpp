@@ -1,8 +1,8 @@
 // The real program in tmux as a new user would try its printouts, on a fresh season and
 // with LINESMITH_PRINT_FILE naming the file they go to: from the Data Section the
 // teams-vs-the-spread chart on both pages and a team's schedule chosen with a click; and
-// after a short week's run, Print Plays with the week's betting summary; and a game's
-// analysis printed from its game menu.
+// after a short week's run, Print Plays with the week's betting summary; a game's analysis
+// printed from its game menu; and the review's results sheet with the ledger's scores.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "../handicap/handicap_tmux.h"
+#include "league/league_file.h"
+#include "platform/posix_file.h"
 #include "platform/printer.h"
 
 namespace linesmith::testing {
@@ -204,6 +206,65 @@ TEST(ReportsInTmux, PrintAtTheGameMenuWritesTheAnalysisToTheFile) {
     ASSERT_TRUE(pane.showsNow("Please Enter Your Choice...  N"));
     ASSERT_TRUE(pane.press("n", "GAME # 2 "));
     ASSERT_TRUE(pane.press("F10", "End Linesmith"));
+    pane.key("Enter");
+    EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
+}
+
+// The review's final menu Print: the week's results sheet, each reviewed game with its bet's
+// result and money and, under it, the final score and the program's play from the ledger.
+TEST(ReportsInTmux, PrintAtTheReviewsFinalMenuWritesTheResultsSheetWithTheScores) {
+    LINESMITH_REQUIRE_TMUX();
+    FreshSeason season("reports-results");
+    {
+        // Week 1 stored at 10 per cent: 50 on the BEARS -3 over the Vikings, a play on the
+        // COLTS -3 over the Patriots; the other twelve games already reviewed.
+        league::LeagueFile file = platform::openLeagueFile(season.path());
+        league::WeekHeader header;
+        header.vigDigit = 1;
+        header.week = 1;
+        file.writeHeaderWithFreshCounters(header);
+        for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+            league::GameRecord record{1, 28, 0, 0, 0, 1, league::kMarkReviewed};
+            if (slot == 1) {
+                record = {2, 22, -3, 3, 50, 2, league::kMarkNotReviewed};
+            } else if (slot == 2) {
+                record = {3, 14, -3, 3, 0, 4, league::kMarkNotReviewed};
+            }
+            file.writeGame(slot, record);
+        }
+    }
+    const fs::path printFile = PrintingPane::printFile(season);
+    PrintingPane pane("reports-results", season, "1991-09-01");
+    ASSERT_TRUE(pane.started());
+    ASSERT_NO_FATAL_FAILURE(toMainMenu(pane, "09/01/91", 1, false, false));
+    ASSERT_TRUE(pane.press("F4", "Review Bets and Scores"));
+    ASSERT_TRUE(pane.press("Enter", "Vig: 10 %"));
+    const auto scores = [&pane](const char* home, const char* visitor) {
+        pane.type(home);
+        pane.key("Enter");
+        pane.type(visitor);
+        ASSERT_TRUE(pane.press("Enter", "Scores Correct ?"));
+        pane.key("y");
+    };
+    ASSERT_NO_FATAL_FAILURE(scores("27", "10"));
+    ASSERT_TRUE(pane.press("n", "Game # 2"));
+    ASSERT_NO_FATAL_FAILURE(scores("13", "17"));
+    ASSERT_TRUE(pane.press("n", "Please enter your choice  P"));
+    pane.key("p");
+    ASSERT_TRUE(printed(printFile, "\f\n"));
+
+    const std::vector<std::string> lines = fileLines(printFile);
+    ASSERT_GE(lines.size(), 26u) << fileText(printFile);
+    EXPECT_EQ(lines[20],
+              "       1       $50     BEARS       - 3       VIKINGS      W      +$50.00");
+    EXPECT_EQ(lines[21], "            Final: VIKINGS 10  BEARS 27      Play: None");
+    EXPECT_EQ(lines[22], "       2    No Bet");
+    EXPECT_EQ(lines[23], "            Final: PATRIOTS 17  COLTS 13     Play: COLTS L");
+    EXPECT_EQ(lines[24], "       3    No Bet");
+    EXPECT_EQ(lines[25], "");
+    EXPECT_EQ(lines.back(), "\f");
+
+    ASSERT_TRUE(pane.press("F10", "We Hope You Enjoyed Linesmith 1991."));
     pane.key("Enter");
     EXPECT_EQ(pane.exitStatus(), 0) << pane.screen();
 }

@@ -23,7 +23,7 @@
 #include "league/model.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
-#include "review/league_store.h"
+#include "platform/season_folder.h"
 #include "review/review_entry.h"
 #include "tools/season_tools/season_data.h"
 
@@ -152,7 +152,7 @@ class ReviewTest : public ::testing::Test {
             return std::nullopt;
         }
     }
-    std::optional<Next> run(LeagueStore& store) {
+    std::optional<Next> run(league::SeasonFiles& store) {
         try {
             return reviewEntry(*session_, store);
         } catch (const platform::ScriptExhausted&) {

@@ -1,5 +1,3 @@
-# The week in review: its figures, and its screens on a headless console over real files.
-linesmith_add_test(review_stats_test SOURCES review_stats_test.cpp LIBS review)
-linesmith_add_test(week_review_test SOURCES week_review_test.cpp
-  LIBS review flow platform_headless season_data)
-linesmith_add_test(league_store_test SOURCES league_store_test.cpp LIBS review)
+#The week in review : its figures, and its screens on a headless console over real files.
+linesmith_add_test(review_stats_test SOURCES review_stats_test.cpp LIBS review) linesmith_add_test(
+    week_review_test SOURCES week_review_test.cpp LIBS review flow platform_headless season_data)

@@ -1,10 +1,13 @@
 // The week in review on a headless screen over a real FOOTBALL.DAT.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/number_format.h"
+#include "league/ledger.h"
 #include "league/record_device.h"
 #include "review/week_review.h"
 #include "review_fixture.h"
@@ -185,21 +188,19 @@ TEST_F(WeekReviewTest, ResumedReviewEndsWhereAnUninterruptedOneDoes) {
 }
 
 // A store that refuses its nth replacement, as a full disk or a lost drive would.
-class FailingStore : public LeagueStore {
+class FailingStore : public platform::FolderSeasonFiles {
   public:
     // `allowed` stores work, then `failures` fail (every one by default), then all work.
     FailingStore(const fs::path& dir, int allowed, int failures = 1 << 30)
-        : inner_(dir), allowed_(allowed), failures_(failures) {}
-    Bytes load() override { return inner_.load(); }
-    void replace(std::span<const std::uint8_t> bytes) override {
+        : FolderSeasonFiles(dir), allowed_(allowed), failures_(failures) {}
+    void replaceLeague(std::span<const std::uint8_t> bytes) override {
         if (allowed_-- <= 0 && failures_-- > 0) {
             throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": disk full");
         }
-        inner_.replace(bytes);
+        FolderSeasonFiles::replaceLeague(bytes);
     }
 
   private:
-    FolderLeagueStore inner_;
     int allowed_;
     int failures_;
 };
@@ -260,6 +261,69 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredIsOfferedAgainUntilItIsStored) {
     EXPECT_EQ(leagueBytes(), afterOneGame);
 }
 
+// The ledger takes each game's result before the league file does. A ledger with a row the
+// program cannot read stops the game's store with its line, through the same offer to try
+// again; mended, the try stores the game; given up, neither file has changed.
+TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+    const fs::path ledger = dir_ / "LEDGER.CSV";
+    const std::string bad = std::string(league::kLedgerHeader) + "\nresult,8\n";
+    const auto firstGame = [&](std::initializer_list<std::string_view> then) {
+        writeBytes(stored);
+        std::ofstream(ledger, std::ios::binary | std::ios::trunc) << bad;
+        startRun(9);
+        term().key(kEnter);
+        scores(kScores[0][0], kScores[0][1]);
+        term().keys(then);
+    };
+    const auto ledgerText = [&] {
+        std::ifstream in(ledger, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+
+    firstGame({kEsc});
+    EXPECT_THROW(run(), league::LedgerError);
+    EXPECT_EQ(leagueBytes(), stored);
+    EXPECT_EQ(ledgerText(), bad);
+
+    firstGame({});
+    ASSERT_EQ(run(), std::nullopt);
+    EXPECT_EQ(text(11, 18, 39), "ERROR: The Reviewed Game Was Not Stored") << dump();
+    EXPECT_EQ(text(12, 18, 33), "LEDGER.CSV, line 2: 2 fields wher") << dump();
+
+    // The line removed while the window waits, the try stores the game in both files.
+    struct MendedOnSecondRead : platform::FolderSeasonFiles {
+        explicit MendedOnSecondRead(const fs::path& dir) : FolderSeasonFiles(dir), inner(dir) {}
+        struct Storage : league::LedgerStorage {
+            explicit Storage(const fs::path& dir) : file(dir), path(dir / "LEDGER.CSV") {}
+            std::optional<std::string> load() override {
+                if (reads++ == 1) {
+                    std::ofstream(path, std::ios::binary | std::ios::trunc)
+                        << league::kLedgerHeader << "\n";
+                }
+                return file.load();
+            }
+            void writeFrom(std::uint64_t offset, std::string_view bytes) override {
+                file.writeFrom(offset, bytes);
+            }
+            std::string name() const override { return file.name(); }
+            platform::FolderLedgerStorage file;
+            fs::path path;
+            int reads = 0;
+        } inner;
+        league::LedgerStorage& ledger() override { return inner; }
+    };
+    firstGame({kEnter, kF10});
+    MendedOnSecondRead mended(dir_);
+    EXPECT_EQ(run(mended), Next::Quit) << dump();
+    EXPECT_NE(leagueBytes(), stored);
+    const league::Ledger rows = league::parseLedger(ledgerText());
+    ASSERT_EQ(rows.games.size(), 1u);
+    EXPECT_EQ(rows.games[0].week, 8);
+    EXPECT_EQ(rows.games[0].kind, league::LedgerKind::Result);
+}
+
 TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
     std::vector<StoredGame> games = kWeek8;
     for (std::size_t i = 1; i < games.size(); ++i) {
@@ -306,7 +370,8 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
     scores(20, 20, "s");
     term().keys({"p", kF10});
     ASSERT_EQ(run(), Next::Quit) << dump();
-    // From the week line on; the title above it is the betting summary's own.
+    // From the week line on; the title above it is the betting summary's own. Each reviewed
+    // game's final score and play come from the ledger, on the line under the game.
     constexpr std::size_t kFirst = 9;
     const std::vector<std::string> expected = {
         "      Week #: 8                                       Run On: 09/01/91",
@@ -321,13 +386,13 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
         "    GAME #     BET       TEAM      SPREAD      VS.      W/L/T      $ +/-",
         "    ------     ---       ----      ------      ---      -----      -----",
         "       1      $100     BEARS       - 3       EAGLES       T       +$0.00",
-        "",
+        "            Final: EAGLES 21  BEARS 24       Play: BEARS T",
         "       2       $50     GIANTS      - 3.5     DOLPHINS     L      -$55.00",
-        "",
+        "            Final: DOLPHINS 21  GIANTS 24    Play: None",
         "       3       $60     49ERS       + 3       COWBOYS      W      +$60.00",
-        "",
+        "            Final: 49ERS 24  COWBOYS 17      Play: 49ERS W",
         "       4       $20     BILLS       + 7       CHIEFS       L      -$22.00",
-        "",
+        "            Final: BILLS 10  CHIEFS 31       Play: CHIEFS W",
         "       5    No Bet",
         "",
         "       6    No Bet",
@@ -372,6 +437,16 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
     EXPECT_EQ(lines[35], expected[35 - kFirst]);
     EXPECT_EQ(lines[36], "");
     EXPECT_EQ(lines[37], "\f");
+
+    // A season without a ledger prints the games without their scores.
+    fs::remove(dir_ / "LEDGER.CSV");
+    startRun(9);
+    model_->weekDates[8] = 911020;
+    term().keys({kEnter, "p", kF10});
+    ASSERT_EQ(run(), Next::Quit) << dump();
+    lines = sheetLines(headless_->printer.printed());
+    EXPECT_EQ(lines[20], expected[20 - kFirst]);
+    EXPECT_EQ(lines[21], "");
 }
 
 TEST_F(WeekReviewTest, PrintWithThePrinterOffGivesUpWithEscOverTheBlueScreen) {

@@ -14,6 +14,8 @@
 
 #include "../plain_user_rights.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
+#include "platform/ledger_file.h"
 #include "platform/posix_file.h"
 #include "season_tools/backtest.h"
 #include "season_tools/csv.h"
@@ -338,6 +340,67 @@ const char* const kGames =
     "1990,0,1,1990-09-09,BENGALS,JETS,9,10,14,14,BENGALS,1,28,1\n"
     // a play-off game, left out unless asked for
     "1990,1,18,1991-01-05,49ERS,BRONCOS,1,4,30,0,BRONCOS,3,40,0\n";
+
+// The ledger's games after the figures: each game once, as its last row, in both forms; an
+// unreadable ledger is named with its line and left out.
+TEST_F(SeasonFolder, ExportGivesTheLedgersGames) {
+    ASSERT_EQ(run("export", {dir_.string()}), 0);
+    const std::string withoutLedger = out_.str();
+    EXPECT_EQ(withoutLedger.find("kind,week"), std::string::npos);
+    ASSERT_EQ(run("export", {dir_.string(), "--json"}), 0);
+    EXPECT_NE(out_.str().find("  \"games\": []\n}\n"), std::string::npos) << out_.str();
+
+    platform::FolderLedgerStorage ledger(dir_);
+    league::LedgerGame game;
+    game.week = 3;
+    game.game = 1;
+    game.date = "09/15/91";
+    game.visitor = 2;
+    game.home = 5;
+    game.homeSpread = -3;
+    game.homeField = 3;
+    game.pointsPerYard = league::LedgerProjection{17.5f, 24};
+    game.play = league::LedgerSide::Home;
+    game.betSide = league::LedgerSide::Visitor;
+    game.bet = 50;
+    game.vigPercent = 10;
+    league::LedgerGame second = game;
+    second.game = 2;
+    league::recordStoredWeek(ledger, {game, second});
+    game.result = league::LedgerResult{14,
+                                       24,
+                                       league::LedgerCover::Home,
+                                       league::LedgerOutcome::Lost,
+                                       league::LedgerOutcome::Won,
+                                       -5500};
+    league::recordResult(ledger, game);
+
+    ASSERT_EQ(run("export", {dir_.string()}), 0);
+    EXPECT_EQ(out_.str().substr(0, withoutLedger.size()), withoutLedger);
+    EXPECT_EQ(out_.str().substr(withoutLedger.size()),
+              "\n" + std::string(league::kLedgerHeader) + "\n" +
+                  "result,3,1,09/15/91,2,BEARS,5,EAGLES,-3,3,17.5,24,,,home,visitor,50,10,14,24,"
+                  "home,lost,won,-55.00\n"
+                  "stored,3,2,09/15/91,2,BEARS,5,EAGLES,-3,3,17.5,24,,,home,visitor,50,10,,,,,,\n");
+
+    ASSERT_EQ(run("export", {dir_.string(), "--json"}), 0);
+    EXPECT_NE(
+        out_.str().find(
+            "    {\"kind\": \"result\", \"week\": 3, \"game\": 1, \"date\": \"09/15/91\", "
+            "\"visitor_no\": 2, \"visitor\": \"BEARS\", \"home_no\": 5, \"home\": \"EAGLES\", "
+            "\"home_spread\": -3, \"home_field\": 3, \"ppy_visitor\": 17.5, \"ppy_home\": 24, "
+            "\"soa_visitor\": null, \"soa_home\": null, \"play\": \"home\", \"bet_side\": "
+            "\"visitor\", \"bet\": 50, \"vig\": 10, \"visitor_score\": 14, \"home_score\": 24, "
+            "\"ats\": \"home\", \"bet_result\": \"lost\", \"play_result\": \"won\", "
+            "\"money\": -55.00},\n"),
+        std::string::npos)
+        << out_.str();
+
+    std::ofstream(dir_ / "LEDGER.CSV", std::ios::app) << "stored,x\n";
+    ASSERT_EQ(run("export", {dir_.string()}), 0);
+    EXPECT_EQ(out_.str(), withoutLedger);
+    EXPECT_NE(err_.str().find("LEDGER.CSV, line 5"), std::string::npos) << err_.str();
+}
 
 TEST_F(SeasonFolder, BacktestSettlesThePicksAgainstTheLines) {
     std::istringstream gamesText(kGames);

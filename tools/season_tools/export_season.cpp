@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/teams.h"
+#include "platform/ledger_file.h"
 #include "platform/posix_file.h"
 #include "season_data.h"
 
@@ -92,6 +94,61 @@ std::string csvValue(const std::string& jsonValue) {
     return jsonValue;
 }
 
+// The ledger's games, each as its last row; none when there is no ledger. A ledger that
+// cannot be read is reported and left out.
+std::vector<league::LedgerGame> ledgerGames(const std::filesystem::path& dir,
+                                            std::ostream& warnings) {
+    platform::FolderLedgerStorage storage(dir);
+    try {
+        return league::readLedger(storage).games;
+    } catch (const league::LedgerError& e) {
+        warnings << "linesmith-data export: warning: " << e.what() << ": the games left out\n";
+        return {};
+    }
+}
+
+// The columns of a ledger row that are numbers in JSON; the rest are texts.
+bool isNumberColumn(std::string_view name) {
+    for (std::string_view text : {"kind", "date", "visitor", "home", "play", "bet_side", "ats",
+                                  "bet_result", "play_result"}) {
+        if (name == text) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> fieldsOf(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = line.find(',', start);
+        fields.emplace_back(line.substr(start, comma - start));
+        if (comma == std::string_view::npos) {
+            return fields;
+        }
+        start = comma + 1;
+    }
+}
+
+// One game as a JSON object with the ledger's column names; an empty field is null.
+std::string jsonGame(const league::LedgerGame& game) {
+    std::string line = league::formatLedgerRow(game);
+    line.pop_back();
+    const auto names = fieldsOf(league::kLedgerHeader);
+    const auto values = fieldsOf(line);
+    std::string out = "{";
+    for (std::size_t i = 0; i < names.size() && i < values.size(); ++i) {
+        out += (i == 0 ? "\"" : ", \"") + names[i] + "\": ";
+        if (values[i].empty()) {
+            out += "null";
+        } else {
+            out += isNumberColumn(names[i]) ? values[i] : jsonString(values[i]);
+        }
+    }
+    return out + "}";
+}
+
 }  // namespace
 
 void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::ostream& out,
@@ -116,6 +173,7 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
     std::string lastDate = file.readDate();
     Figures week = weekFigures(file.readHeader(), lastDate);
     Figures season = seasonFigures(file.readSeasonTotals());
+    const std::vector<league::LedgerGame> games = ledgerGames(dir, warnings);
 
     if (format == ExportFormat::csv) {
         out << "team_no,team,ats_wins,ats_losses,ats_ties,RYF,PYF,RYA,PYA,PTF,PTA\n";
@@ -130,6 +188,12 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
         for (const auto* figures : {&week, &season}) {
             for (const auto& [name, value] : *figures) {
                 out << name << ',' << csvValue(value) << '\n';
+            }
+        }
+        if (!games.empty()) {
+            out << '\n' << league::kLedgerHeader << '\n';
+            for (const auto& game : games) {
+                out << league::formatLedgerRow(game);
             }
         }
         return;
@@ -158,8 +222,12 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
         out << "}" << (last ? "" : ",") << "\n";
     };
     object("week", week, false);
-    object("season", season, true);
-    out << "}\n";
+    object("season", season, false);
+    out << "  \"games\": [";
+    for (std::size_t i = 0; i < games.size(); ++i) {
+        out << (i == 0 ? "\n    " : ",\n    ") << jsonGame(games[i]);
+    }
+    out << (games.empty() ? "]\n" : "\n  ]\n") << "}\n";
 }
 
 }  // namespace linesmith::tools

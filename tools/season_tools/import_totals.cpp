@@ -4,8 +4,10 @@
 #include <string_view>
 
 #include "league/league_file.h"
+#include "league/season_files.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "season_data.h"
 
 namespace linesmith::tools {
@@ -142,17 +144,15 @@ void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>
     // the file as it was or fully imported.
     const std::filesystem::path path = dir / league::kLeagueFileName;
     checkRegularFile(path);
-    auto device = std::make_unique<league::MemoryRecordDevice>(
-        std::string(league::kLeagueFileName), platform::readLeagueFileContents(path));
-    const league::MemoryRecordDevice& copy = *device;
-    league::LeagueFile file(std::move(device));
-    if (!file.isComplete()) {
-        throw InputError(file.name() + " is incomplete: it must hold all 45 records");
-    }
-    for (const auto& entry : totals) {
-        file.writeTeamTotals(entry.team, entry.stats);
-    }
-    platform::replaceFileContents(path, copy.bytes());
+    platform::FolderSeasonFiles files(dir);
+    league::changeLeague(files, [&totals](league::LeagueFile& file) {
+        if (!file.isComplete()) {
+            throw InputError(file.name() + " is incomplete: it must hold all 45 records");
+        }
+        for (const auto& entry : totals) {
+            file.writeTeamTotals(entry.team, entry.stats);
+        }
+    });
 }
 
 }  // namespace linesmith::tools

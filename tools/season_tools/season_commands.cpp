@@ -56,8 +56,10 @@ const char* const kExportHelp =
     "\n"
     "Writes the season kept in DIR/FOOTBALL.DAT to standard output: one row a team (number,\n"
     "name, record against the spread, six totals), then the stored week's figures and the\n"
-    "season totals (in CSV a second table \"figure,value\" after a blank line). Only reads:\n"
-    "it works beside a running Linesmith and on a read-only season.\n";
+    "season totals (in CSV a second table \"figure,value\" after a blank line), then every\n"
+    "game of DIR/LEDGER.CSV as its last row (in CSV a third table with the ledger's own\n"
+    "header, left out without a ledger; in JSON the array \"games\"). Only reads: it works\n"
+    "beside a running Linesmith and on a read-only season.\n";
 
 const char* const kBacktestHelp =
     "usage: linesmith-data backtest GAMES TEAMGAMES [--season Y]... [--playoffs] [--prior]\n"
