@@ -106,7 +106,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, palette::kBlack,
-                                true, session.mouseState);
+                                true, session.mouse);
         if (!text) {
             return false;
         }
@@ -123,11 +123,11 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         } else {
             writeStrip(con, 16, 33, " " + home + " " + signedSpread(*spread));
         }
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return false;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             console::clearWorkArea(con);
             continue;
         }
@@ -151,12 +151,12 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         write(con, kHomeFieldRow, 10,
               "How Many Points As A Home Field Advantage ? [" + std::string(kEnterSymbol) + " =" +
                   console::numberText(defaultAdvantage) + "]");
-        if (session.mouseState != console::kNoMouse) {
+        if (session.mouse) {
             con.fillRect(6, 63, 16, 70, 0);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                palette::kBlack, false, session.mouseState);
+                                palette::kBlack, false, session.mouse);
         if (!text) {
             return false;
         }
@@ -171,11 +171,11 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             continue;
         }
         write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return false;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             continue;
         }
         matchup.homeFieldAdvantage = value;

@@ -124,7 +124,7 @@ class WeekReview {
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet() const;
     void drawFinalMenu(bool showMainMenu);
-    bool mouse() const { return session_.mouseState != console::kNoMouse; }
+    bool mouse() const { return session_.mouse; }
 
     Session& session_;
     Console& con_;
@@ -293,15 +293,15 @@ std::optional<std::pair<int, int>> WeekReview::enterScores() {
 
 std::optional<int> WeekReview::enterScore(int col) {
     con_.locate(kNameRow, col, 1);
-    int maxLen = kMaxScoreLength;
-    const std::string text = console::numberEntry(con_, kNameRow, col, maxLen, color::kLightGrey,
-                                                  color::kBlue, false, session_.mouseState);
-    if (maxLen == -1) {
+    const std::optional<std::string> text =
+        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, color::kLightGrey, color::kBlue,
+                             false, session_.mouse);
+    if (!text) {
         return std::nullopt;
     }
     // Digits only, at most two: an empty entry counts as 0.
     int value = 0;
-    for (const char c : text) {
+    for (const char c : *text) {
         if (c >= '0' && c <= '9') {
             value = value * 10 + (c - '0');
         }
@@ -343,7 +343,7 @@ WeekReview::Confirm WeekReview::confirmScores() {
         con_.mouseShow();
     };
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return Confirm::Quit;
         }
@@ -388,8 +388,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
     file_->writeReviewMark(slot, result.reviewMark);
     const bool weekComplete = stats_.storeReviewTally(*file_);
-    console::storeOrGiveUp<league::LeagueFileError>(con_, session_.mouseState,
-                                                    "The Reviewed Game Was Not Stored",
+    console::storeOrGiveUp<league::LeagueFileError>(con_, "The Reviewed Game Was Not Stored",
                                                     [this] { store_.replace(image_->bytes()); });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
@@ -418,7 +417,7 @@ WeekReview::Step WeekReview::gameMenu() {
         range.ticks = 4;
     }
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return Step::Quit;
         }
@@ -520,7 +519,7 @@ ReviewOutcome WeekReview::finalMenu() {
     }
     drawFinalMenu(showMainMenu);
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return ReviewOutcome::Quit;
         }
@@ -528,7 +527,7 @@ ReviewOutcome WeekReview::finalMenu() {
             write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
                   press.key == console::kEnter ? std::string("P") : press.key);
             con_.waitTicks(kPrintEchoTicks);
-            if (reports::printWeekResults(con_, resultsSheet()) == reports::PrintAnswer::Quit) {
+            if (!reports::printWeekResults(con_, resultsSheet())) {
                 return ReviewOutcome::Quit;
             }
             drawFinalMenu(showMainMenu);
