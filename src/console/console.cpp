@@ -107,11 +107,11 @@ void Console::sleepUntil(std::uint64_t tick) {
     serviceTicks();
 }
 
-KeyPress Console::waitKey(const HotspotRange& range, int mouseState) {
+KeyPress Console::waitKey(const HotspotRange& range, bool mouse) {
     for (;;) {
         KeyPress press;
         press.key = pollKey();
-        if (mouseState != kNoMouse && input_.mousePresent()) {
+        if (mouse && input_.mousePresent()) {
             int row = 0;
             int col = 0;
             int button = 0;

@@ -117,8 +117,8 @@ class Console final : public Timing {
     // The program was told to end (a signal, the terminal gone): from then on
     // every key read is F10, and the exit screen should not wait.
     bool terminateRequested() const { return input_.terminateRequested(); }
-    // Resets the mouse; state becomes -1 with a mouse, 0 without.
-    void mouseReset(int& state) { input_.mouseReset(state, terminal_.mouseAvailable()); }
+    // Resets the mouse; true when one is present.
+    bool mouseReset() { return input_.mouseReset(terminal_.mouseAvailable()); }
     void mouseHide() { input_.mouseHide(); }
     void mouseShow() { input_.mouseShow(); }
     void mouseMoveTo(int x, int y) { input_.mouseMoveTo(x, y); }
@@ -139,12 +139,12 @@ class Console final : public Timing {
     // Sleeps until input arrives or the clock has a new second to show: what a screen
     // that only waits for the user does when pollKey found nothing.
     void waitForInput();
-    // The input loop: waits for a key or a click on the range (hit-tested only
-    // while mouseState is non-zero), gives the click feedback and returns what
-    // came. F10 and keys the screen does not offer are the caller's to handle.
-    KeyPress waitKey(const HotspotRange& range, int mouseState);
+    // The input loop: waits for a key or a click on the range (hit-tested
+    // only with `mouse`), gives the click feedback and returns what came. F10 and
+    // keys the screen does not offer are the caller's to handle.
+    KeyPress waitKey(const HotspotRange& range, bool mouse);
     // Keyboard only.
-    KeyPress waitKey() { return waitKey(HotspotRange{}, kNoMouse); }
+    KeyPress waitKey() { return waitKey(HotspotRange{}, false); }
 
     // --- sound ---
     void playEffect(int number) { sound_.playEffect(number); }

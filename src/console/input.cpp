@@ -104,12 +104,12 @@ void Input::feed(const InputEvent& event) {
     right_ = m.right;
 }
 
-void Input::mouseReset(int& state, bool available) {
+bool Input::mouseReset(bool available) {
     present_ = available;
-    state = available ? kMousePresent : kNoMouse;
     visibility_ = -1;
     left_ = right_ = false;
     presses_.clear();
+    return available;
 }
 
 void Input::mouseHide() {

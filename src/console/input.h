@@ -72,11 +72,6 @@ enum class HotspotTableId { Main, List, Second };
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
 
-// mouseState values shared by every screen.
-inline constexpr int kMousePresent = -1;
-inline constexpr int kNoMouse = 0;
-inline constexpr int kQuitRequested = 1;
-
 // The key buffer, the mouse state and the hotspot tables. Events from the
 // terminal are fed in with `feed`; nothing here waits.
 class Input {
@@ -107,9 +102,8 @@ class Input {
     bool terminateRequested() const { return terminate_; }
 
     // --- mouse ---
-    // Resets the mouse: `state` becomes -1 when a mouse is available, else 0;
-    // the pointer is hidden (counter -1).
-    void mouseReset(int& state, bool available);
+    // Resets the mouse: true when a mouse is available; the pointer is hidden (counter -1).
+    bool mouseReset(bool available);
     bool mousePresent() const { return present_; }
     void mouseHide();
     void mouseShow();

@@ -41,8 +41,8 @@ class HandBack {
 
 }  // namespace
 
-std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg, int bg,
-                        bool signAndPoint, int mouseState) {
+std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, int fg,
+                                       int bg, bool signAndPoint, bool mouse) {
     const HandBack handBack(con);
     const std::string clearing(static_cast<std::size_t>(std::max(maxLen - 1, 0)), ' ');
     HotspotRange keypad;
@@ -55,11 +55,10 @@ std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg
     std::string text;
     int point = 0;  // the point's position in the text (1-based), 0 when none was typed
     for (;;) {
-        const std::string key = con.waitKey(keypad, mouseState).key;
+        const std::string key = con.waitKey(keypad, mouse).key;
         const int count = static_cast<int>(text.size());
         if (key == kF10) {
-            maxLen = -1;
-            return text;
+            return std::nullopt;
         }
         if (key == kEnter) {
             return text;
@@ -146,24 +145,19 @@ void showKeypad(Console& con) {
 }
 
 std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
-                                      bool signAndPoint, int mouseState) {
-    const bool keypad = mouseState != kNoMouse;
-    if (keypad) {
+                                      bool signAndPoint, bool mouse) {
+    if (mouse) {
         con.saveRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
         showKeypad(con);
     }
     con.locate(row, col);
     con.setColor(color::kLightGrey, bg);
-    int length = maxLen;
-    std::string text =
-        numberEntry(con, row, col, length, color::kLightGrey, bg, signAndPoint, mouseState);
-    if (keypad) {
+    std::optional<std::string> text =
+        numberEntry(con, row, col, maxLen, color::kLightGrey, bg, signAndPoint, mouse);
+    if (mouse) {
         con.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
     }
     con.setColor(color::kLightGrey, color::kBlack);
-    if (length == -1) {
-        return std::nullopt;
-    }
     return text;
 }
 
@@ -187,9 +181,9 @@ void showChoice(Console& con, bool yes) {
 
 }  // namespace
 
-char yesNo(Console& con, int& mouseState, char start) {
+std::optional<char> yesNo(Console& con, bool mouse, char start) {
     const HandBack handBack(con);
-    if (mouseState != kNoMouse) {
+    if (mouse) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
     }
@@ -212,7 +206,7 @@ char yesNo(Console& con, int& mouseState, char start) {
     range.table = HotspotTableId::Second;
     range.count = static_cast<int>(YesNoHotspots.size());
     for (;;) {
-        const KeyPress press = con.waitKey(range, mouseState);
+        const KeyPress press = con.waitKey(range, mouse);
         std::string key = press.key;
         if (press.record != 0) {
             // A click answers at once: the YES field goes back to normal and
@@ -225,8 +219,7 @@ char yesNo(Console& con, int& mouseState, char start) {
             con.recolorRect(hit.row1, hit.col1, hit.row2, hit.col2, attr::kNameStrip);
         }
         if (key == kF10) {
-            mouseState = kQuitRequested;
-            return answer;
+            return std::nullopt;
         }
         if (key == kUp || key == kDown) {
             if (answer == 'N') {
@@ -246,7 +239,7 @@ char yesNo(Console& con, int& mouseState, char start) {
     }
 }
 
-bool offerRetry(Console& con, int& mouseState, std::string_view title, std::string_view reason) {
+std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason) {
     // The window fills the whole save buffer: nothing else is saved while a store runs.
     constexpr int kTop = 10;
     constexpr int kLeft = 16;
@@ -284,11 +277,10 @@ bool offerRetry(Console& con, int& mouseState, std::string_view title, std::stri
     key(kLeft + 6, " Enter ", " Try Again");
     key(kLeft + 30, " Esc ", " Give Up");
     con.setColor(color::kLightGrey, color::kBlack);
-    bool again = false;
+    std::optional<bool> again;
     for (;;) {
         const std::string pressed = con.waitKey().key;
         if (pressed == kF10) {
-            mouseState = kQuitRequested;
             break;
         }
         if (pressed == kEsc || pressed == kEnter) {
@@ -302,10 +294,10 @@ bool offerRetry(Console& con, int& mouseState, std::string_view title, std::stri
     return again;
 }
 
-std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
-                         const std::array<std::string_view, 3>& lines) {
+std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_view title,
+                                        const std::array<std::string_view, 3>& lines) {
     const HandBack handBack(con);
-    if (mouseState == kMousePresent) {
+    if (mouse) {
         con.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
     }
     con.mouseHide();
@@ -343,10 +335,9 @@ std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
     range.count = 1;
     range.rightClickEsc = true;
     for (;;) {
-        const std::string key = con.waitKey(range, mouseState).key;
+        const std::string key = con.waitKey(range, mouse).key;
         if (key == kF10) {
-            mouseState = kQuitRequested;
-            return key;
+            return std::nullopt;
         }
         if (key == kEsc) {
             return key;

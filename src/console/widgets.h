@@ -14,14 +14,17 @@
 
 namespace linesmith::console {
 
+// Every shared prompt gives back its answer, or nothing when the user pressed F10 in it:
+// the caller then takes the quit path (a section returns Next::Quit). `mouse` says whether
+// a mouse is present, so that the prompt loads and tests its hotspots.
+
 // Numeric entry at (row, startCol); the caller has put the cursor there. Digits
 // (and with signAndPoint a leading "-" and one ".") are typed in light grey on
 // `bg`, after which the colours are set to fg on bg. At most maxLen - 1
 // characters: one more beeps and starts an empty entry. Returns the text at
-// Enter; at F10 maxLen becomes -1 and the text typed so far is returned.
-// With mouseState non-zero and the keypad shown, clicks on it count as keys.
-std::string numberEntry(Console& con, int row, int startCol, int& maxLen, int fg, int bg,
-                        bool signAndPoint, int mouseState);
+// Enter, nothing at F10. With a mouse and the keypad shown, clicks on it count as keys.
+std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, int fg,
+                                       int bg, bool signAndPoint, bool mouse);
 
 // The keypad area a caller saves (into kKeypadRegion) before showKeypad.
 inline constexpr int kKeypadTop = 11;
@@ -37,33 +40,32 @@ void showKeypad(Console& con);
 // in light grey on `bg`, and light grey on black is left in force. Returns the text typed,
 // or nothing after F10.
 std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
-                                      bool signAndPoint, int mouseState);
+                                      bool signAndPoint, bool mouse);
 
-// The Yes/No selector: 'Y' or 'N', starting at `start`; after F10 mouseState is 1 (and
-// the choice shown is returned).
-char yesNo(Console& con, int& mouseState, char start = 'Y');
+// The Yes/No selector: 'Y' or 'N', starting at `start`; nothing after F10.
+std::optional<char> yesNo(Console& con, bool mouse, char start = 'Y');
 
-// The section introduction window: returns kEnter or kEsc; after F10 mouseState
-// is 1 and kF10 is returned. The title is 32 characters, the lines 44.
-std::string sectionIntro(Console& con, int& mouseState, std::string_view title,
-                         const std::array<std::string_view, 3>& lines);
+// The section introduction window: kEnter or kEsc; nothing after F10. The title is 32
+// characters, the lines 44.
+std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_view title,
+                                        const std::array<std::string_view, 3>& lines);
 
 // A store that failed, over rows 10-15: the title, the reason (cut to two lines) and the
-// choice of trying again (Enter) or giving up (Esc). True to try again; false to give up,
-// also after F10, when mouseState becomes 1. The screen under it is put back.
-bool offerRetry(Console& con, int& mouseState, std::string_view title, std::string_view reason);
+// choice of trying again (Enter) or giving up (Esc). True to try again, false to give up,
+// nothing after F10. The screen under it is put back.
+std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason);
 
 // Runs `store` until it succeeds or the user gives up on it: a Failure it throws is shown
-// with offerRetry, and giving up lets the failure go on to the caller. Nothing the user
-// entered is lost while they free the disk or mend the file and try again.
+// with offerRetry, and giving up (Esc or F10) lets the failure go on to the caller. Nothing
+// the user entered is lost while they free the disk or mend the file and try again.
 template <class Failure, class Store>
-void storeOrGiveUp(Console& con, int& mouseState, std::string_view title, Store&& store) {
+void storeOrGiveUp(Console& con, std::string_view title, Store&& store) {
     for (;;) {
         try {
             store();
             return;
         } catch (const Failure& failure) {
-            if (!offerRetry(con, mouseState, title, failure.what())) {
+            if (!offerRetry(con, title, failure.what()).value_or(false)) {
                 throw;
             }
         }

@@ -45,7 +45,7 @@ int cellCol(int team) {
 }
 
 bool mouseInUse(const Session& session) {
-    return session.mouseState != console::kNoMouse;
+    return session.mouse;
 }
 
 // Whether the list table holds the grid from `firstRow` left by an earlier pick of this
@@ -143,7 +143,7 @@ std::optional<int> pickTeam(Session& session, PickStep step) {
 
     auto& status = session.model.teamStatus;
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         if (press.key == console::kF10) {
             return std::nullopt;
         }

@@ -12,7 +12,7 @@
 //     may call drawPickerGrid so both chosen teams show as taken before its confirmation,
 //     and on a "No" there calls releaseTeam for both teams.
 //
-// With a mouse (mouseState non-zero) the picker loads the team grid hotspots into the list
+// With a mouse (Session::mouse) the picker loads the team grid hotspots into the list
 // table, unless both the list table's flag and Session::pickerHotspotsLoaded say a grid is
 // already there (data entry keeps it between its picks; the play-off turnover leaves it
 // adjusted for the game selection). A chosen team's hotspot is made inert.

@@ -145,11 +145,11 @@ class TotalsScreen {
             con_.locate(kConfirmRow, kConfirmCol, 0);
             con_.setColor(color::kCyan, color::kBlack);
             con_.writeText(kConfirmQuestion);
-            const char answer = console::yesNo(con_, session_.mouseState);
-            if (session_.mouseState == console::kQuitRequested) {
+            const std::optional<char> answer = console::yesNo(con_, session_.mouse);
+            if (!answer) {
                 return TotalsOutcome::Quit;
             }
-            if (answer != 'N') {
+            if (*answer != 'N') {
                 break;
             }
             if (!correctLine()) {
@@ -166,7 +166,7 @@ class TotalsScreen {
   private:
     bool firstTeam() const { return position_ == 1; }
 
-    bool mouseInUse() const { return session_.mouseState != console::kNoMouse; }
+    bool mouseInUse() const { return session_.mouse; }
 
     void showKeypadIfMouse() {
         if (mouseInUse()) {
@@ -219,13 +219,13 @@ class TotalsScreen {
         session_.model.entryColumns[static_cast<std::size_t>(line)] = entryCol;
 
         con_.locate(row, entryCol, 1);
-        int maxLen = league::kTotalsDigits + 1;
-        const std::string text = console::numberEntry(con_, row, entryCol, maxLen, color::kCyan,
-                                                      color::kBlack, false, session_.mouseState);
-        if (maxLen == -1) {
+        const std::optional<std::string> text =
+            console::numberEntry(con_, row, entryCol, league::kTotalsDigits + 1, color::kCyan,
+                                 color::kBlack, false, session_.mouse);
+        if (!text) {
             return false;
         }
-        const float typed = typedValue(text);
+        const float typed = typedValue(*text);
         if (typed == 0.0f) {
             con_.locate(row, entryCol - 1);
             con_.setColor(color::kLightGrey, color::kBlack);
@@ -255,14 +255,13 @@ class TotalsScreen {
             con_.writeText(kWhichLineQuestion);
             showKeypadIfMouse();
             con_.locate(kWhichLineRow, kWhichLineEntryCol, 1);
-            int maxLen = 2;
-            const std::string text =
-                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, maxLen,
-                                     color::kLightGrey, color::kBlue, false, session_.mouseState);
-            if (maxLen == -1) {
+            const std::optional<std::string> text =
+                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, 2, color::kLightGrey,
+                                     color::kBlue, false, session_.mouse);
+            if (!text) {
                 return false;
             }
-            line = static_cast<int>(std::lround(typedValue(text)));
+            line = static_cast<int>(std::lround(typedValue(*text)));
             if (line >= 1 && line <= kTotalsLines) {
                 break;
             }
@@ -277,15 +276,14 @@ class TotalsScreen {
         con_.locate(kNewAmountRow, kNewAmountCol);
         con_.writeText(kNewAmountPrompt);
         con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);
-        int maxLen = league::kTotalsDigits + 1;
-        const std::string text =
-            console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, maxLen, color::kLightGrey,
-                                 color::kBlue, false, session_.mouseState);
-        if (maxLen == -1) {
+        const std::optional<std::string> text =
+            console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, league::kTotalsDigits + 1,
+                                 color::kLightGrey, color::kBlue, false, session_.mouse);
+        if (!text) {
             return false;
         }
         float& value = field(working_, line);
-        value = typedValue(text);
+        value = typedValue(*text);
 
         const int entryCol = session_.model.entryColumns[static_cast<std::size_t>(line)];
         con_.locate(lineRow(line), entryCol - 1, 0);

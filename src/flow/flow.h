@@ -71,6 +71,6 @@ void finalCleanUp(Session& session);
 void titleScreen(console::Console& console, bool silenceFanfare);
 // The exit screen; returns once the user pressed Enter or clicked its button, or at once
 // when the program was told to end (a signal): nobody is there to press Enter.
-void exitScreen(console::Console& console, int mouseState);
+void exitScreen(console::Console& console, bool mouse);
 
 }  // namespace linesmith::flow

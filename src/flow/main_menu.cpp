@@ -104,12 +104,12 @@ Next mainMenu(Session& s, const Sections& sections) {
     for (const Dim& d : dims) {
         con.recolorRect(d.row, d.col1, d.row, d.col2, attr::kDisabledItem);
     }
-    if (s.mouseState != console::kNoMouse) {
+    if (s.mouse) {
         con.loadHotspots(console::HotspotTableId::Main, console::MainMenuHotspots);
     }
     const console::HotspotRange range = menuRange(4);
     while (true) {
-        const std::string key = con.waitKey(range, s.mouseState).key;
+        const std::string key = con.waitKey(range, s.mouse).key;
         if (key == console::kF10) {
             return Next::Quit;
         }
@@ -153,11 +153,11 @@ std::optional<Next> guardStoredWeek(Session& s) {
         centred(8, "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
                        (notReviewed == 1 ? "" : "s") + " Not Reviewed");
         centred(11, "Replace Them ?");
-        const char answer = console::yesNo(con, s.mouseState, 'N');
-        if (s.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, s.mouse, 'N');
+        if (!answer) {
             return Next::Quit;
         }
-        if (answer == 'Y') {
+        if (*answer == 'Y') {
             return std::nullopt;
         }
         return Next::MainMenu;
@@ -200,13 +200,13 @@ Next dataSection(Session& s, const Sections& sections) {
     for (int i = 0; i < 3; ++i) {
         drawItem(con, 8 + 5 * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
     }
-    if (s.mouseState != console::kNoMouse) {
+    if (s.mouse) {
         con.loadHotspots(console::HotspotTableId::Main, console::DataMenuHotspots);
     }
     console::HotspotRange range = menuRange(3);
     range.rightClickEsc = true;
     while (true) {
-        const std::string key = con.waitKey(range, s.mouseState).key;
+        const std::string key = con.waitKey(range, s.mouse).key;
         if (key == console::kF10) {
             return Next::Quit;
         }

@@ -18,11 +18,12 @@ inline constexpr const char* kStoppedBySignal = "stopped by a signal";
 
 // The intro box of a section: Next::Quit after F10, `back` after Esc, nothing after Enter.
 std::optional<Next> introBox(Session& s, const IntroText& text, Next back) {
-    const std::string key = console::sectionIntro(s.console, s.mouseState, text.title, text.lines);
-    if (s.mouseState == console::kQuitRequested) {
+    const std::optional<std::string> key =
+        console::sectionIntro(s.console, s.mouse, text.title, text.lines);
+    if (!key) {
         return Next::Quit;
     }
-    if (key == console::kEsc) {
+    if (*key == console::kEsc) {
         return back;
     }
     return std::nullopt;
@@ -94,11 +95,7 @@ Next runSection(Session& s, const Sections& sections, Next next) {
             if (auto n = introBox(s, kSchedulesIntro, Next::DataSection)) {
                 return *n;
             }
-            const Next after = sections.schedules(s);
-            if (after == Next::Quit || s.mouseState == console::kQuitRequested) {
-                return Next::Quit;
-            }
-            return after;
+            return sections.schedules(s);
         }
         case Next::Chart: {
             if (!sections.chart) {

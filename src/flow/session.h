@@ -6,7 +6,7 @@
 // screen calls the next one; it returns where control goes.
 //
 // What flow has done before any section is called:
-//   - the console is set up; `mouseState` is -1 with a mouse, 0 without one;
+//   - the console is set up; `mouse` says whether a mouse is present;
 //   - `model` holds the team names (upper case), every `teamStatus` 3 (selectable unless a
 //     section changed it since), the 21 week dates, the stored week's header values, its
 //     `weekTally`, review marks and `storedWeekGames`, and the confirmed `WeekContext`:
@@ -19,8 +19,10 @@
 //     before the write returns.
 //
 // What every section must do:
-//   - on F10 anywhere (also `mouseState` == 1 after a shared prompt, or a number entry that
-//     reports F10), return Next::Quit at once; flow stops the clock and shows the exit screen;
+//   - on F10 anywhere, return Next::Quit at once; flow stops the clock and shows the exit
+//     screen. A shared prompt (console/widgets.h, the printer step) returns a std::optional:
+//     its answer, or nothing when the user pressed F10 in it; the section tests the answer
+//     and returns Next::Quit when there is none;
 //   - on a file error it cannot recover from, either throw (runProgram catches any
 //     std::exception, restores the terminal and reports its what() text) or set
 //     `fatalMessage` and return Next::Abort;
@@ -67,8 +69,8 @@ struct Session {
     Console& console;
     LeagueModel& model;
 
-    // -1 a mouse is present, 0 none, 1 the user pressed F10 inside a shared prompt.
-    int mouseState = 0;
+    // Whether a mouse is present: the screens load and hit-test their hotspots only then.
+    bool mouse = false;
 
     // The season folder: the three data files live here (the current directory in the
     // program, a temporary folder in tests).
@@ -137,7 +139,7 @@ struct Sections {
     std::function<Next(Session&)> review;
 
     // Called after Enter in the team schedules intro box. Receives `teamStatus`,
-    // `mouseState` and `pickerHotspotsLoaded` through the session and leaves the team names
+    // `mouse` and `pickerHotspotsLoaded` through the session and leaves the team names
     // in upper case. Returns Next::DataSection or Next::Quit.
     std::function<Next(Session&)> schedules;
 

@@ -137,8 +137,8 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     s.playoffTeamsPrepared = false;
     s.pickerHotspotsLoaded = false;
 
-    con.mouseReset(s.mouseState);
-    if (s.mouseState != console::kNoMouse) {
+    s.mouse = con.mouseReset();
+    if (s.mouse) {
         con.mouseTextPointer(-2, -2);
         con.mouseMoveTo(kPointerStartX, kPointerStartY);
     }
@@ -197,7 +197,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 
 void quitProgram(Session& s) {
     s.console.showClock(23, 68, console::attr::kClock, 0);
-    exitScreen(s.console, s.mouseState);
+    exitScreen(s.console, s.mouse);
     finalCleanUp(s);
 }
 

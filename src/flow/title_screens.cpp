@@ -95,7 +95,7 @@ void titleScreen(Console& con, bool silenceFanfare) {
     con.flushKeys();
 }
 
-void exitScreen(Console& con, int mouseState) {
+void exitScreen(Console& con, bool mouse) {
     con.setColor(color::kLightGrey, color::kBlue);
     con.mouseHide();
     con.clearScreen();
@@ -122,13 +122,13 @@ void exitScreen(Console& con, int mouseState) {
     con.mouseShow();
 
     console::HotspotRange range;
-    if (mouseState != console::kNoMouse) {
+    if (mouse) {
         con.loadHotspots(console::HotspotTableId::Second, console::ExitHotspots);
         range.table = console::HotspotTableId::Second;
         range.count = static_cast<int>(console::ExitHotspots.size());
     }
     while (!con.terminateRequested()) {
-        console::KeyPress press = con.waitKey(range, mouseState);
+        console::KeyPress press = con.waitKey(range, mouse);
         if (con.terminateRequested()) {
             break;
         }

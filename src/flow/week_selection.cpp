@@ -83,11 +83,11 @@ class WeekSelection {
             if (!enterWeek()) {
                 return Next::Quit;
             }
-            const char answer = confirm();
-            if (s_.mouseState == console::kQuitRequested) {
+            const std::optional<char> answer = confirm();
+            if (!answer) {
                 return Next::Quit;
             }
-            if (answer == 'Y') {
+            if (*answer == 'Y') {
                 break;
             }
             // Back to the date field with the first proposal; the table stays.
@@ -145,7 +145,7 @@ class WeekSelection {
         con_.fastWrite(proposal_.dateText, attr::kNormal);
         position_ = 0;
         con_.locate(kDateRow, kDateCol, 1);
-        if (s_.mouseState != console::kNoMouse) {
+        if (s_.mouse) {
             con_.loadHotspots(console::HotspotTableId::Main, console::WeekListHotspots);
         }
     }
@@ -162,7 +162,7 @@ class WeekSelection {
         range.normal = attr::kPanel;
         range.ticks = kWeekListFlashTicks;
         while (true) {
-            const console::KeyPress press = con_.waitKey(range, s_.mouseState);
+            const console::KeyPress press = con_.waitKey(range, s_.mouse);
             const std::string& key = press.key;
             if (press.record >= 1 && press.record <= kTableWeeks) {
                 pickedWeek_ = firstWeek_ + press.record - 1;
@@ -268,13 +268,12 @@ class WeekSelection {
                 return true;
             }
             con_.locate(12, 43);
-            int maxLen = 3;
-            const std::string typed = console::numberEntry(con_, 12, 43, maxLen, color::kBlack,
-                                                           color::kBlack, false, console::kNoMouse);
-            if (maxLen == -1) {
+            const std::optional<std::string> typed =
+                console::numberEntry(con_, 12, 43, 3, color::kBlack, color::kBlack, false, false);
+            if (!typed) {
                 return false;
             }
-            week_ = typed.empty() ? 0 : std::stoi(typed);
+            week_ = typed->empty() ? 0 : std::stoi(*typed);
             if (week_ < kAfterLastWeek) {
                 return true;
             }
@@ -282,7 +281,7 @@ class WeekSelection {
         }
     }
 
-    char confirm() {
+    std::optional<char> confirm() {
         con_.setColor(color::kLightGrey, color::kBlack);
         con_.locate(15, 19, 0);
         con_.writeText(kImportant);
@@ -292,7 +291,7 @@ class WeekSelection {
         con_.writeText(" & Week #");
         con_.writeNumber(week_ != 0 ? week_ : ctx_.defaultWeek);
         con_.writeText(" Correct ?");
-        return console::yesNo(con_, s_.mouseState);
+        return console::yesNo(con_, s_.mouse);
     }
 
     // Stores the confirmed date and settles the week's values. False after the
@@ -354,7 +353,7 @@ class WeekSelection {
             // Last week's 10 per cent: an Esc turns the value to 10 at once.
             con_.stuffKeys(console::kEsc);
         }
-        const bool mouse = s_.mouseState != console::kNoMouse;
+        const bool mouse = s_.mouse;
         if (mouse) {
             con_.loadHotspots(console::HotspotTableId::Main, console::VigHotspots);
         }
@@ -421,14 +420,14 @@ class WeekSelection {
         con_.writeText("Previous Year's");
         con_.locate(14, 37);
         con_.writeText("Data ?");
-        if (s_.mouseState != console::kNoMouse) {
+        if (s_.mouse) {
             con_.mouseMoveTo(kPriorPointerX, kPriorPointerY);
         }
-        const char answer = console::yesNo(con_, s_.mouseState);
-        if (s_.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con_, s_.mouse);
+        if (!answer) {
             return Next::Quit;
         }
-        if (answer != 'Y') {
+        if (*answer != 'Y') {
             ctx_.includePriorSeason = false;
             ctx_.priorSeasonGames = 0;
             return Next::MainMenu;

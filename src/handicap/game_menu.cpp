@@ -44,7 +44,7 @@ void write(Console& con, int row, int col, std::string_view text) {
 }
 
 void loadMenuHotspots(Session& session) {
-    if (session.mouseState != console::kNoMouse) {
+    if (session.mouse) {
         session.console.loadHotspots(console::HotspotTableId::Main, gameMenuBar().hotspots());
     }
 }
@@ -131,14 +131,14 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.setColor(color::kLightGrey, color::kBlack);
 
     const int records = canCancel ? 3 : 2;
-    if (session.mouseState != console::kNoMouse) {
+    if (session.mouse) {
         con.loadHotspots(console::HotspotTableId::Main, console::BetHotspots, records);
     }
     console::HotspotRange range;
     range.table = console::HotspotTableId::Main;
     range.count = records;
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         if (press.key == console::kF10) {
             return false;
         }
@@ -168,7 +168,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         con.writeNumber(betSpread);
         write(con, 19, 9, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
-            con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouseState);
+            con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouse);
         if (!amount) {
             return false;
         }
@@ -206,7 +206,7 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
     range.normal = attr::kNameStrip;
     range.ticks = kMenuFeedbackTicks;
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         const std::string& key = press.key;
         if (key == console::kF10) {
             return MenuChoice::Quit;
@@ -222,7 +222,7 @@ MenuChoice runGameMenu(Session& session, const Matchup& matchup, BetState& bet,
             echo(con, key);
             con.waitTicks(kMenuFeedbackTicks);
             // The page is read off the screen before the printer window can cover it.
-            if (reports::printPage(con, analysisPage(con.screen())) == reports::PrintAnswer::Quit) {
+            if (!reports::printPage(con, analysisPage(con.screen()))) {
                 return MenuChoice::Quit;
             }
             drawGameMenu(con);

@@ -95,7 +95,7 @@ void drawGameList(Session& session, const std::vector<ListedGame>& games) {
 
 // The game list's hotspots: one per game (inert once taken) and F10 after the last.
 void loadListHotspots(Session& session, int count) {
-    if (session.mouseState == console::kNoMouse) {
+    if (!session.mouse) {
         return;
     }
     std::array<console::Hotspot, console::GameListHotspots.size()> records =
@@ -112,7 +112,7 @@ void loadListHotspots(Session& session, int count) {
 }
 
 void setListHotspot(Session& session, int k, bool enabled) {
-    if (session.mouseState == console::kNoMouse) {
+    if (!session.mouse) {
         return;
     }
     auto& table = session.console.input().table(console::HotspotTableId::List);
@@ -200,7 +200,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
     range.count = count + 1;
     range.convert = [count](int code) { return console::gameListKeyForCode(code, count); };
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         if (press.key == console::kF10) {
             return std::nullopt;
         }
@@ -226,11 +226,11 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
 
         const ListedGame& game = games[static_cast<std::size_t>(k - 1)];
         showBoxNames(con, model.names.teamName(game.visitor), model.names.teamName(game.home));
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return std::nullopt;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             model.teamStatus[static_cast<std::size_t>(k)] = kSelectable;
             setListHotspot(session, k, true);
             console::clearWorkArea(con);
@@ -266,11 +266,11 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
                 color::kLightGrey);
         entry::drawPickerGrid(session, entry::kGameSelectionGridRow);
 
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return std::nullopt;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             entry::releaseTeam(session, *visitor);
             entry::releaseTeam(session, *home);
             continue;

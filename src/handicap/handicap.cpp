@@ -42,7 +42,7 @@ void scheduledGamesCounts(league::ScheduleFile& schedule, int week, GameSetup& s
 // games stay in memory) or give up, which ends the run with the reason.
 void storeWeekOrGiveUp(Session& session, Mode mode) {
     console::storeOrGiveUp<std::runtime_error>(
-        session.console, session.mouseState, "The Week's Games Were Not Stored",
+        session.console, "The Week's Games Were Not Stored",
         [&session, mode] { storeWeek(session.files(), session.model, mode); });
 }
 

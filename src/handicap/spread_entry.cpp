@@ -107,9 +107,8 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
                     "}");
             con.locate(kSpreadRow, column);
         }
-        const std::optional<std::string> text =
-            console::typeNumber(con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack,
-                                true, session.mouseState);
+        const std::optional<std::string> text = console::typeNumber(
+            con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack, true, session.mouse);
         if (!text) {
             return false;
         }
@@ -126,11 +125,11 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         } else {
             writeStrip(con, 16, 33, " " + home + " " + signedSpread(*spread));
         }
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return false;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             console::clearWorkArea(con);
             continue;
         }
@@ -155,12 +154,12 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
               "How Many Points As A Home Field Advantage ? [" +
                   std::string(console::glyph::kEnterKey) + " =" +
                   console::numberText(defaultAdvantage) + "]");
-        if (session.mouseState != console::kNoMouse) {
+        if (session.mouse) {
             con.fillRect(6, 63, 16, 70, attr::kBlank);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                color::kBlack, false, session.mouseState);
+                                color::kBlack, false, session.mouse);
         if (!text) {
             return false;
         }
@@ -175,11 +174,11 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             continue;
         }
         write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
-        const char answer = console::yesNo(con, session.mouseState);
-        if (session.mouseState == console::kQuitRequested) {
+        const std::optional<char> answer = console::yesNo(con, session.mouse);
+        if (!answer) {
             return false;
         }
-        if (answer == 'N') {
+        if (*answer == 'N') {
             continue;
         }
         matchup.homeFieldAdvantage = value;

@@ -217,7 +217,7 @@ Next showPlays(Session& session) {
     playsMenuBar().draw(con);
     playsMenuBar().drawPrompt(con, " P ");
 
-    const bool mouse = session.mouseState != console::kNoMouse;
+    const bool mouse = session.mouse;
     if (mouse) {
         con.loadHotspots(console::HotspotTableId::Main, playsMenuBar().hotspots());
     }
@@ -232,7 +232,7 @@ Next showPlays(Session& session) {
     range.ticks = kFeedbackTicks;
     std::string echoKey;
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         const std::string& key = press.key;
         if (key == console::kF10 || console::isKey(key, 'c')) {
             return Next::Quit;
@@ -262,7 +262,7 @@ Next showPlays(Session& session) {
         }
         playsMenuBar().drawPrompt(con, " C ");
         for (;;) {
-            const console::KeyPress press = con.waitKey(range, session.mouseState);
+            const console::KeyPress press = con.waitKey(range, session.mouse);
             if (press.key == console::kF10) {
                 flashKey(con, console::kMenuBarF10);
                 return Next::Quit;

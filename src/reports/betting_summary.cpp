@@ -326,9 +326,11 @@ bool printBettingSummary(console::Console& con, const SummaryInput& input) {
 }
 
 Next printWeekBets(Session& session) {
-    switch (printerPrompt(session.console, 0)) {
-        case PrintAnswer::Quit:
-            return Next::Quit;
+    const std::optional<PrintAnswer> answer = printerPrompt(session.console, 0);
+    if (!answer) {
+        return Next::Quit;
+    }
+    switch (*answer) {
         case PrintAnswer::Cancelled:
             return Next::End;
         case PrintAnswer::Print:
@@ -338,7 +340,7 @@ Next printWeekBets(Session& session) {
     return Next::End;
 }
 
-PrintAnswer printWeekResults(console::Console& con, const SummaryInput& input) {
+std::optional<PrintAnswer> printWeekResults(console::Console& con, const SummaryInput& input) {
     return printPage(con, bettingSummarySheet(input, con.now()), 1);
 }
 

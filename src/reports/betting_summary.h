@@ -107,7 +107,7 @@ Next printWeekBets(Session& session);
 
 // The review's print choice: the printer step with base 1 (the review's blue), then the
 // results sheet. A job the printer refuses is reported with the error sound. Returns the
-// printer step's answer (Quit after F10).
-PrintAnswer printWeekResults(console::Console& con, const SummaryInput& input);
+// printer step's answer (nothing after F10).
+std::optional<PrintAnswer> printWeekResults(console::Console& con, const SummaryInput& input);
 
 }  // namespace linesmith::reports

@@ -68,8 +68,8 @@ void reportPrintFailure(console::Console& con, int row, int col) {
     con.mouseShow();
 }
 
-PrintAnswer printPage(console::Console& con, std::string_view page, int base) {
-    const PrintAnswer answer = printerPrompt(con, base);
+std::optional<PrintAnswer> printPage(console::Console& con, std::string_view page, int base) {
+    const std::optional<PrintAnswer> answer = printerPrompt(con, base);
     if (answer == PrintAnswer::Print && !con.services().print(page)) {
         reportPrintFailure(con, kFailureRow, kFailureCol);
     }

@@ -2,6 +2,7 @@
 // screen, sent after the printer step as one page ending in a form feed.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,7 +44,7 @@ void reportPrintFailure(console::Console& con, int row, int col);
 
 // The printer step with the base given (0, or 1 over a blue screen), then the page. A job
 // the printer refuses is reported at row 24, column 47. Returns the printer step's answer
-// (Quit after F10).
-PrintAnswer printPage(console::Console& con, std::string_view page, int base = 0);
+// (nothing after F10).
+std::optional<PrintAnswer> printPage(console::Console& con, std::string_view page, int base = 0);
 
 }  // namespace linesmith::reports

@@ -107,11 +107,11 @@ Waited waitForPrinter(Console& con, int base, std::uint64_t start) {
 
 }  // namespace
 
-PrintAnswer printerPrompt(Console& con, int base) {
+std::optional<PrintAnswer> printerPrompt(Console& con, int base) {
     con.mouseHide();
     con.saveRect(base + 21, kLeftCol, base + 24, kRightCol);
 
-    PrintAnswer answer = PrintAnswer::Print;
+    std::optional<PrintAnswer> answer = PrintAnswer::Print;
     for (;;) {
         con.mouseShow();
         if (con.printerReady(1)) {
@@ -133,7 +133,7 @@ PrintAnswer printerPrompt(Console& con, int base) {
             break;
         }
         if (waited == Waited::Quit) {
-            answer = PrintAnswer::Quit;
+            answer = std::nullopt;
             break;
         }
 
@@ -144,7 +144,7 @@ PrintAnswer printerPrompt(Console& con, int base) {
             key = con.waitKey().key;
         } while (key != console::kEnter && key != console::kEsc && key != console::kF10);
         if (key == console::kF10) {
-            answer = PrintAnswer::Quit;
+            answer = std::nullopt;
             break;
         }
         if (key == console::kEsc) {

@@ -3,6 +3,7 @@
 // eight seconds and then offers Enter (try again) or Esc (give up).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,6 @@ namespace linesmith::reports {
 enum class PrintAnswer {
     Print,      // "Y": the printer is ready, go ahead
     Cancelled,  // "N": the user gave up with Esc
-    Quit,       // F10: no printout, the caller takes the quit path
 };
 
 // The window's texts.
@@ -37,6 +37,7 @@ inline constexpr int kReadyWaitTicks = 146;
 // Runs the step with base value `base` (0 or 1): the window occupies rows base + 21 to
 // base + 24, columns 43-76, and the area under it is saved into the pop-up region of the
 // save buffer and restored before the prompt returns. On return the colours are 7 on base.
-PrintAnswer printerPrompt(console::Console& con, int base = 0);
+// Nothing after F10: no printout, the caller takes the quit path.
+std::optional<PrintAnswer> printerPrompt(console::Console& con, int base = 0);
 
 }  // namespace linesmith::reports

@@ -41,7 +41,7 @@ BarAction sharedBarKey(console::Console& con, std::string_view key, const consol
     }
     if (console::isKey(key, 'P')) {
         bar.flash(con, 'P', printFlashTicks);
-        return printPage(con, page()) == PrintAnswer::Quit ? BarAction::Quit : BarAction::Printed;
+        return printPage(con, page()) ? BarAction::Printed : BarAction::Quit;
     }
     return BarAction::None;
 }

@@ -121,7 +121,7 @@ Next runSpreadChart(Session& session) {
         }
     }
 
-    if (session.mouseState != 0) {
+    if (session.mouse) {
         con.loadHotspots(console::HotspotTableId::Second,
                          chartMenuBar(league::Conference::Nfc).hotspots(), 4);
     }
@@ -143,7 +143,7 @@ Next runSpreadChart(Session& session) {
     bar.convert = console::menuBarKeyForCode;
 
     for (;;) {
-        const std::string key = con.waitKey(bar, session.mouseState).key;
+        const std::string key = con.waitKey(bar, session.mouse).key;
         switch (sharedBarKey(con, key, chartMenuBar(shown), 5, [&con] { return chartPage(con); })) {
             case BarAction::Quit:
                 return Next::Quit;

@@ -89,8 +89,7 @@ Step chooseTeam(Session& session, int& team) {
     con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
     con.mouseShow();
 
-    if (session.mouseState != 0 &&
-        (!session.pickerHotspotsLoaded || !holdsScheduleGrid(con.input()))) {
+    if (session.mouse && (!session.pickerHotspotsLoaded || !holdsScheduleGrid(con.input()))) {
         con.loadHotspots(console::HotspotTableId::List, console::ScheduleGridHotspots,
                          console::kGridRecords);
         session.pickerHotspotsLoaded = true;
@@ -108,7 +107,7 @@ Step chooseTeam(Session& session, int& team) {
     grid.rightClickEsc = true;
 
     for (;;) {
-        const std::string key = con.waitKey(grid, session.mouseState).key;
+        const std::string key = con.waitKey(grid, session.mouse).key;
         if (key == console::kF10) {
             return Step::Quit;
         }
@@ -183,7 +182,7 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
         drawWeek(con, session.model, schedule, team, week);
     }
 
-    if (session.mouseState != 0) {
+    if (session.mouse) {
         con.loadHotspots(console::HotspotTableId::Main, scheduleMenuBar().hotspots(), 4);
     }
     con.mouseShow();
@@ -205,7 +204,7 @@ Step showSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     bar.convert = console::menuBarKeyForCode;
 
     for (;;) {
-        const std::string key = con.waitKey(bar, session.mouseState).key;
+        const std::string key = con.waitKey(bar, session.mouse).key;
         switch (
             sharedBarKey(con, key, scheduleMenuBar(), 4, [&con] { return schedulePage(con); })) {
             case BarAction::Quit:

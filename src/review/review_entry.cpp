@@ -62,7 +62,7 @@ Warning showWeekWarning(Session& session) {
     range.count = 0;
     range.rightClickEsc = true;
     for (;;) {
-        const console::KeyPress press = con.waitKey(range, session.mouseState);
+        const console::KeyPress press = con.waitKey(range, session.mouse);
         if (press.key == console::kEnter) {
             return Warning::GoOn;
         }
@@ -79,12 +79,12 @@ Warning showWeekWarning(Session& session) {
 }  // namespace
 
 Next reviewEntry(Session& session, league::SeasonFiles& files) {
-    const std::string key =
-        console::sectionIntro(session.console, session.mouseState, kIntroTitle, kIntroLines);
-    if (session.mouseState == console::kQuitRequested) {
+    const std::optional<std::string> key =
+        console::sectionIntro(session.console, session.mouse, kIntroTitle, kIntroLines);
+    if (!key) {
         return Next::Quit;
     }
-    if (key == console::kEsc) {
+    if (*key == console::kEsc) {
         return Next::MainMenu;
     }
     if (!storedWeekFits(session.model.context)) {

@@ -145,7 +145,7 @@ class WeekReview {
     reports::SummaryInput resultsSheet() const;
     std::string weekDate() const;
     void drawFinalMenu(bool showMainMenu);
-    bool mouse() const { return session_.mouseState != console::kNoMouse; }
+    bool mouse() const { return session_.mouse; }
 
     Session& session_;
     Console& con_;
@@ -314,15 +314,15 @@ std::optional<std::pair<int, int>> WeekReview::enterScores() {
 
 std::optional<int> WeekReview::enterScore(int col) {
     con_.locate(kNameRow, col, 1);
-    int maxLen = kMaxScoreLength;
-    const std::string text = console::numberEntry(con_, kNameRow, col, maxLen, color::kLightGrey,
-                                                  color::kBlue, false, session_.mouseState);
-    if (maxLen == -1) {
+    const std::optional<std::string> text =
+        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, color::kLightGrey, color::kBlue,
+                             false, session_.mouse);
+    if (!text) {
         return std::nullopt;
     }
     // Digits only, at most two: an empty entry counts as 0.
     int value = 0;
-    for (const char c : text) {
+    for (const char c : *text) {
         if (c >= '0' && c <= '9') {
             value = value * 10 + (c - '0');
         }
@@ -364,7 +364,7 @@ WeekReview::Confirm WeekReview::confirmScores() {
         con_.mouseShow();
     };
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return Confirm::Quit;
         }
@@ -412,8 +412,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // The ledger takes the game's result before the league file does: a run stopped between
     // the two leaves the game unreviewed, and its next review writes the row again.
     console::storeOrGiveUp<std::runtime_error>(
-        con_, session_.mouseState, "The Reviewed Game Was Not Stored",
-        [this, slot, &game, homeScore, visitorScore] {
+        con_, "The Reviewed Game Was Not Stored", [this, slot, &game, homeScore, visitorScore] {
             league::LedgerStorage& ledger = files_.ledger();
             const LedgerSettlement reviewed = reviewedLedgerGame(
                 league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,
@@ -450,7 +449,7 @@ WeekReview::Step WeekReview::gameMenu() {
         range.ticks = 4;
     }
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return Step::Quit;
         }
@@ -570,7 +569,7 @@ ReviewOutcome WeekReview::finalMenu() {
     }
     drawFinalMenu(showMainMenu);
     for (;;) {
-        const KeyPress press = con_.waitKey(range, session_.mouseState);
+        const KeyPress press = con_.waitKey(range, session_.mouse);
         if (press.key == console::kF10) {
             return ReviewOutcome::Quit;
         }
@@ -578,7 +577,7 @@ ReviewOutcome WeekReview::finalMenu() {
             write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
                   press.key == console::kEnter ? std::string("P") : press.key);
             con_.waitTicks(kPrintEchoTicks);
-            if (reports::printWeekResults(con_, resultsSheet()) == reports::PrintAnswer::Quit) {
+            if (!reports::printWeekResults(con_, resultsSheet())) {
                 return ReviewOutcome::Quit;
             }
             drawFinalMenu(showMainMenu);

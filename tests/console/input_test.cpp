@@ -61,9 +61,7 @@ TEST(InputTest, StuffKeysReplacesTheBuffer) {
 
 TEST(InputTest, WithoutMouseNothingChanges) {
     Input in;
-    int state = 99;
-    in.mouseReset(state, false);
-    EXPECT_EQ(state, kNoMouse);
+    EXPECT_FALSE(in.mouseReset(false));
     in.loadHotspots(HotspotTableId::Main, KeypadHotspots);
     in.feed(InputEvent::ofMouse({14, 73, true, false}));
     int row = -7, col = -7, button = -7, code = -7;
@@ -78,11 +76,7 @@ TEST(InputTest, WithoutMouseNothingChanges) {
 
 class HitTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        int state = 0;
-        in.mouseReset(state, true);
-        ASSERT_EQ(state, kMousePresent);
-    }
+    void SetUp() override { ASSERT_TRUE(in.mouseReset(true)); }
     // Presses at a cell, tests, releases; returns {button, code}.
     std::pair<int, int> clickAt(HotspotTableId t, int first, int count, int row, int col,
                                 bool left = true, bool right = false) {
@@ -237,8 +231,7 @@ TEST(HotspotTablesTest, TeamGridsAndConversions) {
 
 TEST(HotspotTablesTest, PlayoffAdjustmentSwapsSelectableTeams) {
     Input in;
-    int state = 0;
-    in.mouseReset(state, true);
+    in.mouseReset(true);
     in.loadHotspots(HotspotTableId::List, ScheduleGridHotspots);
     std::array<int, 28> status{};
     status.fill(3);
@@ -266,9 +259,9 @@ TEST(HotspotTablesTest, PlayoffAdjustmentSwapsSelectableTeams) {
 // The Console's input loop over the headless backend.
 class InputLoopTest : public ::testing::Test {
   protected:
-    void SetUp() override { h.console.mouseReset(mouseState); }
+    void SetUp() override { mouse = h.console.mouseReset(); }
     platform::Headless h;
-    int mouseState = 0;
+    bool mouse = false;
 };
 
 TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
@@ -285,15 +278,15 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     range.normal = 23;
     range.ticks = 4;
     const std::uint64_t before = h.terminal.tickCount();
-    const KeyPress p = h.console.waitKey(range, mouseState);
+    const KeyPress p = h.console.waitKey(range, mouse);
     EXPECT_EQ(p.key, "B");
     EXPECT_EQ(p.record, 1);
     EXPECT_GE(h.terminal.tickCount() - before, 4u);
     EXPECT_EQ(h.terminal.attrAt(25, 13), attr::kMenuFlash) << "the flash was presented";
     EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
     // The click is not seen again: the next key is the typed one.
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "x");
-    EXPECT_THROW(h.console.waitKey(range, mouseState), platform::ScriptExhausted);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "x");
+    EXPECT_THROW(h.console.waitKey(range, mouse), platform::ScriptExhausted);
 }
 
 TEST_F(InputLoopTest, KeypadDoubleClickTypesTwiceAndAHeldKeyOnce) {
@@ -305,32 +298,32 @@ TEST_F(InputLoopTest, KeypadDoubleClickTypesTwiceAndAHeldKeyOnce) {
     // Two clicks in a row.
     h.terminal.click(14, 73);
     h.terminal.click(14, 73);
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "5");
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "5");
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "5");
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "5");
     // Both clicks of a double click arriving together.
     h.console.input().feed(InputEvent::ofMouse({16, 69, true, false}));
     h.console.input().feed(InputEvent::ofMouse({16, 69, false, false}));
     h.console.input().feed(InputEvent::ofMouse({16, 69, true, false}));
     h.console.input().feed(InputEvent::ofMouse({16, 69, false, false}));
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "7");
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "7");
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "7");
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "7");
     // Held for two seconds: one digit.
     h.terminal.press(12, 69);
     h.terminal.wait(36);
     h.terminal.release(12, 69);
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "1");
-    EXPECT_THROW(h.console.waitKey(range, mouseState), platform::ScriptExhausted);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "1");
+    EXPECT_THROW(h.console.waitKey(range, mouse), platform::ScriptExhausted);
 }
 
 TEST_F(InputLoopTest, F10ClickOnMenuBarAndKeyboardOnlyWithoutMouse) {
     h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
     h.terminal.click(25, 68);
     auto range = HotspotRange::over(HotspotTableId::Main, 1, 5, menuBarKeyForCode);
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kF10);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, kF10);
 
     h.terminal.click(25, 68);
     h.terminal.key(kEnter);
-    EXPECT_EQ(h.console.waitKey(range, kNoMouse).key, kEnter);  // the click is ignored
+    EXPECT_EQ(h.console.waitKey(range, false).key, kEnter);  // the click is ignored
 }
 
 TEST_F(InputLoopTest, RightClickBesideEverythingIsEscAfterSixTicks) {
@@ -339,10 +332,10 @@ TEST_F(InputLoopTest, RightClickBesideEverythingIsEscAfterSixTicks) {
     range.rightClickEsc = true;
     h.terminal.click(2, 2, platform::Button::Right);
     const std::uint64_t before = h.terminal.tickCount();
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kEsc);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, kEsc);
     EXPECT_GE(h.terminal.tickCount() - before, 6u);
     h.terminal.click(21, 50, platform::Button::Right);  // on the field: its key
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kEnter);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, kEnter);
 }
 
 TEST_F(InputLoopTest, WaitingSleepsInTicksAndFlushDiscards) {

@@ -29,7 +29,7 @@ class MenuBarTest : public ::testing::Test {
     }
     int attrAt(int row, int col) const { return h.console.screen().readAttr(row, col); }
     platform::Headless h;
-    int mouseState = 0;
+    bool mouse = false;
 };
 
 TEST_F(MenuBarTest, DrawsKeysAndLabelsButNotHiddenEntries) {
@@ -64,14 +64,14 @@ TEST_F(MenuBarTest, HotspotsCoverEachKeyLabelHiddenOnesIncluded) {
 }
 
 TEST_F(MenuBarTest, ClickOnTheDrawnKeyIsTheKeyItShows) {
-    h.console.mouseReset(mouseState);
+    mouse = h.console.mouseReset();
     bar.draw(h.console);
     h.console.loadHotspots(HotspotTableId::Main, bar.hotspots());
     h.terminal.click(25, 31);
     h.terminal.click(25, 6);
     const auto range = HotspotRange::over(HotspotTableId::Main, 1, 3, menuBarKeyForCode);
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, kF10);
-    EXPECT_EQ(h.console.waitKey(range, mouseState).key, "A");
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, kF10);
+    EXPECT_EQ(h.console.waitKey(range, mouse).key, "A");
 }
 
 TEST_F(MenuBarTest, FlashRecoloursTheKeyAndRestoresOnlyWhenAsked) {

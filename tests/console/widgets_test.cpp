@@ -17,7 +17,7 @@ using platform::ScriptExhausted;
 
 class WidgetTest : public ::testing::Test {
   protected:
-    void withMouse() { h.console.mouseReset(mouseState); }
+    void withMouse() { mouse = h.console.mouseReset(); }
     // Error beeps so far: effect 6 starts with 659 Hz twice.
     int beeps() const {
         const auto f = h.speaker.frequencies();
@@ -31,12 +31,12 @@ class WidgetTest : public ::testing::Test {
         return out;
     }
     // Runs numberEntry at row 10, column 20 over the scripted keys.
-    std::string entry(int& maxLen, bool signAndPoint) {
+    std::optional<std::string> entry(int maxLen, bool signAndPoint) {
         h.console.locate(10, 20);
-        return numberEntry(h.console, 10, 20, maxLen, 15, 1, signAndPoint, mouseState);
+        return numberEntry(h.console, 10, 20, maxLen, 15, 1, signAndPoint, mouse);
     }
     platform::Headless h;
-    int mouseState = 0;
+    bool mouse = false;
 };
 
 TEST_F(WidgetTest, NumberEntryOverflowStartsAgain) {
@@ -47,7 +47,6 @@ TEST_F(WidgetTest, NumberEntryOverflowStartsAgain) {
     h.terminal.key(kEnter);
     int maxLen = 3;
     EXPECT_EQ(entry(maxLen, false), "4");
-    EXPECT_EQ(maxLen, 3);
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(text(10, 20, 3), "4  ");
     EXPECT_EQ(h.console.screen().readAttr(10, 20), attribute(7, 1));  // typed in light grey
@@ -77,9 +76,8 @@ TEST_F(WidgetTest, NumberEntryF10KeepsTextAndLeadingSignKeepsOldValue) {
     h.console.writeText("42");
     h.terminal.keys({"-", kF10});
     int maxLen = 4;
-    EXPECT_EQ(entry(maxLen, true), "-");
-    EXPECT_EQ(maxLen, -1);
-    EXPECT_EQ(text(10, 20, 2), "-2");  // the old value shows behind the sign
+    EXPECT_EQ(entry(maxLen, true), std::nullopt);
+    EXPECT_EQ(text(10, 20, 2), "-2");  // the sign stays typed; the old value shows behind it
 }
 
 TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
@@ -119,7 +117,7 @@ TEST_F(WidgetTest, NumberEntryWithoutKeypadIgnoresClicks) {
 
 TEST_F(WidgetTest, YesNoAnswers) {
     h.terminal.key(kEnter);
-    EXPECT_EQ(yesNo(h.console, mouseState), 'Y');
+    EXPECT_EQ(yesNo(h.console, mouse), 'Y');
     EXPECT_EQ(h.console.readChar(18, 36), 201);
     EXPECT_EQ(h.console.readChar(20, 36), 204);
     EXPECT_EQ(h.console.readChar(20, 43), 185);
@@ -127,25 +125,24 @@ TEST_F(WidgetTest, YesNoAnswers) {
     EXPECT_EQ(text(25, 30, 6), std::string("( ") + char(17) + char(196) + char(217) + " ");
 
     h.terminal.keys({kDown, kEnter});
-    EXPECT_EQ(yesNo(h.console, mouseState), 'N');
+    EXPECT_EQ(yesNo(h.console, mouse), 'N');
     EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
     EXPECT_EQ(h.console.screen().readAttr(19, 37), 7);
 
     h.terminal.keys({kDown, kUp, "q", kEnter});
-    EXPECT_EQ(yesNo(h.console, mouseState), 'Y');
+    EXPECT_EQ(yesNo(h.console, mouse), 'Y');
     EXPECT_EQ(h.console.screen().readAttr(19, 37), 112);
     EXPECT_EQ(beeps(), 1);
 
     h.terminal.key(kF10);
-    yesNo(h.console, mouseState);
-    EXPECT_EQ(mouseState, kQuitRequested);
+    EXPECT_EQ(yesNo(h.console, mouse), std::nullopt);
 }
 
 TEST_F(WidgetTest, YesNoClickOnNoAnswersAtOnce) {
     withMouse();
     h.console.loadHotspots(HotspotTableId::Main, KeypadHotspots);
     h.terminal.click(21, 40);
-    EXPECT_EQ(yesNo(h.console, mouseState), 'N');
+    EXPECT_EQ(yesNo(h.console, mouse), 'N');
     EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
     EXPECT_EQ(h.console.screen().readAttr(19, 42), 7);
     // The caller's main table is intact.
@@ -170,9 +167,8 @@ TEST_F(WidgetTest, StoreOrGiveUpTriesAgainUntilGivenUp) {
         };
     };
     int failures = 2;
-    int mouseState = kNoMouse;
     h.terminal.keys({"x", kEnter, kEnter});
-    storeOrGiveUp<Refused>(h.console, mouseState, "Not Stored", failing(failures));
+    storeOrGiveUp<Refused>(h.console, "Not Stored", failing(failures));
     EXPECT_EQ(failures, -1);  // three tries
     h.console.present();
     EXPECT_EQ(h.terminal.text(12, 1, 80), before);
@@ -180,17 +176,19 @@ TEST_F(WidgetTest, StoreOrGiveUpTriesAgainUntilGivenUp) {
     for (const std::string_view giveUp : {kEsc, kF10}) {
         failures = 5;
         h.terminal.keys({kEnter, giveUp});
-        EXPECT_THROW(storeOrGiveUp<Refused>(h.console, mouseState, "Not Stored", failing(failures)),
-                     Refused);
+        EXPECT_THROW(storeOrGiveUp<Refused>(h.console, "Not Stored", failing(failures)), Refused);
         EXPECT_EQ(failures, 3);
-        EXPECT_EQ(mouseState, giveUp == kF10 ? kQuitRequested : kNoMouse);
+        // The window tells the two apart: Esc gives up, F10 is a quit.
+        h.terminal.key(giveUp);
+        const std::optional<bool> again = offerRetry(h.console, "Not Stored", "full");
+        EXPECT_EQ(again, giveUp == kF10 ? std::nullopt : std::optional<bool>(false));
     }
 }
 
 class SectionIntroTest : public WidgetTest {
   protected:
-    std::string run() {
-        return sectionIntro(h.console, mouseState, "         THE DATA SECTION       ",
+    std::optional<std::string> run() {
+        return sectionIntro(h.console, mouse, "         THE DATA SECTION       ",
                             {"line one", "line two", "line three"});
     }
 };
@@ -229,8 +227,7 @@ TEST_F(SectionIntroTest, EscRightClickOtherKeysAndF10) {
     EXPECT_EQ(run(), kEnter);
 
     h.terminal.keys({"X", kF10});
-    EXPECT_EQ(run(), kF10);
-    EXPECT_EQ(mouseState, kQuitRequested);
+    EXPECT_EQ(run(), std::nullopt);
     EXPECT_EQ(beeps(), 1);
 }
 
@@ -292,14 +289,14 @@ TEST_F(WidgetTest, TypeNumberShowsTheKeypadOnlyWithAMouseAndPutsTheAreaBack) {
     h.console.locate(11, 67);
     h.console.writeText("x");
     h.terminal.keys({"4", kEnter});
-    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouseState), "4");
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouse), "4");
     EXPECT_EQ(h.console.readChar(11, 67), 'x');
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 0) << "no keypad";
 
     withMouse();
     h.terminal.click(14, 73);  // "5" on the keypad
     h.terminal.key(kF10);
-    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouseState), std::nullopt);
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouse), std::nullopt);
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
     EXPECT_EQ(h.console.readChar(11, 67), 'x') << "the area under the keypad is back";
     EXPECT_EQ(text(10, 20, 1), "5");

@@ -58,10 +58,10 @@ class EntryTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Resets the mouse as start-up does: mouseState -1 with a mouse, 0 without.
+    // Resets the mouse as start-up does: Session::mouse says whether there is one.
     void useMouse(bool mouse) {
         h_.terminal.setMouseAvailable(mouse);
-        h_.console.mouseReset(session_->mouseState);
+        session_->mouse = h_.console.mouseReset();
     }
 
     std::vector<std::uint8_t> leagueBytes() const {

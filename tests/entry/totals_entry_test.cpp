@@ -217,7 +217,7 @@ TEST_F(TotalsEntryTest, F10AnywhereLeavesTheRecordAsItWas) {
     };
     for (std::size_t i = 0; i < scripts.size(); ++i) {
         SCOPED_TRACE("script " + std::to_string(i));
-        useMouse(false);  // a quit request of the last script is not carried over
+        useMouse(false);
         for (const std::string& k : scripts[i]) {
             h_.terminal.key(k);
         }

@@ -185,7 +185,7 @@ TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
     EXPECT_EQ(ctx.vig, 0.0f);
     EXPECT_TRUE(ctx.includePriorSeason);
     EXPECT_EQ(ctx.priorSeasonGames, 30);
-    EXPECT_EQ(r.session.mouseState, console::kMousePresent);
+    EXPECT_TRUE(r.session.mouse);
     EXPECT_EQ(r.session.driveSpec, "C:");
 }
 
@@ -349,8 +349,7 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         // No later check ran: no further file searched for, the mouse reset only after the
         // files were found, the schedule's week dates never read.
         EXPECT_EQ(r.system.looked, c.looked);
-        EXPECT_EQ(r.session.mouseState,
-                  c.looked == both && c.schedule ? console::kMousePresent : console::kNoMouse);
+        EXPECT_EQ(r.session.mouse, c.looked == both && c.schedule);
         EXPECT_EQ(r.model.weekDates[1], 0);
     }
 }
@@ -1220,10 +1219,9 @@ TEST(FlowMenu, SchedulesReportingF10TakeTheQuitPath) {
     SeasonFolder season;
     MenuRun r(season.dir(), {kF1, kF3, kEnter});
     int schedules = 0;
-    r.sections.schedules = [&](Session& s) {
+    r.sections.schedules = [&](Session&) {
         ++schedules;
-        s.mouseState = console::kQuitRequested;
-        return Next::DataSection;
+        return Next::Quit;
     };
     ASSERT_FALSE(r.go());
     EXPECT_EQ(schedules, 1);
@@ -1315,7 +1313,7 @@ TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {
     toMainMenu(r);
     ASSERT_FALSE(r.go());
     EXPECT_TRUE(onMainMenu(r)) << r.dump();
-    EXPECT_EQ(r.session.mouseState, console::kNoMouse);
+    EXPECT_FALSE(r.session.mouse);
     EXPECT_EQ(r.model.context.week, 1);
 }
 
@@ -1402,9 +1400,9 @@ TEST(FlowMouse, HeldClickOnThePreviousSeasonQuestionLeavesTheMainMenuWaiting) {
 TEST(FlowMouse, HeldClickOnAnIntroDoesNotActInItsSection) {
     SeasonFolder season;
     ProgramRun r(season.dir());
-    std::vector<char> answers;
+    std::vector<std::optional<char>> answers;
     r.sections.dataEntry = [&](Session& s) {
-        answers.push_back(console::yesNo(s.console, s.mouseState));
+        answers.push_back(console::yesNo(s.console, s.mouse));
         return Next::Quit;
     };
     toMainMenu(r);
@@ -1416,7 +1414,7 @@ TEST(FlowMouse, HeldClickOnAnIntroDoesNotActInItsSection) {
     r.terminal.release(21, 40);
     r.terminal.click(19, 40);  // the next press acts: YES
     ASSERT_FALSE(r.go());      // then the exit screen waits
-    EXPECT_EQ(answers, std::vector<char>{'Y'}) << r.dump();
+    EXPECT_EQ(answers, std::vector<std::optional<char>>{'Y'}) << r.dump();
 }
 
 }  // namespace

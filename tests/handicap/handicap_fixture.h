@@ -72,10 +72,10 @@ class HandicapTest : public ::testing::Test {
 
     Session& session() { return *session_; }
 
-    // Resets the mouse as start-up does: mouseState -1 with a mouse, 0 without.
+    // Resets the mouse as start-up does: Session::mouse says whether there is one.
     void useMouse(bool mouse) {
         h_.terminal.setMouseAvailable(mouse);
-        h_.console.mouseReset(session_->mouseState);
+        session_->mouse = h_.console.mouseReset();
     }
 
     // The week context as week selection and the section's preparation leave it.

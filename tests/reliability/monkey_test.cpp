@@ -1336,12 +1336,12 @@ TEST(MonkeyChecks, ABrokenSectionFailsWithItsSeed) {
 TEST(MonkeyChecksDeathTest, ASanitizerErrorNamesTheSeed) {
     const Section overrun = [](Session& s) -> Next {
         std::vector<int> three(3);
-        volatile std::size_t past = three.size() + static_cast<std::size_t>(s.mouseState + 2);
+        volatile std::size_t past = three.size() + static_cast<std::size_t>(s.mouse) + 2;
         return three[past] == 0 ? Next::Quit : Next::MainMenu;
     };
     const Section overflow = [](Session& s) -> Next {
         volatile int big = std::numeric_limits<int>::max() - 1;
-        return big + (s.mouseState + 3) == 0 ? Next::Quit : Next::MainMenu;
+        return big + (s.mouse + 3) == 0 ? Next::Quit : Next::MainMenu;
     };
     // The dying runs leave their season folders behind: they go where the test can clear them.
     const fs::path parent =

@@ -164,7 +164,7 @@ TEST_F(PrinterPromptTest, F10GivesUpAndRestoresTheScreen) {
     printer_.setReady(false);
     terminal_.wait(200);
     terminal_.key(console::kF10);
-    EXPECT_EQ(printerPrompt(console_, 0), PrintAnswer::Quit);
+    EXPECT_EQ(printerPrompt(console_, 0), std::nullopt);
     expectRestored();
 }
 
@@ -215,7 +215,7 @@ TEST_F(PrinterPromptTest, FifoWithoutReaderIsNotReadyThenRetriedOrCancelled) {
         terminal.wait(200);
         terminal.key(readerComes ? console::kEnter : console::kEsc);
 
-        const PrintAnswer answer = printPage(con, "analysis\n");
+        const std::optional<PrintAnswer> answer = printPage(con, "analysis\n");
         bool notReadyShown = false;
         bool choiceShown = false;
         for (const auto& shown : terminal.shown()) {

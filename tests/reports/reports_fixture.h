@@ -68,10 +68,10 @@ class ReportsTest : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    // Resets the mouse as start-up does: mouseState -1 with a mouse, 0 without.
+    // Resets the mouse as start-up does: Session::mouse says whether there is one.
     void useMouse(bool mouse) {
         terminal_.setMouseAvailable(mouse);
-        console_.mouseReset(session_->mouseState);
+        session_->mouse = console_.mouseReset();
     }
 
     // Columns col..col+width-1 of a row of the screen model, each cell's code as a char.

@@ -129,7 +129,7 @@ class ReviewTest : public ::testing::Test {
         c.reviewState = flow::confirmedReviewState(c.reviewState, week, c.storedWeek);
         session_ = std::make_unique<Session>(headless_->console, *model_, dir_);
         headless_->terminal.setMouseAvailable(mouse);
-        headless_->console.mouseReset(session_->mouseState);
+        session_->mouse = headless_->console.mouseReset();
     }
 
     platform::HeadlessTerminal& term() { return headless_->terminal; }
