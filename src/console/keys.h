@@ -1,7 +1,8 @@
 // Every key the program knows, named once. A key text is one character, or code 0
 // followed by the PC scan code of an extended key: F10 is "\0" then scan code 68.
 // The terminal's key tables, the decoder's tables and the hotspot codes are all
-// written with these names.
+// written with these names: a hotspot code is the key's character ('Y', kEnterChar),
+// the scan code on the two function-key menus, or kMenuBarF10 on the menu bars.
 #pragma once
 
 #include <string>
