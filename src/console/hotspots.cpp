@@ -16,7 +16,7 @@ std::string menuBarKeyForCode(int code) {
 }
 
 std::string functionMenuKeyForCode(int code) {
-    return (code >= 59 && code <= 62) ? extendedKey(code) : keyForCode(code);
+    return (code >= scan::kF1 && code <= scan::kF4) ? extendedKey(code) : keyForCode(code);
 }
 
 char teamLetter(int team) {

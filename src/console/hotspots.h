@@ -18,38 +18,41 @@ inline constexpr std::array<Hotspot, 4> WeekListHotspots{
 inline constexpr std::array<Hotspot, 3> VigHotspots{
     {{24, 44, 24, 46, 1}, {24, 50, 24, 52, 2}, {10, 41, 10, 46, 3}}};
 // Main menu: F1-F4 (codes 59-62).
-inline constexpr std::array<Hotspot, 4> MainMenuHotspots{
-    {{4, 20, 4, 24, 59}, {9, 20, 9, 24, 60}, {14, 20, 14, 24, 61}, {19, 20, 19, 24, 62}}};
+inline constexpr std::array<Hotspot, 4> MainMenuHotspots{{{4, 20, 4, 24, scan::kF1},
+                                                          {9, 20, 9, 24, scan::kF2},
+                                                          {14, 20, 14, 24, scan::kF3},
+                                                          {19, 20, 19, 24, scan::kF4}}};
 // Data section menu: F1-F3.
 inline constexpr std::array<Hotspot, 3> DataMenuHotspots{
-    {{9, 20, 9, 24, 59}, {14, 20, 14, 24, 60}, {19, 20, 19, 24, 61}}};
+    {{9, 20, 9, 24, scan::kF1}, {14, 20, 14, 24, scan::kF2}, {19, 20, 19, 24, scan::kF3}}};
 // The numeric keypad: "1"-"9", "0", "-", ".", Enter, Backspace.
-inline constexpr std::array<Hotspot, 14> KeypadHotspots{{{12, 68, 12, 70, 49},
-                                                         {12, 72, 12, 74, 50},
-                                                         {12, 76, 12, 78, 51},
-                                                         {14, 68, 14, 70, 52},
-                                                         {14, 72, 14, 74, 53},
-                                                         {14, 76, 14, 78, 54},
-                                                         {16, 68, 16, 70, 55},
-                                                         {16, 72, 16, 74, 56},
-                                                         {16, 76, 16, 78, 57},
-                                                         {18, 72, 18, 74, 48},
-                                                         {18, 68, 18, 70, 45},
-                                                         {18, 76, 18, 78, 46},
-                                                         {20, 72, 20, 78, 13},
-                                                         {20, 68, 20, 70, 8}}};
+inline constexpr std::array<Hotspot, 14> KeypadHotspots{{{12, 68, 12, 70, '1'},
+                                                         {12, 72, 12, 74, '2'},
+                                                         {12, 76, 12, 78, '3'},
+                                                         {14, 68, 14, 70, '4'},
+                                                         {14, 72, 14, 74, '5'},
+                                                         {14, 76, 14, 78, '6'},
+                                                         {16, 68, 16, 70, '7'},
+                                                         {16, 72, 16, 74, '8'},
+                                                         {16, 76, 16, 78, '9'},
+                                                         {18, 72, 18, 74, '0'},
+                                                         {18, 68, 18, 70, '-'},
+                                                         {18, 76, 18, 78, '.'},
+                                                         {20, 72, 20, 78, kEnterChar},
+                                                         {20, 68, 20, 70, kBackspaceChar}}};
 // Bet window: "1", "2", and "C" (the third is loaded only when cancel is offered).
 inline constexpr std::array<Hotspot, 3> BetHotspots{
-    {{17, 19, 17, 29, 49}, {18, 19, 18, 29, 50}, {19, 9, 19, 11, 67}}};
+    {{17, 19, 17, 29, '1'}, {18, 19, 18, 29, '2'}, {19, 9, 19, 11, 'C'}}};
 // Score confirmation: "Y", "N", "S".
 inline constexpr std::array<Hotspot, 3> ScoresCorrectHotspots{
-    {{14, 44, 14, 46, 89}, {14, 48, 14, 49, 78}, {14, 51, 14, 54, 83}}};
+    {{14, 44, 14, 46, 'Y'}, {14, 48, 14, 49, 'N'}, {14, 51, 14, 54, 'S'}}};
 // Yes/No selector: "Y", "N".
-inline constexpr std::array<Hotspot, 2> YesNoHotspots{{{19, 37, 19, 42, 89}, {21, 37, 21, 42, 78}}};
+inline constexpr std::array<Hotspot, 2> YesNoHotspots{
+    {{19, 37, 19, 42, 'Y'}, {21, 37, 21, 42, 'N'}}};
 // Exit screen: Enter.
-inline constexpr std::array<Hotspot, 1> ExitHotspots{{{23, 12, 23, 16, 13}}};
+inline constexpr std::array<Hotspot, 1> ExitHotspots{{{23, 12, 23, 16, kEnterChar}}};
 // The section introduction's Press field: Enter.
-inline constexpr std::array<Hotspot, 1> SectionIntroHotspots{{{20, 48, 22, 61, 13}}};
+inline constexpr std::array<Hotspot, 1> SectionIntroHotspots{{{20, 48, 22, 61, kEnterChar}}};
 
 inline constexpr int kGridTeams = 28;
 inline constexpr int kGridRecords = 29;  // the 28 teams and the F10 label
@@ -97,8 +100,7 @@ inline constexpr std::array<Hotspot, 15> GameListHotspots{{{4, 6, 4, 8, 1},
 // Code conversion. A code 1-255 is the one-character key with that code;
 // 0 and codes outside 1-255 give an empty text.
 std::string keyForCode(int code);
-// On the menu bars code 11 is F10.
-inline constexpr int kMenuBarF10 = 11;
+// On the menu bars code 11 (kMenuBarF10) is F10.
 std::string menuBarKeyForCode(int code);
 // On the two function-key menus codes 59-62 are F1-F4.
 std::string functionMenuKeyForCode(int code);

@@ -1,7 +1,6 @@
 #include "console/input.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace linesmith::console {
 
@@ -13,41 +12,6 @@ bool isKey(std::string_view key, char c) {
         return (x >= 'A' && x <= 'Z') ? static_cast<char>(x + 32) : x;
     };
     return lower(key[0]) == lower(c);
-}
-
-std::string keyName(std::string_view key) {
-    struct Named {
-        std::string_view key;
-        const char* name;
-    };
-    static constexpr Named kNames[] = {{kBackspace, "Backspace"},
-                                       {kTab, "Tab"},
-                                       {kEnter, "Enter"},
-                                       {kEsc, "Esc"},
-                                       {kF1, "F1"},
-                                       {kF2, "F2"},
-                                       {kF3, "F3"},
-                                       {kF4, "F4"},
-                                       {kF10, "F10"},
-                                       {kUp, "Up"},
-                                       {kDown, "Down"}};
-    for (const Named& n : kNames) {
-        if (key == n.key) {
-            return n.name;
-        }
-    }
-    if (key.empty()) {
-        return "(none)";
-    }
-    char text[24];
-    if (key.size() == 2 && key[0] == '\0') {
-        std::snprintf(text, sizeof text, "scan %d", static_cast<unsigned char>(key[1]));
-    } else if (key.size() == 1 && key[0] > 32 && key[0] < 127) {
-        std::snprintf(text, sizeof text, "'%c'", key[0]);
-    } else {
-        std::snprintf(text, sizeof text, "code %d", static_cast<unsigned char>(key[0]));
-    }
-    return text;
 }
 
 std::string Input::pollKey() {
@@ -68,7 +32,7 @@ void Input::stuffKeys(std::string_view text) {
     }
     keys_.clear();
     for (std::size_t i = 0; i < text.size() && static_cast<int>(keys_.size()) < kStuffLimit;) {
-        if (text[i] == '\0' && i + 1 < text.size()) {
+        if (text[i] == kExtendedPrefix && i + 1 < text.size()) {
             keys_.emplace_back(text.substr(i, 2));
             i += 2;
         } else {

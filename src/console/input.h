@@ -1,5 +1,5 @@
-// Keyboard and mouse input: key texts, the key buffer, the mouse pointer and
-// the hotspot tables with their hit test.
+// Keyboard and mouse input: the key buffer, the mouse pointer and the hotspot
+// tables with their hit test. The keys themselves are named in console/keys.h.
 #pragma once
 
 #include <cstdint>
@@ -10,30 +10,12 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/keys.h"
 
 namespace linesmith::console {
 
-// Key texts: one character, or code 0 followed by the scan code of an extended key.
-inline constexpr std::string_view kBackspace{"\x08", 1};
-inline constexpr std::string_view kTab{"\x09", 1};
-inline constexpr std::string_view kEnter{"\x0D", 1};
-inline constexpr std::string_view kEsc{"\x1B", 1};
-inline constexpr std::string_view kF1{"\0\x3B", 2};    // scan code 59
-inline constexpr std::string_view kF2{"\0\x3C", 2};    // 60
-inline constexpr std::string_view kF3{"\0\x3D", 2};    // 61
-inline constexpr std::string_view kF4{"\0\x3E", 2};    // 62
-inline constexpr std::string_view kF10{"\0\x44", 2};   // 68
-inline constexpr std::string_view kUp{"\0\x48", 2};    // 72
-inline constexpr std::string_view kDown{"\0\x50", 2};  // 80
-
-// The key text of an extended key from its scan code.
-inline std::string extendedKey(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
 // Whether a key text is the single character c, in either case for letters.
 bool isKey(std::string_view key, char c);
-// A readable name of a key text for messages and test output ("F10", "Enter", "'a'").
-std::string keyName(std::string_view key);
 
 // A clickable rectangle (bounds included) and the key code a click stands for.
 // Code 0 is inert; a negative code reports the record's position in the tested range.

@@ -58,9 +58,6 @@ inline constexpr int kVigFlashTicks = 5;
 inline constexpr int kPriorPointerX = 312;
 inline constexpr int kPriorPointerY = 136;
 
-const std::string kRight = console::extendedKey(77);
-const std::string kLeft = console::extendedKey(75);
-
 bool isDigitKey(const std::string& key) {
     return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
 }
@@ -186,9 +183,9 @@ class WeekSelection {
             }
             if (isDigitKey(key)) {
                 typeDigit(key[0]);
-            } else if (key == kRight) {
+            } else if (key == console::kRight) {
                 moveRight();
-            } else if (key == kLeft) {
+            } else if (key == console::kLeft) {
                 moveLeft(false);
             } else if (key == console::kBackspace) {
                 moveLeft(true);

@@ -5,11 +5,10 @@
 namespace linesmith::platform {
 namespace {
 
-constexpr char kEsc = '\x1b';
+namespace scan = console::scan;
 
-std::string extended(int scanCode) {
-    return std::string{'\0', static_cast<char>(scanCode)};
-}
+// Terminal sequences begin with the byte of the Esc key.
+constexpr char kEsc = console::kEscChar;
 
 DecodedInput keyInput(std::string_view text) {
     return DecodedInput::ofKey(text);
@@ -32,24 +31,29 @@ constexpr std::size_t kMaxReportLength = 32;
 KeyDecoder::KeyDecoder() {
     // xterm and tmux (keypad transmit mode and normal mode), VT220-style, the Linux console.
     const std::pair<const char*, int> builtIn[] = {
-        {"\x1bOP", 59},   {"\x1bOQ", 60},   {"\x1bOR", 61},   {"\x1bOS", 62},   {"\x1b[11~", 59},
-        {"\x1b[12~", 60}, {"\x1b[13~", 61}, {"\x1b[14~", 62}, {"\x1b[[A", 59},  {"\x1b[[B", 60},
-        {"\x1b[[C", 61},  {"\x1b[[D", 62},  {"\x1b[[E", 63},  {"\x1b[15~", 63}, {"\x1b[17~", 64},
-        {"\x1b[18~", 65}, {"\x1b[19~", 66}, {"\x1b[20~", 67}, {"\x1b[21~", 68}, {"\x1b[A", 72},
-        {"\x1bOA", 72},   {"\x1b[B", 80},   {"\x1bOB", 80},   {"\x1b[D", 75},   {"\x1bOD", 75},
-        {"\x1b[C", 77},   {"\x1bOC", 77},   {"\x1b[H", 71},   {"\x1bOH", 71},   {"\x1b[1~", 71},
-        {"\x1b[7~", 71},  {"\x1b[F", 79},   {"\x1bOF", 79},   {"\x1b[4~", 79},  {"\x1b[8~", 79},
-        {"\x1b[5~", 73},  {"\x1b[6~", 81},  {"\x1b[2~", 82},  {"\x1b[3~", 83},
+        {"\x1bOP", scan::kF1},        {"\x1bOQ", scan::kF2},      {"\x1bOR", scan::kF3},
+        {"\x1bOS", scan::kF4},        {"\x1b[11~", scan::kF1},    {"\x1b[12~", scan::kF2},
+        {"\x1b[13~", scan::kF3},      {"\x1b[14~", scan::kF4},    {"\x1b[[A", scan::kF1},
+        {"\x1b[[B", scan::kF2},       {"\x1b[[C", scan::kF3},     {"\x1b[[D", scan::kF4},
+        {"\x1b[[E", scan::kF5},       {"\x1b[15~", scan::kF5},    {"\x1b[17~", scan::kF6},
+        {"\x1b[18~", scan::kF7},      {"\x1b[19~", scan::kF8},    {"\x1b[20~", scan::kF9},
+        {"\x1b[21~", scan::kF10},     {"\x1b[A", scan::kUp},      {"\x1bOA", scan::kUp},
+        {"\x1b[B", scan::kDown},      {"\x1bOB", scan::kDown},    {"\x1b[D", scan::kLeft},
+        {"\x1bOD", scan::kLeft},      {"\x1b[C", scan::kRight},   {"\x1bOC", scan::kRight},
+        {"\x1b[H", scan::kHome},      {"\x1bOH", scan::kHome},    {"\x1b[1~", scan::kHome},
+        {"\x1b[7~", scan::kHome},     {"\x1b[F", scan::kEnd},     {"\x1bOF", scan::kEnd},
+        {"\x1b[4~", scan::kEnd},      {"\x1b[8~", scan::kEnd},    {"\x1b[5~", scan::kPageUp},
+        {"\x1b[6~", scan::kPageDown}, {"\x1b[2~", scan::kInsert}, {"\x1b[3~", scan::kDelete},
     };
     for (const auto& [sequence, scanCode] : builtIn) {
-        sequences_.emplace_back(sequence, extended(scanCode));
+        sequences_.emplace_back(sequence, console::extendedKey(scanCode));
     }
     // The numeric keypad in application mode sends its keys as SS3 sequences.
     const std::pair<const char*, char> keypad[] = {
         {"\x1bOp", '0'}, {"\x1bOq", '1'}, {"\x1bOr", '2'}, {"\x1bOs", '3'},
         {"\x1bOt", '4'}, {"\x1bOu", '5'}, {"\x1bOv", '6'}, {"\x1bOw", '7'},
         {"\x1bOx", '8'}, {"\x1bOy", '9'}, {"\x1bOm", '-'}, {"\x1bOn", '.'},
-        {"\x1bOk", '+'}, {"\x1bOj", '*'}, {"\x1bOo", '/'}, {"\x1bOM", '\r'},
+        {"\x1bOk", '+'}, {"\x1bOj", '*'}, {"\x1bOo", '/'}, {"\x1bOM", console::kEnterChar},
     };
     for (const auto& [sequence, ch] : keypad) {
         sequences_.emplace_back(sequence, std::string(1, ch));
@@ -106,12 +110,12 @@ KeyDecoder::Step KeyDecoder::decodeOne(std::string_view bytes, bool final) {
         return decodeUtf8(bytes, final);
     }
     switch (b) {
-        case '\r':
+        case console::kEnterChar:
         case '\n':
-            return {1, keyInput("\r")};
+            return {1, keyInput(console::kEnter)};
         case 0x7F:
-        case 0x08:
-            return {1, keyInput("\b")};
+        case console::kBackspaceChar:
+            return {1, keyInput(console::kBackspace)};
         case 0x00:
             // Ctrl-@ would look like the start of an extended key text.
             return {1, std::nullopt};
@@ -140,7 +144,7 @@ KeyDecoder::Match KeyDecoder::matchTable(std::string_view bytes, std::size_t& le
 }
 
 KeyDecoder::Step KeyDecoder::decodeEscape(std::string_view bytes, bool final) {
-    const Step loneEsc{1, keyInput("\x1b")};
+    const Step loneEsc{1, keyInput(console::kEsc)};
     if (bytes.size() == 1) {
         return final ? loneEsc : Step{};
     }
@@ -291,45 +295,6 @@ std::optional<KeyDecoder::Step> KeyDecoder::decodeMouse(std::string_view bytes, 
         }
     }
     return Step{length, DecodedInput::ofMouse(console::MouseReport{row, col, left_, right_})};
-}
-
-std::string keyName(std::string_view k) {
-    if (k.size() == 2 && k[0] == '\0') {
-        const int scan = static_cast<unsigned char>(k[1]);
-        if (scan >= 59 && scan <= 68) {
-            return "F" + std::to_string(scan - 58);
-        }
-        const std::pair<int, const char*> names[] = {
-            {72, "Up"},  {80, "Down"}, {75, "Left"}, {77, "Right"}, {71, "Home"},
-            {79, "End"}, {73, "PgUp"}, {81, "PgDn"}, {82, "Ins"},   {83, "Del"},
-        };
-        for (const auto& [code, name] : names) {
-            if (code == scan) {
-                return name;
-            }
-        }
-        return "X" + std::to_string(scan);
-    }
-    if (k.size() != 1) {
-        return "?";
-    }
-    const auto c = static_cast<unsigned char>(k[0]);
-    switch (c) {
-        case 27:
-            return "Esc";
-        case 13:
-            return "Enter";
-        case 8:
-            return "Bksp";
-        case 9:
-            return "Tab";
-        default:
-            break;
-    }
-    if (c >= 32 && c < 127) {
-        return std::string(1, static_cast<char>(c));
-    }
-    return "#" + std::to_string(c);
 }
 
 }  // namespace linesmith::platform

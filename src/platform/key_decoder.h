@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "console/keys.h"
 
 namespace linesmith::platform {
 
@@ -60,20 +61,5 @@ class KeyDecoder {
     bool left_ = false;
     bool right_ = false;
 };
-
-// A readable name of a key text, for logs and test messages: "F1", "Up", "Esc",
-// "Enter", "Bksp", "Tab", the character itself when printable, else "#" and its code.
-std::string keyName(std::string_view keyText);
-
-// Key texts of the extended keys the program uses.
-namespace keys {
-inline const std::string kF1{'\0', char(59)};
-inline const std::string kF2{'\0', char(60)};
-inline const std::string kF3{'\0', char(61)};
-inline const std::string kF4{'\0', char(62)};
-inline const std::string kF10{'\0', char(68)};
-inline const std::string kUp{'\0', char(72)};
-inline const std::string kDown{'\0', char(80)};
-}  // namespace keys
 
 }  // namespace linesmith::platform

@@ -19,6 +19,7 @@
 #include <ctime>
 #include <functional>
 
+#include "console/keys.h"
 #include "platform/cp437.h"
 
 namespace linesmith::platform {
@@ -314,10 +315,10 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
 
     // Keys as this terminal's terminfo entry names them, besides the built-in ones.
     const std::pair<const char*, std::string> keyCaps[] = {
-        {"kf1", std::string{'\0', char(59)}},   {"kf2", std::string{'\0', char(60)}},
-        {"kf3", std::string{'\0', char(61)}},   {"kf4", std::string{'\0', char(62)}},
-        {"kf10", std::string{'\0', char(68)}},  {"kcuu1", std::string{'\0', char(72)}},
-        {"kcud1", std::string{'\0', char(80)}}, {"kent", std::string("\r")},
+        {"kf1", std::string(console::kF1)},     {"kf2", std::string(console::kF2)},
+        {"kf3", std::string(console::kF3)},     {"kf4", std::string(console::kF4)},
+        {"kf10", std::string(console::kF10)},   {"kcuu1", std::string(console::kUp)},
+        {"kcud1", std::string(console::kDown)}, {"kent", std::string(console::kEnter)},
     };
     for (const auto& [cap, key] : keyCaps) {
         t->decoder_.addSequence(capability(cap), key);

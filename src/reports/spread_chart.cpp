@@ -18,6 +18,7 @@ namespace linesmith::reports {
 namespace {
 
 using console::Console;
+using console::kEnterChar;
 namespace color = console::color;
 
 // The chart's blue window.
@@ -87,7 +88,7 @@ std::string chartPage(const Console& con) {
 // The bar offers the other conference on its Enter key.
 console::MenuBar chartMenuBar(league::Conference shown) {
     return reportBar({{22, " " + std::string(console::glyph::kEnterKey) + " ",
-                       " For " + std::string(conferenceName(other(shown))), '\r'},
+                       " For " + std::string(conferenceName(other(shown))), kEnterChar},
                       {37, " P ", " Print Chart ", 'P'},
                       {54, " C ", " Continue LSM ", 'C'},
                       {72, "F10", " Quit", console::kMenuBarF10}},
@@ -156,7 +157,7 @@ Next runSpreadChart(Session& session) {
                 break;
         }
         if (key == console::kEnter) {
-            chartMenuBar(shown).flash(con, '\r', 1);
+            chartMenuBar(shown).flash(con, kEnterChar, 1);
             con.locate(kBarRow, kOfferedLetterCol);
             con.setColor(color::kBrightWhite, color::kBlack);
             con.writeText(conferenceName(shown).substr(0, 1));

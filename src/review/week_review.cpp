@@ -600,7 +600,7 @@ ReviewOutcome WeekReview::finalMenu() {
 // Quit. After a game Print is not drawn and its area is not tested.
 console::MenuBar reviewGameBar(std::string_view viewLabel) {
     return reviewBar({{21, " P ", " Print ", 'P', false},
-                      {32, " Tab ", std::string(viewLabel), '\t'},
+                      {32, " Tab ", std::string(viewLabel), console::kTabChar},
                       {52, " N ", " Next Game ", 'N'},
                       {67, "F10", " Quit ", console::kMenuBarF10}},
                      kGamePromptCol);
@@ -609,7 +609,7 @@ console::MenuBar reviewGameBar(std::string_view viewLabel) {
 // Without Main Menu its area stays in the table, inert.
 console::MenuBar reviewFinalBar(std::string_view viewLabel, bool mainMenu) {
     return reviewBar({{21, " P ", " Print ", 'P'},
-                      {32, " Tab ", std::string(viewLabel), '\t'},
+                      {32, " Tab ", std::string(viewLabel), console::kTabChar},
                       {52, " M ", " Main Menu ", mainMenu ? 'M' : 0, mainMenu},
                       {67, "F10", " Quit ", console::kMenuBarF10}},
                      kFinalPromptCol);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
 
 #include "../menu_bar_tables.h"
 #include "console/console.h"
@@ -16,7 +19,8 @@ TEST(KeyTextTest, ExtendedKeysAreZeroAndScanCode) {
     struct Case {
         std::string_view key;
         int scan;
-    } cases[] = {{kF1, 59}, {kF2, 60}, {kF3, 61}, {kF4, 62}, {kF10, 68}, {kUp, 72}, {kDown, 80}};
+    } cases[] = {{kF1, 59}, {kF2, 60},   {kF3, 61},   {kF4, 62},   {kF10, 68},
+                 {kUp, 72}, {kDown, 80}, {kLeft, 75}, {kRight, 77}};
     for (const Case& c : cases) {
         ASSERT_EQ(c.key.size(), 2u) << c.scan;
         EXPECT_EQ(c.key[0], '\0');
@@ -31,7 +35,7 @@ TEST(KeyTextTest, ExtendedKeysAreZeroAndScanCode) {
     EXPECT_TRUE(isKey("Y", 'y'));
     EXPECT_FALSE(isKey(kF1, ';'));
     EXPECT_EQ(keyName(kF10), "F10");
-    EXPECT_EQ(keyName("q"), "'q'");
+    EXPECT_EQ(keyName("q"), "q");
 }
 
 TEST(InputTest, StuffKeysReplacesTheBuffer) {
@@ -198,6 +202,52 @@ TEST_F(HitTest, VisibilityCounter) {
     in.mouseMoveTo(552, 80);
     EXPECT_EQ(in.pointerRow(), 11);
     EXPECT_EQ(in.pointerCol(), 70);
+}
+
+// The built-in tables name their codes by key; the codes a click gives stay the numbers
+// the program has always loaded.
+TEST(HotspotTablesTest, KeyNamedCodesKeepTheirNumbers) {
+    struct Case {
+        const char* table;
+        std::span<const Hotspot> records;
+        std::vector<Hotspot> expected;
+    } cases[] = {
+        {"MainMenu",
+         MainMenuHotspots,
+         {{4, 20, 4, 24, 59}, {9, 20, 9, 24, 60}, {14, 20, 14, 24, 61}, {19, 20, 19, 24, 62}}},
+        {"DataMenu",
+         DataMenuHotspots,
+         {{9, 20, 9, 24, 59}, {14, 20, 14, 24, 60}, {19, 20, 19, 24, 61}}},
+        {"Keypad",
+         KeypadHotspots,
+         {{12, 68, 12, 70, 49},
+          {12, 72, 12, 74, 50},
+          {12, 76, 12, 78, 51},
+          {14, 68, 14, 70, 52},
+          {14, 72, 14, 74, 53},
+          {14, 76, 14, 78, 54},
+          {16, 68, 16, 70, 55},
+          {16, 72, 16, 74, 56},
+          {16, 76, 16, 78, 57},
+          {18, 72, 18, 74, 48},
+          {18, 68, 18, 70, 45},
+          {18, 76, 18, 78, 46},
+          {20, 72, 20, 78, 13},
+          {20, 68, 20, 70, 8}}},
+        {"Bet", BetHotspots, {{17, 19, 17, 29, 49}, {18, 19, 18, 29, 50}, {19, 9, 19, 11, 67}}},
+        {"ScoresCorrect",
+         ScoresCorrectHotspots,
+         {{14, 44, 14, 46, 89}, {14, 48, 14, 49, 78}, {14, 51, 14, 54, 83}}},
+        {"YesNo", YesNoHotspots, {{19, 37, 19, 42, 89}, {21, 37, 21, 42, 78}}},
+        {"Exit", ExitHotspots, {{23, 12, 23, 16, 13}}},
+        {"SectionIntro", SectionIntroHotspots, {{20, 48, 22, 61, 13}}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(std::ranges::equal(c.records, c.expected)) << c.table;
+    }
+    EXPECT_EQ(kMenuBarF10, 11);
+    EXPECT_EQ(menuBarKeyForCode(kMenuBarF10), kF10);
+    EXPECT_EQ(functionMenuKeyForCode(scan::kF4), kF4);
 }
 
 TEST(HotspotTablesTest, TeamGridsAndConversions) {

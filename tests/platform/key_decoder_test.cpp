@@ -9,6 +9,8 @@
 namespace linesmith::platform {
 namespace {
 
+using console::keyName;
+
 // A readable name for each decoded input: "F1", "Esc", "'a'", "M5,10 L-" ...
 std::string describe(const DecodedInput& in) {
     if (in.kind == DecodedInput::Kind::Mouse) {
@@ -181,8 +183,8 @@ TEST(KeyDecoder, AnyBytesInAnySplitDecodeToWellFormedInput) {
 }
 
 TEST(KeyDecoder, KeyNamesForLogs) {
-    EXPECT_EQ(keyName(keys::kF10), "F10");
-    EXPECT_EQ(keyName(keys::kDown), "Down");
+    EXPECT_EQ(keyName(console::kF10), "F10");
+    EXPECT_EQ(keyName(console::kDown), "Down");
     EXPECT_EQ(keyName(std::string{'\0', char(99)}), "X99");
     EXPECT_EQ(keyName("\x1b"), "Esc");
     EXPECT_EQ(keyName("q"), "q");

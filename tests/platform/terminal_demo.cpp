@@ -197,7 +197,7 @@ int main(int argc, char** argv) {
         } else if (event->key == "!") {
             std::exit(1);  // a way out that skips every destructor
         } else {
-            item = linesmith::platform::keyName(event->key);
+            item = linesmith::console::keyName(event->key);
         }
         if (!item.empty()) {
             log += (log.empty() ? "" : " ") + item;
