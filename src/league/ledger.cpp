@@ -366,10 +366,10 @@ LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const
     row.date = std::string(date);
     row.visitor = game.visitor;
     row.home = game.home;
-    const int code = game.gameCode >= 1 && game.gameCode <= 9 ? game.gameCode : 1;
-    row.play = static_cast<LedgerSide>((code - 1) / 3);
-    row.betSide = static_cast<LedgerSide>((code - 1) % 3);
-    row.homeSpread = row.play == LedgerSide::Visitor ? -game.spread : game.spread;
+    const DecodedGameCode sides = decodeGameCode(game.gameCode);
+    row.play = sides.play;
+    row.betSide = sides.bet;
+    row.homeSpread = sides.play == Side::Visitor ? negatedSpread(game.spread) : game.spread;
     row.homeField = game.homeAdvantage;
     row.bet = storedInteger(game.bet);
     row.vigPercent = vigPercent;

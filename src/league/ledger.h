@@ -41,6 +41,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/game_code.h"
 #include "league/league_file.h"
 
 namespace linesmith::league {
@@ -48,7 +49,8 @@ namespace linesmith::league {
 inline constexpr std::string_view kLedgerFileName = "LEDGER.CSV";
 
 enum class LedgerKind { Stored, Result, Dropped };
-enum class LedgerSide { None = 0, Home = 1, Visitor = 2 };
+// The ledger names a side as the game code does.
+using LedgerSide = Side;
 enum class LedgerCover { Home, Visitor, Push };
 enum class LedgerOutcome { None, Won, Lost, Push };
 
