@@ -103,14 +103,9 @@ std::optional<Enum> valueOf(const std::array<Word<Enum>, N>& words, std::string_
 }  // namespace
 
 std::string shortestDecimal(float value) {
-    char text[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(text, nullptr) == value) {
-            break;
-        }
-    }
-    return text;
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    return std::string(text, result.ptr);
 }
 
 std::string formatCents(std::int64_t cents) {

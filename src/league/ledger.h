@@ -159,8 +159,9 @@ struct Ledger {
     const LedgerGame* find(int week, int game) const;
 };
 
-// The ledger's number texts: the shortest text that reads back as the same single (-3.5,
-// 21), and cents as dollars with two decimals (-5500 is "-55.00").
+// The ledger's number texts: plain decimal, the shortest text that reads back as the same
+// single (-3.5, 21, 10; never an exponent, which spreadsheets and readers take differently),
+// and cents as dollars with two decimals (-5500 is "-55.00").
 std::string shortestDecimal(float value);
 std::string formatCents(std::int64_t cents);
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace linesmith::league {
@@ -73,6 +74,15 @@ TEST(Ledger, StoredWeekAndResultRoundTripWithTheirExactLines) {
     EXPECT_EQ(ledger.games[0], reviewed(first, 24, 20, -5500));
     EXPECT_EQ(ledger.games[1], second);
     EXPECT_EQ(ledger.appendOffset, expected.size());
+}
+
+TEST(Ledger, NumbersArePlainDecimalsThatReadBackTheSame) {
+    // A projection of 10 once came out as "1e+01".
+    const std::pair<float, const char*> cases[] = {
+        {10, "10"}, {150, "150"}, {-3.5f, "-3.5"}, {0.1f, "0.1"}, {1234567, "1234567"}, {0, "0"}};
+    for (const auto& [value, text] : cases) {
+        EXPECT_EQ(shortestDecimal(value), text) << value;
+    }
 }
 
 TEST(Ledger, TheLastRowOfAGameWinsAndGamesComeInWeekOrder) {

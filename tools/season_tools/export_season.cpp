@@ -18,12 +18,8 @@ namespace linesmith::tools {
 
 namespace {
 
-// Plain decimal, the shortest text that reads back as the same single (never an exponent,
-// which spreadsheets and the import would take differently).
 std::string number(float value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
-    return std::string(text, result.ptr);
+    return league::shortestDecimal(value);
 }
 
 std::string jsonString(std::string_view text) {
