@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "platform/dynamic_symbol.h"
 
@@ -382,6 +383,9 @@ std::unique_ptr<PrintService> loadCupsService() {
 }
 
 std::optional<DestinationState> ServicePrinter::readyDestination() {
+    if (load_) {
+        service_ = std::exchange(load_, nullptr)();
+    }
     if (service_ == nullptr || (queue_ && !validQueueName(*queue_))) {
         return std::nullopt;
     }
@@ -412,7 +416,8 @@ std::unique_ptr<console::Printer> makePrinter(const EnvReader& env) {
     if (dest.kind == PrintDestination::Kind::File) {
         return std::make_unique<FilePrinter>(dest.file);
     }
-    return std::make_unique<ServicePrinter>(dest.queue, loadCupsService());
+    return std::make_unique<ServicePrinter>(dest.queue,
+                                            ServicePrinter::ServiceLoader(loadCupsService));
 }
 
 }  // namespace linesmith::platform

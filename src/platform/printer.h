@@ -89,8 +89,14 @@ class ServicePrinter : public console::Printer {
     static constexpr std::chrono::milliseconds kReadyCacheTime{1000};
     static constexpr std::string_view kJobTitle = "Linesmith";
 
+    using ServiceLoader = std::function<std::unique_ptr<PrintService>()>;
+
     ServicePrinter(std::optional<std::string> queue, std::unique_ptr<PrintService> service)
         : queue_(std::move(queue)), service_(std::move(service)) {}
+    // The service is loaded when the program first asks for the printer, not at start-up:
+    // the print system's library brings a dozen others with it.
+    ServicePrinter(std::optional<std::string> queue, ServiceLoader load)
+        : queue_(std::move(queue)), load_(std::move(load)) {}
     bool ready() override;
     bool print(std::string_view bytes) override;
 
@@ -100,6 +106,7 @@ class ServicePrinter : public console::Printer {
 
     std::optional<std::string> queue_;
     std::unique_ptr<PrintService> service_;
+    ServiceLoader load_;
     std::optional<std::chrono::steady_clock::time_point> askedAt_;
     bool lastAnswer_ = false;
 };

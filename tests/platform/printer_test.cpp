@@ -147,9 +147,32 @@ TEST(ServicePrinter, DefaultDestinationAcceptingJobsIsReadyAndGetsTheJob) {
     EXPECT_FALSE(printer.print("again"));  // a refused job is not reported as printed
 }
 
+TEST(ServicePrinter, TheServiceIsLoadedWhenThePrinterIsFirstAskedFor) {
+    FakeService::Shared service;
+    int loads = 0;
+    ServicePrinter printer(std::nullopt, [&]() -> std::unique_ptr<PrintService> {
+        ++loads;
+        return std::make_unique<FakeService>(service);
+    });
+    EXPECT_EQ(loads, 0) << "nothing is loaded at start-up";
+    EXPECT_TRUE(printer.ready());
+    EXPECT_TRUE(printer.print("sheet"));
+    EXPECT_EQ(loads, 1);
+    EXPECT_EQ(service.printed, "sheet");
+    // A library that cannot be loaded leaves the printer not ready, asked once.
+    int failedLoads = 0;
+    ServicePrinter absent(std::nullopt, [&]() -> std::unique_ptr<PrintService> {
+        ++failedLoads;
+        return nullptr;
+    });
+    EXPECT_FALSE(absent.ready());
+    EXPECT_FALSE(absent.print("x"));
+    EXPECT_EQ(failedLoads, 1);
+}
+
 TEST(ServicePrinter, NotReadyWithoutServiceDestinationOrWhenRejectingOrStopped) {
-    EXPECT_FALSE(ServicePrinter(std::nullopt, nullptr).ready());
-    EXPECT_FALSE(ServicePrinter(std::nullopt, nullptr).print("x"));
+    EXPECT_FALSE(ServicePrinter(std::nullopt, std::unique_ptr<PrintService>()).ready());
+    EXPECT_FALSE(ServicePrinter(std::nullopt, std::unique_ptr<PrintService>()).print("x"));
 
     struct Case {
         const char* what;
