@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "json_text.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/teams.h"
@@ -20,23 +21,6 @@ namespace {
 
 std::string number(float value) {
     return league::shortestDecimal(value);
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 struct TeamRow {

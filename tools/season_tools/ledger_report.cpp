@@ -4,6 +4,7 @@
 #include <map>
 
 #include "csv.h"
+#include "json_text.h"
 #include "league/teams.h"
 #include "platform/ledger_file.h"
 
@@ -66,23 +67,6 @@ std::string teamName(int team) {
         name.pop_back();
     }
     return name;
-}
-
-std::string jsonString(std::string_view text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned char>(c));
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
 }
 
 // A date read from the file, kept to what a table can show.
