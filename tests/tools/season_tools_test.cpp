@@ -462,4 +462,16 @@ TEST_F(SeasonFolder, BacktestCommandReportsTableCsvAndBadRows) {
     EXPECT_NE(out_.str().find("usage: linesmith-data backtest"), std::string::npos);
 }
 
+TEST_F(SeasonFolder, TheShippedHistoryBacktestsAndSumsWithItsPlayoffWeeks) {
+    // A season's regular week 18 and its play-off week 18 are different games.
+    const std::string history = LINESMITH_SOURCE_DIR "/data/history/";
+    ASSERT_EQ(run("backtest", {history + "games.csv", history + "teamgames.csv", "--playoffs"}), 0)
+        << err_.str();
+    EXPECT_NE(out_.str().find("\n1993       235   152 82-68-2"), std::string::npos) << out_.str();
+    EXPECT_EQ(run("import-totals", {dir_.string(), "--from-games", history + "teamgames.csv",
+                                    "--season", "1990", "--before-week", "5"}),
+              0)
+        << err_.str();
+}
+
 }  // namespace

@@ -54,8 +54,9 @@ std::vector<TeamGame> readTeamGames(const CsvTable& table) {
     auto oppPass = table.requireColumn("opp_pass_yds");
     std::vector<TeamGame> logs;
     logs.reserve(table.rows.size());
-    // A team plays once a week: a second row of the same game would count it twice.
-    std::map<std::tuple<int, int, int>, int> lineOfGame;
+    // A team plays once a week: a second row of the same game would count it twice. Play-off
+    // weeks are numbered apart from the regular season's (a season's week 18 can be both).
+    std::map<std::tuple<int, bool, int, int>, int> lineOfGame;
     for (const auto& row : table.rows) {
         RowReader r(table, row);
         TeamGame game;
@@ -70,13 +71,14 @@ std::vector<TeamGame> readTeamGames(const CsvTable& table) {
         game.stats.PYA = static_cast<float>(r.integer(oppPass, -kMaxYards, kMaxYards));
         game.stats.PTF = static_cast<float>(r.integer(pointsFor, 0, 999));
         game.stats.PTA = static_cast<float>(r.integer(pointsAgainst, 0, 999));
-        const auto [at, fresh] =
-            lineOfGame.emplace(std::tuple{game.season, game.week, game.team}, row.line);
+        const auto [at, fresh] = lineOfGame.emplace(
+            std::tuple{game.season, game.playoff, game.week, game.team}, row.line);
         if (!fresh) {
             table.fail(row, team,
                        "team " + std::to_string(game.team) + " has a game of season " +
-                           std::to_string(game.season) + " week " + std::to_string(game.week) +
-                           " on line " + std::to_string(at->second) + " already");
+                           std::to_string(game.season) + (game.playoff ? " play-off" : "") +
+                           " week " + std::to_string(game.week) + " on line " +
+                           std::to_string(at->second) + " already");
         }
         logs.push_back(game);
     }
