@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "league/ledger.h"
 #include "platform/season_lock.h"
 #include "tests/tools/tool_process.h"
 
@@ -162,6 +163,17 @@ TEST_F(SeasonTool, ExportImportIntoAFreshSeasonAndExportAgainGiveTheSameBytes) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(runSeasonTool({"export", second}).out, exported.out);
     EXPECT_EQ(league(second), league(first));
+
+    // With a ledger the export ends with the season's games, which the import leaves out.
+    std::ofstream(fs::path(first) / "LEDGER.CSV")
+        << league::kLedgerHeader << "\n"
+        << "stored,1,1,09/01/91,22,VIKINGS,2,BEARS,-3,3,21,24,23,22,none,home,100,10,,,,,,\n";
+    const ToolRun withGames = runSeasonTool({"export", first});
+    ASSERT_NE(withGames.out.find("\nkind,week,game,"), std::string::npos) << withGames.out;
+    const std::string third = season("third");
+    const ToolRun again = runSeasonTool({"import-totals", third, write("b.csv", withGames.out)});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(league(third), league(first));
 }
 
 }  // namespace

@@ -154,11 +154,14 @@ int dumpCommand(const std::vector<std::string>& args, const CommandIo& io) {
     return 0;
 }
 
-// The team rows of a totals file; the figures table that export writes after them is
-// left out, and any other table after a blank line is refused.
+// The team rows of a totals file; the figures and the ledger's games that export writes
+// after them are left out, and any other table after a blank line is refused.
 CsvTable exportedTeamRows(CsvTable table) {
     for (const auto& next : table.following) {
-        if (next.header.empty() || !equalsIgnoringCase(next.header[0], "figure")) {
+        const bool exported =
+            !next.header.empty() && (equalsIgnoringCase(next.header[0], "figure") ||
+                                     equalsIgnoringCase(next.header[0], "kind"));
+        if (!exported) {
             next.fail(next.headerLine, "rows after a blank line (only one table of teams is read)");
         }
     }
