@@ -17,6 +17,8 @@ enum class Side : int { None = 0, Home = 1, Visitor = 2 };
 
 inline constexpr int kFirstGameCode = 1;
 inline constexpr int kLastGameCode = 9;
+// The code of a game slot the week does not fill: a record of zeros.
+inline constexpr int kEmptySlotCode = 0;
 
 // The code of a play and a bet: 1 + 3 * play + bet.
 constexpr int encodeGameCode(Side play, Side bet) {
