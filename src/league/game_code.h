@@ -20,6 +20,11 @@ inline constexpr int kLastGameCode = 9;
 // The code of a game slot the week does not fill: a record of zeros.
 inline constexpr int kEmptySlotCode = 0;
 
+// Whether a number is one of the nine game codes.
+constexpr bool isGameCode(int code) {
+    return code >= kFirstGameCode && code <= kLastGameCode;
+}
+
 // The code of a play and a bet: 1 + 3 * play + bet.
 constexpr int encodeGameCode(Side play, Side bet) {
     return 1 + 3 * static_cast<int>(play) + static_cast<int>(bet);
@@ -32,7 +37,7 @@ struct DecodedGameCode {
     Side play = Side::None;
 };
 constexpr DecodedGameCode decodeGameCode(int gameCode) {
-    if (gameCode < kFirstGameCode || gameCode > kLastGameCode) {
+    if (!isGameCode(gameCode)) {
         return {};
     }
     return {static_cast<Side>((gameCode - 1) % 3), static_cast<Side>((gameCode - 1) / 3)};
