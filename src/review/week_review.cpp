@@ -1,7 +1,6 @@
 #include "review/week_review.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
-#include "league/record_device.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -142,7 +140,7 @@ class WeekReview {
     void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
     Step gameMenu();
     ReviewOutcome finalMenu();
-    reports::SummaryInput resultsSheet() const;
+    reports::SummaryInput resultsSheet();
     std::string weekDate() const;
     void drawFinalMenu(bool showMainMenu);
     bool mouse() const { return session_.mouse; }
@@ -152,16 +150,12 @@ class WeekReview {
     league::WeekContext& context_;
     league::SeasonFiles& files_;
     StatsArea stats_;
-    league::MemoryRecordDevice* image_ = nullptr;  // owned by file_
-    std::unique_ptr<league::LeagueFile> file_;
+    std::optional<league::LeagueCopy> league_;  // FOOTBALL.DAT while the review runs
 };
 
 ReviewOutcome WeekReview::run() {
-    auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
-                                                               files_.loadLeague());
-    image_ = device.get();
-    file_ = std::make_unique<league::LeagueFile>(std::move(device));
-    stats_.loadReviewTally(*file_);
+    league::LeagueFile& file = league_.emplace(files_).file();
+    stats_.loadReviewTally(file);
 
     con_.mouseHide();
     con_.setColor(color::kLightGrey, color::kBlue);
@@ -171,7 +165,7 @@ ReviewOutcome WeekReview::run() {
 
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
     for (int slot = 1; slot <= games; ++slot) {
-        const league::GameRecord game = file_->readGame(slot);
+        const league::GameRecord game = file.readGame(slot);
         if (game.reviewMark != league::kMarkNotReviewed) {
             continue;
         }
@@ -404,11 +398,11 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // record, week header, season totals; the copy then replaces the file in one step.
     // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
     if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
-        updateSpreadRecords(*file_, game.home, game.visitor, homeScore, visitorScore,
+        updateSpreadRecords(league_->file(), game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }
-    file_->writeReviewMark(slot, result.reviewMark);
-    const bool weekComplete = stats_.storeReviewTally(*file_);
+    league_->file().writeReviewMark(slot, result.reviewMark);
+    const bool weekComplete = stats_.storeReviewTally(league_->file());
     // The ledger takes the game's result before the league file does: a run stopped between
     // the two leaves the game unreviewed, and its next review writes the row again.
     console::storeOrGiveUp<std::runtime_error>(
@@ -420,7 +414,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
             if (league::fitsLedger(reviewed.row)) {
                 league::recordResult(ledger, reviewed.row);
             }
-            files_.replaceLeague(image_->bytes());
+            league_->replace();
         });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
@@ -480,7 +474,7 @@ void WeekReview::drawFinalMenu(bool showMainMenu) {
 // result and money from its review mark, and the week's totals. The plays' counts are known
 // while the week header holds them; once a completed week was folded into the season's
 // totals before this visit, only the bets can be told.
-reports::SummaryInput WeekReview::resultsSheet() const {
+reports::SummaryInput WeekReview::resultsSheet() {
     reports::SummaryInput sheet;
     const league::TeamNames& names = session_.model.names;
     // The scores come from the ledger; a sheet without them is printed when it cannot be read.
@@ -492,7 +486,7 @@ reports::SummaryInput WeekReview::resultsSheet() const {
     const float vig = context_.storedVig;
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
     for (int slot = 1; slot <= games; ++slot) {
-        const league::GameRecord game = file_->readGame(slot);
+        const league::GameRecord game = league_->file().readGame(slot);
         reports::SummaryGame line;
         line.spread = game.spread;
         line.gameCode = game.gameCode;
