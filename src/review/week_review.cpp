@@ -52,11 +52,15 @@ constexpr int kGameNumberCol = 70;
 constexpr int kReviewedRow = 15;
 constexpr int kReviewedCol = 75;
 
-// The confirmation window, saved into the pop-up region.
+// The confirmation panel, the question on its middle row; the window saved into the pop-up
+// region holds the panel and its shadow, two columns beside it and one row below.
 constexpr int kConfirmTop = 13;
 constexpr int kConfirmLeft = 22;
-constexpr int kConfirmBottom = 16;
-constexpr int kConfirmRight = 60;
+constexpr int kConfirmPanelBottom = 15;
+constexpr int kConfirmPanelRight = 58;
+constexpr int kConfirmRow = kConfirmTop + 1;
+constexpr int kConfirmBottom = kConfirmPanelBottom + 1;
+constexpr int kConfirmRight = kConfirmPanelRight + 2;
 
 // The menus.
 constexpr int kMenuBarRow = 25;
@@ -197,7 +201,7 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(23, 26, 25, 74, attr::kMenuKeyFrame);
+        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kMenuKeyFrame);
         write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
     }
     return finalMenu();
@@ -210,10 +214,10 @@ void WeekReview::drawGameArea() {
     write(con_, 3, 28, color::kLightGrey, color::kRed,
           std::string(" ") + std::string(kSectionLabel));
 
-    write(con_, 2, 6, color::kLightGrey, color::kBlue, "Week #");
+    write(con_, kGameNumberRow, 6, color::kLightGrey, color::kBlue, "Week #");
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(context_.storedWeek);
-    write(con_, 2, 64, color::kLightGrey, color::kBlue, "Game #");
+    write(con_, kGameNumberRow, 64, color::kLightGrey, color::kBlue, "Game #");
 
     // Home name, home score, visitor name, visitor score.
     for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
@@ -223,7 +227,7 @@ void WeekReview::drawGameArea() {
     con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
     write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
 
-    con_.drawFrame(12, 34, 14, 46, kSingle, attr::kMenuKeyFrame);
+    con_.drawFrame(kResultRow - 1, 34, kResultRow + 1, 46, kSingle, attr::kMenuKeyFrame);
     write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
 
     write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
@@ -327,17 +331,20 @@ std::optional<int> WeekReview::enterScore(int col) {
 WeekReview::Confirm WeekReview::confirmScores() {
     con_.mouseHide();
     con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
-    con_.fillRect(13, 22, 15, 58, attr::kPanel);
-    con_.recolorRect(14, 59, 15, 60, attr::kDarkened);
-    con_.recolorRect(16, 24, 16, 60, attr::kDarkened);
-    con_.drawFrame(13, 22, 15, 58, kDouble, attr::kPanel);
-    con_.locate(14, 25, 0);
+    con_.fillRect(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, attr::kPanel);
+    con_.recolorRect(kConfirmRow, kConfirmPanelRight + 1, kConfirmPanelBottom, kConfirmRight,
+                     attr::kDarkened);
+    con_.recolorRect(kConfirmBottom, kConfirmLeft + 2, kConfirmBottom, kConfirmRight,
+                     attr::kDarkened);
+    con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
+                   attr::kPanel);
+    con_.locate(kConfirmRow, 25, 0);
     con_.setColor(color::kBrightWhite, color::kRed);
     con_.writeText("Scores Correct ?");
-    write(con_, 14, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
-    write(con_, 14, 44, color::kBrightWhite, color::kRed, "Y");
-    write(con_, 14, 48, color::kBrightWhite, color::kRed, "N");
-    write(con_, 14, 51, color::kBrightWhite, color::kRed, "S");
+    write(con_, kConfirmRow, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
+    write(con_, kConfirmRow, 44, color::kBrightWhite, color::kRed, "Y");
+    write(con_, kConfirmRow, 48, color::kBrightWhite, color::kRed, "N");
+    write(con_, kConfirmRow, 51, color::kBrightWhite, color::kRed, "S");
     con_.setColor(color::kLightGrey, color::kBlue);
 
     console::HotspotRange range;
