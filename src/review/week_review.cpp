@@ -77,16 +77,11 @@ struct Sides {
     float homeSpread = 0;
 };
 
-// The review's key bar: keys black on light grey, their meanings white on blue, and the
-// prompt line above it in bright white.
+// The review's key bar and the prompt line above it.
 console::MenuBar reviewBar(std::vector<console::MenuBarEntry> entries, int promptCol) {
     return console::MenuBar(
-        kMenuBarRow,
-        {color::kBlack, color::kLightGrey, color::kLightGrey, color::kBlue, color::kLightGrey,
-         color::kBlue},
-        std::move(entries),
-        console::MenuPrompt{kPromptRow, promptCol, "Please enter your choice ", color::kBrightWhite,
-                            color::kBlue, color::kLightGrey, color::kBlue});
+        kMenuBarRow, console::bar_colors::kReview, std::move(entries),
+        console::bar_colors::reviewPrompt(kPromptRow, promptCol, "Please enter your choice "));
 }
 
 void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
