@@ -55,7 +55,8 @@ inline constexpr std::array<Hotspot, 1> ExitHotspots{{{23, 12, 23, 16, kEnterCha
 inline constexpr std::array<Hotspot, 1> SectionIntroHotspots{{{20, 48, 22, 61, kEnterChar}}};
 
 inline constexpr int kGridTeams = 28;
-inline constexpr int kGridRecords = 29;  // the 28 teams and the F10 label
+inline constexpr int kGridRecords = 29;     // the 28 teams and the F10 label
+inline constexpr int kGridExitOffset = 14;  // the F10 label's row below the grid's first row
 
 // A team grid whose first row is `firstRow`: records 1-28 are the teams in
 // reading order over the labels in columns 6-8, 24-26, 42-44, 60-62 of rows
@@ -71,8 +72,8 @@ constexpr std::array<Hotspot, kGridRecords> teamGridHotspots(int firstRow) {
                     static_cast<std::int16_t>(row), static_cast<std::int16_t>(col + 2),
                     static_cast<std::int16_t>(team)};
     }
-    const auto f10Row = static_cast<std::int16_t>(firstRow + 14);
-    t[kGridTeams] = Hotspot{f10Row, 6, f10Row, 8, 29};
+    const auto f10Row = static_cast<std::int16_t>(firstRow + kGridExitOffset);
+    t[kGridTeams] = Hotspot{f10Row, 6, f10Row, 8, kGridRecords};
     return t;
 }
 // The team picker in playoff weeks (grid from row 4).

@@ -8,8 +8,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "console/attr.h"
 #include "console/input.h"
 
 namespace linesmith::console {
@@ -50,6 +52,33 @@ struct MenuPrompt {
     int afterFg = 0;
     int afterBg = 0;
 };
+
+// The bars' colours, by the screens that draw them.
+namespace bar_colors {
+// The handicapping screens: keys black on light grey, their meanings cyan on black; the
+// prompt cyan on black, the cursor then light grey on black.
+inline constexpr MenuBarColors kHandicap{color::kBlack, color::kLightGrey, color::kCyan,
+                                         color::kBlack, color::kCyan,      color::kBlack};
+inline MenuPrompt handicapPrompt(int row, int column, std::string text) {
+    return {row,          column, std::move(text), color::kCyan, color::kBlack, color::kLightGrey,
+            color::kBlack};
+}
+// The week in review: keys black on light grey, their meanings light grey on blue; the
+// prompt bright white on blue, the cursor then light grey on blue.
+inline constexpr MenuBarColors kReview{color::kBlack, color::kLightGrey, color::kLightGrey,
+                                       color::kBlue,  color::kLightGrey, color::kBlue};
+inline MenuPrompt reviewPrompt(int row, int column, std::string text) {
+    return {
+        row,         column, std::move(text), color::kBrightWhite, color::kBlue, color::kLightGrey,
+        color::kBlue};
+}
+// The reports: keys black on bright white, their meanings bright white on black, then light
+// grey on the screen's background.
+constexpr MenuBarColors report(int background) {
+    return {color::kBlack, color::kBrightWhite, color::kBrightWhite,
+            color::kBlack, color::kLightGrey,   background};
+}
+}  // namespace bar_colors
 
 class MenuBar {
   public:

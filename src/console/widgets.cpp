@@ -385,6 +385,14 @@ void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
     drawGrid(con, row, colors, names);
 }
 
+void drawExitKey(Console& con, int row, int col) {
+    con.locate(row, col);
+    con.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con.writeText("F10");
+    con.setColor(color::kCyan, color::kBlack);
+    con.writeText(" Exit LSM");
+}
+
 void drawMatchupBoxes(Console& con) {
     con.mouseHide();
     con.drawFrame(21, 18, 23, 31, frame::kSingle, attr::kBannerFrame);

@@ -80,6 +80,10 @@ void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
 void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
                   std::span<const std::string> names);
 
+// The key that leaves a team grid or the game list, at (row, col): "F10" blinking black on
+// light grey, then " Exit LSM" in cyan on black, which stays in force.
+void drawExitKey(Console& con, int row, int col);
+
 // The two name fields of a matchup with "- AT -" between them.
 void drawMatchupBoxes(Console& con);
 // Blanks the analysis work area.

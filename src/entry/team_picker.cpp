@@ -18,8 +18,6 @@ namespace {
 using console::Console;
 using console::HotspotTableId;
 
-constexpr std::string_view kF10Label = "F10";
-constexpr std::string_view kExitLabel = " Exit LSM";
 constexpr std::string_view kChooseTeamPrompt = "Press The Corresponding Key To Choose A Team";
 
 // The key prompt and clock frames of the data entry form, and the clock inside the second.
@@ -55,7 +53,7 @@ bool gridHotspotsLoaded(Session& session, int firstRow) {
     const console::HotspotTable& table = input.table(HotspotTableId::List);
     return session.pickerHotspotsLoaded && input.listLoaded() &&
            table.size() >= console::kGridRecords &&
-           table.record(console::kGridRecords).row1 == firstRow + kF10LineOffset;
+           table.record(console::kGridRecords).row1 == firstRow + console::kGridExitOffset;
 }
 
 void loadGridHotspots(Session& session, PickStep step) {
@@ -87,11 +85,7 @@ void disableTeamHotspot(Session& session, int team) {
 }
 
 void drawF10Line(Console& con, int firstRow) {
-    con.locate(firstRow + kF10LineOffset, 6);
-    con.setColor(console::color::kBlack + console::color::kBlink, console::color::kLightGrey);
-    con.writeText(kF10Label);
-    con.setColor(console::color::kCyan, console::color::kBlack);
-    con.writeText(kExitLabel);
+    console::drawExitKey(con, firstRow + console::kGridExitOffset, 6);
 }
 
 void drawKeyPromptAndClock(Console& con) {

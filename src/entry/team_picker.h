@@ -24,10 +24,9 @@
 
 namespace linesmith::entry {
 
-// Screen row of the grid's first row in each form; the F10 line is 14 rows lower.
+// Screen row of the grid's first row in each form (its F10 line: console::kGridExitOffset).
 inline constexpr int kDataEntryGridRow = 6;
 inline constexpr int kGameSelectionGridRow = 4;
-inline constexpr int kF10LineOffset = 14;
 
 // Which pick is being made.
 enum class PickStep {

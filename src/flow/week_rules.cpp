@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/league_file.h"
 #include "league/schedule_file.h"
 
@@ -91,14 +92,15 @@ int storedWeekGamesOf(int storedWeek) {
 
 void tallyStoredGame(league::WeekTally& tally, int& reviewState, int gameCode, float bet,
                      char reviewMark) {
-    if (gameCode != 1) {
-        if (gameCode >= 4) {
-            ++tally.picks;
-        }
-        if (gameCode != 4 && gameCode != 7) {
-            ++tally.bets;
-            tally.stake += bet;
-        }
+    const league::DecodedGameCode decoded = league::decodeGameCode(gameCode);
+    if (decoded.play != league::Side::None) {
+        ++tally.picks;
+    }
+    // An empty slot is counted as a bet of its amount, as every code is but the three
+    // without one; its amount is zero.
+    if (decoded.bet != league::Side::None || gameCode == league::kEmptySlotCode) {
+        ++tally.bets;
+        tally.stake += bet;
     }
     if (reviewMark == league::kMarkNotReviewed) {
         reviewState = league::kUnreviewedGames;

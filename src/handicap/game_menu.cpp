@@ -6,7 +6,6 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "console/widgets.h"
-#include "handicap/palette.h"
 #include "handicap/spread_entry.h"
 #include "league/game_code.h"
 #include "reports/plain_print.h"
@@ -84,13 +83,13 @@ std::string analysisPage(const console::Screen& screen) {
 
 const console::MenuBar& gameMenuBar() {
     static const console::MenuBar bar(
-        kBarRow, palette::kMenuBar,
+        kBarRow, console::bar_colors::kHandicap,
         {{13, " B ", " Bet ", 'B'},
          {23, " N ", " Next Game ", 'N'},
          {39, " P ", " Print ", 'P'},
          {51, " R ", " Run Again ", 'R'},
          {67, "F10", " Quit ", console::kMenuBarF10}},
-        palette::menuPrompt(kPromptRow, 6, "Please Enter Your Choice... "));
+        console::bar_colors::handicapPrompt(kPromptRow, 6, "Please Enter Your Choice... "));
     return bar;
 }
 

@@ -33,7 +33,6 @@ constexpr int kNamesWidth = 24;
 constexpr int kTakenBlankOffset = 4;
 constexpr int kTakenBlankWidth = 23;
 constexpr std::string_view kAt = "  AT   ";
-constexpr std::string_view kExitLabel = " Exit LSM";
 
 // The names inside the matchup boxes.
 constexpr int kBoxRow = 22;
@@ -86,10 +85,7 @@ void drawGameList(Session& session, const std::vector<ListedGame>& games) {
     const bool odd = count % 2 == 1;
     const int row = odd ? lastRow : lastRow + 2;
     const int col = odd ? kListRightColumn : kListLeftColumn;
-    writeAt(con, row, col, "F10", color::kBlack + color::kBlink, color::kLightGrey);
-    con.locate(row, col + 3);
-    con.setColor(color::kCyan, color::kBlack);
-    con.writeText(kExitLabel);
+    console::drawExitKey(con, row, col);
     con.setColor(color::kLightGrey, color::kBlack);
 }
 

@@ -10,7 +10,6 @@
 #include "console/console.h"
 #include "console/menu_bar.h"
 #include "console/number_format.h"
-#include "handicap/palette.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 
@@ -52,12 +51,12 @@ void flashKey(Console& con, int code) {
 // loaded whole: the keys the screen tests are records 2 to 4.
 const console::MenuBar& playsMenuBar() {
     static const console::MenuBar bar(
-        kBarRow, palette::kMenuBar,
+        kBarRow, console::bar_colors::kHandicap,
         {{17, " B ", "", 'B', false},
          {52, " C ", " Continue ", 'C'},
          {34, " P ", " Print Plays ", 'P'},
          {67, "F10", " Quit ", console::kMenuBarF10}},
-        palette::menuPrompt(kPromptRow, 10, "Please enter your choice "));
+        console::bar_colors::handicapPrompt(kPromptRow, 10, "Please enter your choice "));
     return bar;
 }
 

@@ -17,6 +17,13 @@ enum class Side : int { None = 0, Home = 1, Visitor = 2 };
 
 inline constexpr int kFirstGameCode = 1;
 inline constexpr int kLastGameCode = 9;
+// The code of a game slot the week does not fill: a record of zeros.
+inline constexpr int kEmptySlotCode = 0;
+
+// Whether a number is one of the nine game codes.
+constexpr bool isGameCode(int code) {
+    return code >= kFirstGameCode && code <= kLastGameCode;
+}
 
 // The code of a play and a bet: 1 + 3 * play + bet.
 constexpr int encodeGameCode(Side play, Side bet) {
@@ -30,7 +37,7 @@ struct DecodedGameCode {
     Side play = Side::None;
 };
 constexpr DecodedGameCode decodeGameCode(int gameCode) {
-    if (gameCode < kFirstGameCode || gameCode > kLastGameCode) {
+    if (!isGameCode(gameCode)) {
         return {};
     }
     return {static_cast<Side>((gameCode - 1) % 3), static_cast<Side>((gameCode - 1) / 3)};

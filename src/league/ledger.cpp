@@ -20,33 +20,36 @@ const std::string_view kLedgerHeader =
 
 namespace {
 
+// The ledger's columns by position.
+namespace column {
 enum Column {
-    kKind,
-    kWeek,
-    kGame,
-    kDate,
-    kVisitorNo,
-    kVisitorName,
-    kHomeNo,
-    kHomeName,
-    kHomeSpread,
-    kHomeField,
-    kPpyVisitor,
-    kPpyHome,
-    kSoaVisitor,
-    kSoaHome,
-    kPlay,
-    kBetSide,
-    kBet,
-    kVig,
-    kVisitorScore,
-    kHomeScore,
-    kAts,
-    kBetResult,
-    kPlayResult,
-    kMoney,
-    kColumnCount
+    Kind,
+    Week,
+    Game,
+    Date,
+    VisitorNo,
+    VisitorName,
+    HomeNo,
+    HomeName,
+    HomeSpread,
+    HomeField,
+    PpyVisitor,
+    PpyHome,
+    SoaVisitor,
+    SoaHome,
+    Play,
+    BetSide,
+    Bet,
+    Vig,
+    VisitorScore,
+    HomeScore,
+    Ats,
+    BetResult,
+    PlayResult,
+    Money,
+    Count
 };
+}  // namespace column
 
 constexpr int kLargestBet = 99999;
 constexpr int kLargestScore = 99;
@@ -258,35 +261,35 @@ LedgerOutcome expectedOutcome(LedgerSide side, LedgerCover cover) {
 
 LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
     const auto fields = splitFields(text);
-    if (fields.size() != kColumnCount) {
+    if (fields.size() != column::Count) {
         throw LedgerError(std::string(file), line,
                           std::to_string(fields.size()) + " fields where " +
-                              std::to_string(kColumnCount) + " are expected");
+                              std::to_string(column::Count) + " are expected");
     }
     const RowReader r(file, line, fields);
     LedgerGame row;
-    row.kind = r.word(kKind, kKinds);
-    row.week = r.integer(kWeek, 1, kSeasonWeeks);
-    row.game = r.integer(kGame, 1, kGameSlots);
-    row.date = std::string(r.text(kDate));
+    row.kind = r.word(column::Kind, kKinds);
+    row.week = r.integer(column::Week, 1, kSeasonWeeks);
+    row.game = r.integer(column::Game, 1, kGameSlots);
+    row.date = std::string(r.text(column::Date));
     if (!std::all_of(row.date.begin(), row.date.end(), isDateCharacter)) {
-        r.fail(kDate, "not a date");
+        r.fail(column::Date, "not a date");
     }
-    row.visitor = r.integer(kVisitorNo, 1, kTeamCount);
-    row.home = r.integer(kHomeNo, 1, kTeamCount);
-    row.homeSpread = r.real(kHomeSpread);
-    row.homeField = r.real(kHomeField);
-    row.pointsPerYard = r.projection(kPpyVisitor, kPpyHome);
-    row.sumOfAverages = r.projection(kSoaVisitor, kSoaHome);
-    row.play = r.word(kPlay, kSides);
-    row.betSide = r.word(kBetSide, kSides);
-    row.bet = r.integer(kBet, 0, kLargestBet);
-    row.vigPercent = r.integer(kVig, 0, 10);
+    row.visitor = r.integer(column::VisitorNo, 1, kTeamCount);
+    row.home = r.integer(column::HomeNo, 1, kTeamCount);
+    row.homeSpread = r.real(column::HomeSpread);
+    row.homeField = r.real(column::HomeField);
+    row.pointsPerYard = r.projection(column::PpyVisitor, column::PpyHome);
+    row.sumOfAverages = r.projection(column::SoaVisitor, column::SoaHome);
+    row.play = r.word(column::Play, kSides);
+    row.betSide = r.word(column::BetSide, kSides);
+    row.bet = r.integer(column::Bet, 0, kLargestBet);
+    row.vigPercent = r.integer(column::Vig, 0, 10);
     if (row.vigPercent != 0 && row.vigPercent != 10) {
-        r.fail(kVig, "the vig is 0 or 10");
+        r.fail(column::Vig, "the vig is 0 or 10");
     }
     if (row.kind != LedgerKind::Result) {
-        for (int c = kVisitorScore; c <= kMoney; ++c) {
+        for (int c = column::VisitorScore; c <= column::Money; ++c) {
             if (!r.empty(c)) {
                 r.fail(c, "only a result row has a score");
             }
@@ -294,20 +297,20 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
         return row;
     }
     LedgerResult result;
-    result.visitorScore = r.integer(kVisitorScore, 0, kLargestScore);
-    result.homeScore = r.integer(kHomeScore, 0, kLargestScore);
-    result.cover = r.word(kAts, kCovers);
-    result.bet = r.word(kBetResult, kOutcomes);
-    result.play = r.word(kPlayResult, kOutcomes);
+    result.visitorScore = r.integer(column::VisitorScore, 0, kLargestScore);
+    result.homeScore = r.integer(column::HomeScore, 0, kLargestScore);
+    result.cover = r.word(column::Ats, kCovers);
+    result.bet = r.word(column::BetResult, kOutcomes);
+    result.play = r.word(column::PlayResult, kOutcomes);
     if (result.bet != expectedOutcome(row.betSide, result.cover)) {
-        r.fail(kBetResult, "does not follow from the bet side and who covered");
+        r.fail(column::BetResult, "does not follow from the bet side and who covered");
     }
     if (result.play != expectedOutcome(row.play, result.cover)) {
-        r.fail(kPlayResult, "does not follow from the play and who covered");
+        r.fail(column::PlayResult, "does not follow from the play and who covered");
     }
-    auto amount = cents(r.text(kMoney));
+    auto amount = cents(r.text(column::Money));
     if (!amount) {
-        r.fail(kMoney, "not an amount with two decimals");
+        r.fail(column::Money, "not an amount with two decimals");
     }
     result.moneyCents = *amount;
     row.result = result;

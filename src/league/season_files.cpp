@@ -7,13 +7,27 @@
 
 namespace linesmith::league {
 
+namespace {
+
+std::unique_ptr<MemoryRecordDevice> copyOfLeague(SeasonFiles& files) {
+    return std::make_unique<MemoryRecordDevice>(std::string(kLeagueFileName), files.loadLeague());
+}
+
+}  // namespace
+
+LeagueCopy::LeagueCopy(SeasonFiles& files) : LeagueCopy(files, copyOfLeague(files)) {}
+
+LeagueCopy::LeagueCopy(SeasonFiles& files, std::unique_ptr<MemoryRecordDevice> device)
+    : files_(files), bytes_(device.get()), file_(std::move(device)) {}
+
+void LeagueCopy::replace() {
+    files_.replaceLeague(bytes_->bytes());
+}
+
 void changeLeague(SeasonFiles& files, const std::function<void(LeagueFile&)>& change) {
-    auto device =
-        std::make_unique<MemoryRecordDevice>(std::string(kLeagueFileName), files.loadLeague());
-    const MemoryRecordDevice& copy = *device;
-    LeagueFile file(std::move(device));
-    change(file);
-    files.replaceLeague(copy.bytes());
+    LeagueCopy copy(files);
+    change(copy.file());
+    copy.replace();
 }
 
 }  // namespace linesmith::league

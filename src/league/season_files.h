@@ -4,11 +4,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
 #include "league/league_file.h"
 #include "league/ledger.h"
+#include "league/record_device.h"
 #include "league/schedule_file.h"
 
 namespace linesmith::league {
@@ -32,6 +34,26 @@ class SeasonFiles {
 
     // LEDGER.CSV beside it.
     virtual LedgerStorage& ledger() = 0;
+};
+
+// FOOTBALL.DAT copied into memory, to be changed there record by record and to replace the
+// file whole, as often as the work asks, so that a run stopped at any moment leaves the file
+// as it was at the last replace.
+class LeagueCopy {
+  public:
+    // Throws LeagueFileError when FOOTBALL.DAT cannot be read.
+    explicit LeagueCopy(SeasonFiles& files);
+
+    LeagueFile& file() { return file_; }
+    // Replaces FOOTBALL.DAT by the copy as it stands (SeasonFiles::replaceLeague).
+    void replace();
+
+  private:
+    LeagueCopy(SeasonFiles& files, std::unique_ptr<MemoryRecordDevice> device);
+
+    SeasonFiles& files_;
+    const MemoryRecordDevice* bytes_;  // owned by file_
+    LeagueFile file_;
 };
 
 // Copy, change, replace in one step: `change` works on a copy of FOOTBALL.DAT in memory,

@@ -8,6 +8,7 @@
 #include "console/number_format.h"
 #include "flow/session.h"
 #include "league/dates.h"
+#include "league/game_code.h"
 #include "league/model.h"
 #include "reports/plain_print.h"
 #include "reports/printer_prompt.h"
@@ -205,15 +206,10 @@ std::string sheetTimeOfDay(int hour, int minute) {
 }
 
 float betTeamSpread(float storedSpread, int gameCode) {
-    switch (gameCode) {
-        case 3:
-        case 6:
-        case 7:
-        case 8:
-            return -storedSpread;
-        default:
-            return storedSpread;
-    }
+    const float home = league::homeSpread(storedSpread, gameCode);
+    return league::decodeGameCode(gameCode).bet == league::Side::Visitor
+               ? league::negatedSpread(home)
+               : home;
 }
 
 std::string bettingSummarySheet(const SummaryInput& input, const console::DateTime& now) {

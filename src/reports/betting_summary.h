@@ -86,8 +86,9 @@ inline constexpr std::string_view kPrintingBetsText = "   Printing Bets...     "
 // 0:15 " 12:15 am".
 std::string sheetTimeOfDay(int hour, int minute);
 
-// The spread of the team bet on: the stored spread negated for codes 3, 6, 7 and 8 (where the
-// stored spread belongs to the other team), else the stored spread.
+// The spread of the team bet on, the home team's when there is no bet: the stored spread
+// negated where it belongs to the other team (codes 3, 6, 7 and 8). An empty slot's stored
+// spread is its own.
 float betTeamSpread(float storedSpread, int gameCode);
 
 // The whole sheet as the bytes sent to the printer, lines ending in "\n".

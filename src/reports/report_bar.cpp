@@ -8,8 +8,6 @@
 
 namespace linesmith::reports {
 
-namespace color = console::color;
-
 void writeAt(console::Console& con, int row, int col, std::string_view text, int fg, int bg) {
     con.locate(row, col);
     con.setColor(fg, bg);
@@ -20,10 +18,7 @@ console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int backg
     if (!entries.empty()) {
         entries.front().blinking = true;
     }
-    return console::MenuBar(kBarRow,
-                            {color::kBlack, color::kBrightWhite, color::kBrightWhite, color::kBlack,
-                             color::kLightGrey, background},
-                            std::move(entries));
+    return console::MenuBar(kBarRow, console::bar_colors::report(background), std::move(entries));
 }
 
 BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,

@@ -77,11 +77,7 @@ Step chooseTeam(Session& session, int& team) {
     const std::vector<std::string> names = teamNames(session.model);
     console::drawTeamGrid(con, row, std::span<const int>(session.model.teamStatus).subspan(1),
                           names);
-    con.locate(20, 6);
-    con.setColor(color::kBlack + color::kBlink, color::kLightGrey);
-    con.writeText("F10");
-    con.setColor(color::kCyan, color::kBlack);
-    con.writeText(" Exit LSM");
+    console::drawExitKey(con, kGridRow + console::kGridExitOffset, 6);
 
     con.locate(23, 17);
     con.setColor(color::kBrightWhite, color::kBlack);

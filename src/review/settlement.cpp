@@ -12,12 +12,11 @@ namespace {
 using league::DecodedGameCode;
 using league::Side;
 
-constexpr int kCodes = 9;
 constexpr std::string_view kTie = "   Tie   ";
 
 // The one-line result of each code when the home team covers and when the visitor covers.
 // The four "I Won"/"I Lost" texts differ only in where their blanks stand.
-constexpr std::array<std::array<std::string_view, 2>, kCodes + 1> kMessages{{
+constexpr std::array<std::array<std::string_view, 2>, league::kLastGameCode + 1> kMessages{{
     {"No Action", "No Action"},  // unused: codes outside 1..9 settle as code 1
     {"No Action", "No Action"},
     {" You Won ", " You Lost"},
@@ -31,7 +30,7 @@ constexpr std::array<std::array<std::string_view, 2>, kCodes + 1> kMessages{{
 }};
 
 int validCode(int gameCode) {
-    return gameCode >= 1 && gameCode <= kCodes ? gameCode : 1;
+    return league::isGameCode(gameCode) ? gameCode : league::encodeGameCode(Side::None, Side::None);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "review/week_review.h"
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 #include <utility>
 
@@ -13,7 +12,6 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
-#include "league/record_device.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -54,11 +52,15 @@ constexpr int kGameNumberCol = 70;
 constexpr int kReviewedRow = 15;
 constexpr int kReviewedCol = 75;
 
-// The confirmation window, saved into the pop-up region.
+// The confirmation panel, the question on its middle row; the window saved into the pop-up
+// region holds the panel and its shadow, two columns beside it and one row below.
 constexpr int kConfirmTop = 13;
 constexpr int kConfirmLeft = 22;
-constexpr int kConfirmBottom = 16;
-constexpr int kConfirmRight = 60;
+constexpr int kConfirmPanelBottom = 15;
+constexpr int kConfirmPanelRight = 58;
+constexpr int kConfirmRow = kConfirmTop + 1;
+constexpr int kConfirmBottom = kConfirmPanelBottom + 1;
+constexpr int kConfirmRight = kConfirmPanelRight + 2;
 
 // The menus.
 constexpr int kMenuBarRow = 25;
@@ -75,16 +77,11 @@ struct Sides {
     float homeSpread = 0;
 };
 
-// The review's key bar: keys black on light grey, their meanings white on blue, and the
-// prompt line above it in bright white.
+// The review's key bar and the prompt line above it.
 console::MenuBar reviewBar(std::vector<console::MenuBarEntry> entries, int promptCol) {
     return console::MenuBar(
-        kMenuBarRow,
-        {color::kBlack, color::kLightGrey, color::kLightGrey, color::kBlue, color::kLightGrey,
-         color::kBlue},
-        std::move(entries),
-        console::MenuPrompt{kPromptRow, promptCol, "Please enter your choice ", color::kBrightWhite,
-                            color::kBlue, color::kLightGrey, color::kBlue});
+        kMenuBarRow, console::bar_colors::kReview, std::move(entries),
+        console::bar_colors::reviewPrompt(kPromptRow, promptCol, "Please enter your choice "));
 }
 
 void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
@@ -142,7 +139,7 @@ class WeekReview {
     void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
     Step gameMenu();
     ReviewOutcome finalMenu();
-    reports::SummaryInput resultsSheet() const;
+    reports::SummaryInput resultsSheet();
     std::string weekDate() const;
     void drawFinalMenu(bool showMainMenu);
     bool mouse() const { return session_.mouse; }
@@ -152,16 +149,12 @@ class WeekReview {
     league::WeekContext& context_;
     league::SeasonFiles& files_;
     StatsArea stats_;
-    league::MemoryRecordDevice* image_ = nullptr;  // owned by file_
-    std::unique_ptr<league::LeagueFile> file_;
+    std::optional<league::LeagueCopy> league_;  // FOOTBALL.DAT while the review runs
 };
 
 ReviewOutcome WeekReview::run() {
-    auto device = std::make_unique<league::MemoryRecordDevice>(std::string(league::kLeagueFileName),
-                                                               files_.loadLeague());
-    image_ = device.get();
-    file_ = std::make_unique<league::LeagueFile>(std::move(device));
-    stats_.loadReviewTally(*file_);
+    league::LeagueFile& file = league_.emplace(files_).file();
+    stats_.loadReviewTally(file);
 
     con_.mouseHide();
     con_.setColor(color::kLightGrey, color::kBlue);
@@ -171,7 +164,7 @@ ReviewOutcome WeekReview::run() {
 
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
     for (int slot = 1; slot <= games; ++slot) {
-        const league::GameRecord game = file_->readGame(slot);
+        const league::GameRecord game = file.readGame(slot);
         if (game.reviewMark != league::kMarkNotReviewed) {
             continue;
         }
@@ -203,7 +196,7 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(23, 26, 25, 74, attr::kMenuKeyFrame);
+        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kMenuKeyFrame);
         write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
     }
     return finalMenu();
@@ -216,10 +209,10 @@ void WeekReview::drawGameArea() {
     write(con_, 3, 28, color::kLightGrey, color::kRed,
           std::string(" ") + std::string(kSectionLabel));
 
-    write(con_, 2, 6, color::kLightGrey, color::kBlue, "Week #");
+    write(con_, kGameNumberRow, 6, color::kLightGrey, color::kBlue, "Week #");
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(context_.storedWeek);
-    write(con_, 2, 64, color::kLightGrey, color::kBlue, "Game #");
+    write(con_, kGameNumberRow, 64, color::kLightGrey, color::kBlue, "Game #");
 
     // Home name, home score, visitor name, visitor score.
     for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
@@ -229,7 +222,7 @@ void WeekReview::drawGameArea() {
     con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
     write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
 
-    con_.drawFrame(12, 34, 14, 46, kSingle, attr::kMenuKeyFrame);
+    con_.drawFrame(kResultRow - 1, 34, kResultRow + 1, 46, kSingle, attr::kMenuKeyFrame);
     write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
 
     write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
@@ -333,17 +326,20 @@ std::optional<int> WeekReview::enterScore(int col) {
 WeekReview::Confirm WeekReview::confirmScores() {
     con_.mouseHide();
     con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
-    con_.fillRect(13, 22, 15, 58, attr::kPanel);
-    con_.recolorRect(14, 59, 15, 60, attr::kDarkened);
-    con_.recolorRect(16, 24, 16, 60, attr::kDarkened);
-    con_.drawFrame(13, 22, 15, 58, kDouble, attr::kPanel);
-    con_.locate(14, 25, 0);
+    con_.fillRect(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, attr::kPanel);
+    con_.recolorRect(kConfirmRow, kConfirmPanelRight + 1, kConfirmPanelBottom, kConfirmRight,
+                     attr::kDarkened);
+    con_.recolorRect(kConfirmBottom, kConfirmLeft + 2, kConfirmBottom, kConfirmRight,
+                     attr::kDarkened);
+    con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
+                   attr::kPanel);
+    con_.locate(kConfirmRow, 25, 0);
     con_.setColor(color::kBrightWhite, color::kRed);
     con_.writeText("Scores Correct ?");
-    write(con_, 14, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
-    write(con_, 14, 44, color::kBrightWhite, color::kRed, "Y");
-    write(con_, 14, 48, color::kBrightWhite, color::kRed, "N");
-    write(con_, 14, 51, color::kBrightWhite, color::kRed, "S");
+    write(con_, kConfirmRow, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
+    write(con_, kConfirmRow, 44, color::kBrightWhite, color::kRed, "Y");
+    write(con_, kConfirmRow, 48, color::kBrightWhite, color::kRed, "N");
+    write(con_, kConfirmRow, 51, color::kBrightWhite, color::kRed, "S");
     con_.setColor(color::kLightGrey, color::kBlue);
 
     console::HotspotRange range;
@@ -404,11 +400,11 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // record, week header, season totals; the copy then replaces the file in one step.
     // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
     if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
-        updateSpreadRecords(*file_, game.home, game.visitor, homeScore, visitorScore,
+        updateSpreadRecords(league_->file(), game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }
-    file_->writeReviewMark(slot, result.reviewMark);
-    const bool weekComplete = stats_.storeReviewTally(*file_);
+    league_->file().writeReviewMark(slot, result.reviewMark);
+    const bool weekComplete = stats_.storeReviewTally(league_->file());
     // The ledger takes the game's result before the league file does: a run stopped between
     // the two leaves the game unreviewed, and its next review writes the row again.
     console::storeOrGiveUp<std::runtime_error>(
@@ -420,7 +416,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
             if (league::fitsLedger(reviewed.row)) {
                 league::recordResult(ledger, reviewed.row);
             }
-            files_.replaceLeague(image_->bytes());
+            league_->replace();
         });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
@@ -480,7 +476,7 @@ void WeekReview::drawFinalMenu(bool showMainMenu) {
 // result and money from its review mark, and the week's totals. The plays' counts are known
 // while the week header holds them; once a completed week was folded into the season's
 // totals before this visit, only the bets can be told.
-reports::SummaryInput WeekReview::resultsSheet() const {
+reports::SummaryInput WeekReview::resultsSheet() {
     reports::SummaryInput sheet;
     const league::TeamNames& names = session_.model.names;
     // The scores come from the ledger; a sheet without them is printed when it cannot be read.
@@ -492,7 +488,7 @@ reports::SummaryInput WeekReview::resultsSheet() const {
     const float vig = context_.storedVig;
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
     for (int slot = 1; slot <= games; ++slot) {
-        const league::GameRecord game = file_->readGame(slot);
+        const league::GameRecord game = league_->file().readGame(slot);
         reports::SummaryGame line;
         line.spread = game.spread;
         line.gameCode = game.gameCode;

@@ -92,6 +92,17 @@ TEST(WeekRules, TallyOfStoredGames) {
     EXPECT_EQ(state, league::kUnreviewedGames);
 }
 
+TEST(WeekRules, TallyOfAnEmptySlot) {
+    // A slot of zeros (code 0) counts as a bet of its amount and as reviewed, never as a pick.
+    league::WeekTally tally;
+    int state = league::kNothingToReview;
+    tallyStoredGame(tally, state, 0, 0, '\0');
+    EXPECT_EQ(tally, (league::WeekTally{0, 1, 0, 1}));
+    tallyStoredGame(tally, state, 0, 20, 'Y');
+    EXPECT_EQ(tally, (league::WeekTally{0, 2, 20, 2}));
+    EXPECT_EQ(state, league::kNothingToReview);
+}
+
 TEST(WeekRules, ConfirmedReviewState) {
     EXPECT_EQ(confirmedReviewState(0, 4, 4), 2);  // stored week again, all reviewed
     EXPECT_EQ(confirmedReviewState(1, 4, 4), 1);

@@ -151,8 +151,8 @@ TEST(BettingSummary, ExposureToTheCent) {
 }
 
 TEST(BettingSummary, SpreadOfTheTeamBetOn) {
-    // Codes 3, 6, 7, 8: the stored spread is the other team's.
-    for (int code = 1; code <= 9; ++code) {
+    // Codes 3, 6, 7, 8: the stored spread is the other team's; an empty slot's (0) is its own.
+    for (int code = 0; code <= 9; ++code) {
         const bool other = code == 3 || code == 6 || code == 7 || code == 8;
         EXPECT_EQ(betTeamSpread(-3, code), other ? 3 : -3) << "code " << code;
     }

@@ -170,7 +170,7 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
             haveHeader = true;
             continue;
         }
-        if (afterBlank && tables == CsvTables::split) {
+        if (afterBlank && tables == CsvTables::Split) {
             first.following.push_back(CsvTable{first.name, 1, {}, {}, {}});
             table = &first.following.back();
             startTable(*table, std::move(fields), lineNo);

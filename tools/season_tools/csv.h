@@ -28,7 +28,7 @@ struct CsvTable {
     int headerLine = 1;  // where the header row stands
     std::vector<std::string> header;
     std::vector<CsvRow> rows;
-    // With CsvTables::split, the tables that follow this one after a blank line.
+    // With CsvTables::Split, the tables that follow this one after a blank line.
     std::vector<CsvTable> following;
 
     // Index of the header column of that name (compared without regard to case), if any.
@@ -43,16 +43,16 @@ struct CsvTable {
 };
 
 enum class CsvTables {
-    one,    // blank lines are skipped: every row belongs to the one table
-    split,  // a blank line ends a table; the next non-blank line heads the next one
+    One,    // blank lines are skipped: every row belongs to the one table
+    Split,  // a blank line ends a table; the next non-blank line heads the next one
 };
 
 // Reads a whole table. A header naming a column twice, or a row with more fields than the
 // header (empty ones at the end excepted, as spreadsheets pad rows) or fewer, is an
 // InputError naming its line.
-CsvTable readCsv(std::istream& in, std::string name, CsvTables tables = CsvTables::one);
+CsvTable readCsv(std::istream& in, std::string name, CsvTables tables = CsvTables::One);
 // The same from a file; a folder, a missing or an unreadable file is refused by name.
-CsvTable readCsvFile(const std::string& path, CsvTables tables = CsvTables::one);
+CsvTable readCsvFile(const std::string& path, CsvTables tables = CsvTables::One);
 
 // A whole decimal number, or nothing when the text is not one.
 std::optional<long> parseInteger(std::string_view text);

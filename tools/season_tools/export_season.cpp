@@ -155,7 +155,7 @@ void exportSeason(const std::filesystem::path& dir, ExportFormat format, std::os
     Figures season = seasonFigures(file.readSeasonTotals());
     const std::vector<league::LedgerGame> games = ledgerGames(dir, warnings);
 
-    if (format == ExportFormat::csv) {
+    if (format == ExportFormat::Csv) {
         out << "team_no,team,ats_wins,ats_losses,ats_ties,RYF,PYF,RYA,PYA,PTF,PTA\n";
         for (const auto& t : teams) {
             out << t.team << ',' << t.name << ',' << atsField(t.ats, &league::SpreadRecord::wins)

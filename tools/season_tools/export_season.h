@@ -6,7 +6,7 @@
 
 namespace linesmith::tools {
 
-enum class ExportFormat { csv, json };
+enum class ExportFormat { Csv, Json };
 
 // Writes every team (number, name, record against the spread, six totals), then the stored
 // week's header and the season totals, then every game of the ledger (LEDGER.CSV) as its

@@ -222,7 +222,7 @@ void printTeam(const league::Ledger& ledger, int team, LedgerFormat format, std:
         ats.lost += g.ats == "failed";
         ats.pushed += g.ats == "push";
     }
-    if (format == LedgerFormat::csv) {
+    if (format == LedgerFormat::Csv) {
         out << "week,date,team,opponent,where,spread,team_score,opponent_score,ats\n";
         for (const auto& g : games) {
             const TeamLine l = teamLine(g);
@@ -232,7 +232,7 @@ void printTeam(const league::Ledger& ledger, int team, LedgerFormat format, std:
         }
         return;
     }
-    if (format == LedgerFormat::json) {
+    if (format == LedgerFormat::Json) {
         out << "{\n  \"team\": " << jsonString(teamName(team)) << ",\n  \"games\": [";
         for (std::size_t i = 0; i < games.size(); ++i) {
             const TeamLine l = teamLine(games[i]);
@@ -343,13 +343,13 @@ void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team
     }
     const LedgerSummary summary = summarizeLedger(ledger);
     switch (format) {
-        case LedgerFormat::csv:
+        case LedgerFormat::Csv:
             printWeeksCsv(summary, out);
             break;
-        case LedgerFormat::json:
+        case LedgerFormat::Json:
             printWeeksJson(summary, out);
             break;
-        case LedgerFormat::text:
+        case LedgerFormat::Text:
             if (ledger.games.empty()) {
                 out << "No games in " << (dir / league::kLedgerFileName).string() << " yet.\n";
             }
@@ -361,7 +361,7 @@ void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team
 int ledgerCommand(const std::vector<std::string>& args, std::ostream& out) {
     std::vector<std::string> positional;
     std::optional<int> team;
-    LedgerFormat format = LedgerFormat::text;
+    LedgerFormat format = LedgerFormat::Text;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--team") {
             if (i + 1 >= args.size()) {
@@ -373,8 +373,8 @@ int ledgerCommand(const std::vector<std::string>& args, std::ostream& out) {
                                   "\" (a name such as BEARS, or a number 1-28)");
             }
         } else if (args[i] == "--csv" || args[i] == "--json") {
-            const auto asked = args[i] == "--csv" ? LedgerFormat::csv : LedgerFormat::json;
-            if (format != LedgerFormat::text && format != asked) {
+            const auto asked = args[i] == "--csv" ? LedgerFormat::Csv : LedgerFormat::Json;
+            if (format != LedgerFormat::Text && format != asked) {
                 throw LedgerUsage("--csv and --json do not go together");
             }
             format = asked;

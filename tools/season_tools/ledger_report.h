@@ -51,7 +51,7 @@ struct LedgerTeamGame {
 };
 std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team);
 
-enum class LedgerFormat { text, csv, json };
+enum class LedgerFormat { Text, Csv, Json };
 
 // The reports of the ledger in `dir`; `team` is a team number 1..28 or nothing for the
 // week table. Throws league::LedgerError when the ledger cannot be read.

@@ -208,7 +208,7 @@ int importTotals(const std::vector<std::string>& args, const CommandIo& io) {
         if (positional.size() != 2) {
             throw Usage("import-totals needs DIR and FILE");
         }
-        totals = parseTotalsTable(exportedTeamRows(readCsvFile(positional[1], CsvTables::split)));
+        totals = parseTotalsTable(exportedTeamRows(readCsvFile(positional[1], CsvTables::Split)));
     }
     const auto lock = lockSeason(positional[0]);
     applyTotals(positional[0], totals);
@@ -220,10 +220,10 @@ int importTotals(const std::vector<std::string>& args, const CommandIo& io) {
 int exportCommand(const std::vector<std::string>& args, const CommandIo& io) {
     std::ostream& out = io.out;
     std::vector<std::string> positional;
-    ExportFormat format = ExportFormat::csv;
+    ExportFormat format = ExportFormat::Csv;
     for (const auto& a : args) {
         if (a == "--json") {
-            format = ExportFormat::json;
+            format = ExportFormat::Json;
         } else if (a.starts_with("-")) {
             throw Usage("unknown option " + quotedField(a));
         } else {

@@ -361,7 +361,7 @@ std::vector<std::uint8_t> freshLeagueBytes() {
     file.writeHeaderWithFreshCounters(league::WeekHeader{});
     for (int slot = 1; slot <= league::kGameSlots; ++slot) {
         league::GameRecord game;
-        game.gameCode = 1;
+        game.gameCode = league::encodeGameCode(league::Side::None, league::Side::None);
         game.reviewMark = league::kMarkReviewed;
         file.writeGame(slot, game);
     }
@@ -508,7 +508,7 @@ void dumpLeague(league::LeagueFile& file, std::ostream& out) {
     for (int slot = 1; slot <= league::kGameSlots; ++slot) {
         const league::GameRecord game = file.readGame(slot);
         const league::DecodedGameCode sides = league::decodeGameCode(game.gameCode);
-        const bool validCode = game.gameCode >= 1 && game.gameCode <= 9;
+        const bool validCode = league::isGameCode(game.gameCode);
         out << rightAligned(std::to_string(slot), 5) << "  " << padded(teamLabel(game.visitor), 11)
             << padded(teamLabel(game.home), 11) << rightAligned(number(game.spread), 8)
             << rightAligned(number(game.homeAdvantage), 6) << rightAligned(number(game.bet), 10)
