@@ -1,5 +1,6 @@
 #include "platform/terminal_palette.h"
 
+#include <cstddef>
 #include <limits>
 
 namespace linesmith::platform {
@@ -7,16 +8,14 @@ namespace {
 
 constexpr std::array<int, 6> kCubeLevels = {0, 95, 135, 175, 215, 255};
 
-int distance(Rgb a, int r, int g, int b) {
+constexpr int distance(Rgb a, int r, int g, int b) {
     int dr = a.r - r;
     int dg = a.g - g;
     int db = a.b - b;
     return dr * dr + dg * dg + db * db;
 }
 
-}  // namespace
-
-int nearestXterm256(Rgb color) {
+constexpr int nearestEntry(Rgb color) {
     int best = 16;
     int bestDistance = std::numeric_limits<int>::max();
     for (int i = 0; i < 216; ++i) {
@@ -35,6 +34,22 @@ int nearestXterm256(Rgb color) {
         }
     }
     return best;
+}
+
+// The sixteen colours' entries, worked out when the program is built: searching them at
+// every start (for each of the 256 attributes) was a noticeable part of the first frame.
+constexpr std::array<int, 16> kVgaXterm256 = [] {
+    std::array<int, 16> entries{};
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        entries[i] = nearestEntry(kVgaPalette[i]);
+    }
+    return entries;
+}();
+
+}  // namespace
+
+int nearestXterm256(Rgb color) {
+    return nearestEntry(color);
 }
 
 int ansiFromVga(int vgaColor) {
@@ -59,7 +74,7 @@ ColorDepth chooseDepth(bool hasColors, int colors, int pairs) {
 int terminalColor(ColorDepth depth, int vgaColor) {
     switch (depth) {
         case ColorDepth::TwoFiftySix:
-            return nearestXterm256(kVgaPalette[vgaColor & 15]);
+            return kVgaXterm256[static_cast<std::size_t>(vgaColor & 15)];
         case ColorDepth::Sixteen:
             return ansiFromVga(vgaColor);
         case ColorDepth::Eight:
