@@ -153,7 +153,9 @@ void Console::waitTicks(int n) {
     }
     serviceTicks();
     const std::uint64_t target = terminal_.tickCount() + static_cast<std::uint64_t>(n);
-    while (terminal_.tickCount() < target) {
+    // Once the program has been told to end, no pause holds it up: it goes straight on to
+    // its clean-up.
+    while (terminal_.tickCount() < target && !input_.terminateRequested()) {
         present();
         if (auto event = terminal_.waitInput(target, WaitKind::Timer)) {
             input_.feed(*event);

@@ -1343,6 +1343,10 @@ TEST(FlowExit, SignalEndsTheRunWithoutWaitingAtTheExitScreen) {
         EXPECT_TRUE(onExitScreen(r));
         EXPECT_EQ(r.beeps(), whileWaiting ? 1 : 0);
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
+        if (!whileWaiting) {
+            // Told to end before the title's pauses: none of them is waited out.
+            EXPECT_LT(r.terminal.tickCount(), 5u);
+        }
     }
 }
 
