@@ -1,5 +1,7 @@
 #include "review/ledger_settlement.h"
 
+#include "league/model.h"
+
 namespace linesmith::review {
 namespace {
 
@@ -18,9 +20,10 @@ league::LedgerOutcome outcome(bool has, bool push, bool won) {
 std::int64_t profitCents(const SettlementResult& settled, int bet, int vigPercent) {
     switch (settled.reviewMark) {
         case league::kMarkBetWon:
-            return std::int64_t{bet} * 100;
+            return league::toCents(bet);
         case league::kMarkBetLost:
-            return -std::int64_t{bet} * (100 + vigPercent);
+            // The review's own rule for a lost bet: the stake and the vig's share, in cents.
+            return -league::lostBetCents(bet, vigPercent / 100.0);
         default:
             return 0;
     }

@@ -10,10 +10,9 @@
 
 namespace linesmith::review {
 
-// The settlement's profit change in whole cents, worked out in whole numbers from its mark:
-// a won bet of 50 is 5000, a lost one at a 10 per cent vig -5500. The settlement's own
-// single-precision figure rounds to the same cents for every stake below 98,304 dollars;
-// above, a single cannot hold the cents and is a cent off for some stakes.
+// The settlement's profit change in whole cents from its mark, by the same cents rule the
+// review stores (league::lostBetCents): a won bet of 50 is 5000, a lost one at a 10 per cent
+// vig -5500.
 std::int64_t profitCents(const SettlementResult& settled, int bet, int vigPercent);
 
 // The ledger's result for a stored game and its final score, with the settlement it came from.

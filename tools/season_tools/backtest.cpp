@@ -6,6 +6,7 @@
 #include <string>
 
 #include "handicap/pick.h"
+#include "league/game_code.h"
 #include "review/settlement.h"
 
 namespace linesmith::tools {
@@ -19,7 +20,9 @@ struct SeasonLogs {
 
 // The program's game code for a play, with the bet placed on the side played.
 int codeOfPlay(handicap::PlayCode play) {
-    return play == handicap::PlayCode::Home ? 5 : 9;
+    const league::Side side =
+        play == handicap::PlayCode::Home ? league::Side::Home : league::Side::Visitor;
+    return league::encodeGameCode(side, side);
 }
 
 std::string percentText(double percent) {
