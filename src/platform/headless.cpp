@@ -99,6 +99,9 @@ std::optional<InputEvent> HeadlessTerminal::waitInput(std::uint64_t untilTick,
     while (!script_.empty()) {
         Step& step = script_.front();
         if (!step.events.empty()) {
+            if (beforeStep) {
+                beforeStep(frame_);
+            }
             delivering_.assign(step.events.begin(), step.events.end());
             script_.pop_front();
             InputEvent e = std::move(delivering_.front());

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <set>
 #include <stdexcept>
@@ -86,6 +87,9 @@ class HeadlessTerminal : public console::Terminal {
     // The user waits this many ticks before the next step.
     void wait(int ticks);
     std::size_t pendingSteps() const { return script_.size(); }
+    // Called with the screen as last presented whenever a step of keys or clicks is about
+    // to be delivered: the frames a user saw, one per step (the golden-frame tests).
+    std::function<void(const console::Frame&)> beforeStep;
 
     void setMouseAvailable(bool available) { mouse_ = available; }
     // Virtual time may not pass this tick (default 1,000,000 ticks, about 15 hours).
