@@ -11,6 +11,7 @@
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/dates.h"
+#include "league/money.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
 
@@ -346,7 +347,7 @@ class WeekSelection {
         con_.setColor(color::kLightGrey, color::kBlack);
 
         int vig = 0;
-        if (ctx_.storedVig == 0.1f) {
+        if (league::Vig::fromFraction(ctx_.storedVig) == league::Vig::tenPercent()) {
             // Last week's 10 per cent: an Esc turns the value to 10 at once.
             con_.stuffKeys(console::kEsc);
         }
@@ -401,9 +402,9 @@ class WeekSelection {
                 con_.errorBeep();
             }
         }
-        ctx_.vig = vig == 10 ? 0.1f : 0.0f;
+        ctx_.vig = league::Vig::fromPercent(vig).fraction();
         if (ctx_.week == 1 && vig != 0) {
-            ctx_.storedVig = 0.1f;
+            ctx_.storedVig = ctx_.vig;
         }
         return true;
     }
