@@ -292,11 +292,9 @@ class WeekSelection {
         return console::yesNo(con_, s_.mouse);
     }
 
-    // Stores the confirmed date and settles the week's values. False after the
-    // already-run error.
+    // Settles the week's values and stores the confirmed date. False after the already-run
+    // error, which stores nothing: the next run proposes what this one did.
     bool storeConfirmedWeek() {
-        state_.leagueFile->writeDate(dateText_);
-        state_.leagueFile.reset();
         ctx_.sundayDate = dateText_;
         if (week_ != 0) {
             ctx_.defaultWeek = week_;
@@ -317,8 +315,11 @@ class WeekSelection {
             con_.writeText("!");
             s_.fatalMessage =
                 "ERROR:" + std::string(kAlreadyRun) + console::screenNumber(ctx_.storedWeek) + "!";
+            state_.leagueFile.reset();
             return false;
         }
+        state_.leagueFile->writeDate(dateText_);
+        state_.leagueFile.reset();
         ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
         ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
         return true;
