@@ -256,7 +256,7 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     addEmptyLines(sheet, 1);
 
     // "Exposure:" always begins in column 55: a vig of 0 is one digit shorter than 10.
-    const league::Vig vig = league::Vig::fromFraction(input.vig);
+    const league::Vig vig = input.vig;
     SheetLine vigLine;
     vigLine.blanks(6).add("Vig:").add(countText(vig.percent())).add("%");
     if (vig.percent() == 0) {
@@ -296,7 +296,7 @@ SummaryInput summaryOfWeek(const league::LeagueModel& model) {
             SummaryGame{slot.bet, slot.betTeam, slot.spread, slot.betOpponent, slot.gameCode});
         input.stake += slot.bet;
     }
-    input.vig = model.context.vig;
+    input.vig = league::Vig::fromFraction(model.context.vig);
     input.week = model.context.week;
     input.gamesDate = model.context.sundayDate;
     return input;

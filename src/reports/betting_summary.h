@@ -70,7 +70,7 @@ struct WeekResults {
 
 struct SummaryInput {
     std::vector<SummaryGame> games;  // games 1..n of the week
-    float vig = 0;                   // 0.0 or 0.1
+    league::Vig vig{};
     int week = 0;
     std::string gamesDate;               // the Sunday of the week's games, "MM/DD/YY"
     float stake = 0;                     // the week's total of bets

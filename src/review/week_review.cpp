@@ -524,7 +524,7 @@ reports::SummaryInput WeekReview::resultsSheet() {
         }
         sheet.games.push_back(line);
     }
-    sheet.vig = vig;
+    sheet.vig = league::Vig::fromFraction(vig);
     sheet.week = context_.storedWeek;
     sheet.gamesDate = weekDate();
     reports::WeekResults results;
