@@ -11,6 +11,7 @@
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/dates.h"
+#include "league/money.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
 
@@ -291,11 +292,9 @@ class WeekSelection {
         return console::yesNo(con_, s_.mouse);
     }
 
-    // Stores the confirmed date and settles the week's values. False after the
-    // already-run error.
+    // Settles the week's values and stores the confirmed date. False after the already-run
+    // error, which stores nothing: the next run proposes what this one did.
     bool storeConfirmedWeek() {
-        state_.leagueFile->writeDate(dateText_);
-        state_.leagueFile.reset();
         ctx_.sundayDate = dateText_;
         if (week_ != 0) {
             ctx_.defaultWeek = week_;
@@ -316,8 +315,11 @@ class WeekSelection {
             con_.writeText("!");
             s_.fatalMessage =
                 "ERROR:" + std::string(kAlreadyRun) + console::screenNumber(ctx_.storedWeek) + "!";
+            state_.leagueFile.reset();
             return false;
         }
+        state_.leagueFile->writeDate(dateText_);
+        state_.leagueFile.reset();
         ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
         ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
         return true;
@@ -346,7 +348,7 @@ class WeekSelection {
         con_.setColor(color::kLightGrey, color::kBlack);
 
         int vig = 0;
-        if (ctx_.storedVig == 0.1f) {
+        if (league::Vig::fromFraction(ctx_.storedVig) == league::Vig::tenPercent()) {
             // Last week's 10 per cent: an Esc turns the value to 10 at once.
             con_.stuffKeys(console::kEsc);
         }
@@ -401,9 +403,9 @@ class WeekSelection {
                 con_.errorBeep();
             }
         }
-        ctx_.vig = vig == 10 ? 0.1f : 0.0f;
+        ctx_.vig = league::Vig::fromPercent(vig).fraction();
         if (ctx_.week == 1 && vig != 0) {
-            ctx_.storedVig = 0.1f;
+            ctx_.storedVig = ctx_.vig;
         }
         return true;
     }

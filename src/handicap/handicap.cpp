@@ -22,6 +22,37 @@ void clearWeek(league::LeagueModel& model) {
     model.plays.clear();
 }
 
+// A reviewed game in a rerun keeps its record: its slot holds the record's bet, so that what
+// is shown and printed of the week covers all of it. The names are as the game's own run gave
+// them: the visitor's in title case, the home team's as it stands.
+void keepReviewedGame(league::LeagueModel& model, int slot, const league::GameRecord& record) {
+    if (slot < 1 || slot > league::kGameSlots || !record.hasValidTeams()) {
+        return;
+    }
+    league::GameSlot kept;
+    kept.home = record.home;
+    kept.visitor = record.visitor;
+    kept.spread = record.spread;
+    kept.homeAdvantage = record.homeAdvantage;
+    kept.bet = record.bet;
+    kept.gameCode = record.gameCode;
+    const std::string home = model.names.teamName(record.home);
+    const std::string visitor = league::titleCase(model.names.teamName(record.visitor));
+    switch (league::decodeGameCode(record.gameCode).bet) {
+        case league::Side::Home:
+            kept.betTeam = home;
+            kept.betOpponent = visitor;
+            break;
+        case league::Side::Visitor:
+            kept.betTeam = visitor;
+            kept.betOpponent = home;
+            break;
+        case league::Side::None:
+            break;
+    }
+    model.gameSlots[static_cast<std::size_t>(slot)] = kept;
+}
+
 // The games counts of a stored game: from the schedule entry of the week whose home team
 // is the game's home team. A game the schedule does not hold counts the week itself for
 // both teams (every earlier week played, plus this one).
@@ -139,6 +170,7 @@ Next runWeekGames(Session& session) {
         const league::GameRecord record = leagueFile.readGame(k);
         // A game already reviewed is settled: only the games not yet reviewed run again.
         if (record.reviewMark != league::kMarkNotReviewed) {
+            keepReviewedGame(model, k, record);
             continue;
         }
         if (!record.hasValidTeams()) {

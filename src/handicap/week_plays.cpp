@@ -12,6 +12,7 @@
 #include "console/number_format.h"
 #include "league/dates.h"
 #include "league/game_code.h"
+#include "league/money.h"
 
 namespace linesmith::handicap {
 
@@ -61,7 +62,7 @@ const console::MenuBar& playsMenuBar() {
 }
 
 std::string weekTag(const league::WeekContext& context) {
-    return league::formatWeekTag(lastDigit(context.vig), context.week,
+    return league::formatWeekTag(league::Vig::fromFraction(context.vig).digit(), context.week,
                                  lastDigit(context.statsView));
 }
 

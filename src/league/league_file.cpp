@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "league/mbf.h"
+#include "league/money.h"
 
 namespace linesmith::league {
 namespace {

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "league/model.h"
+#include "league/money.h"
 #include "league/record_device.h"
 
 namespace linesmith::league {
@@ -82,7 +83,7 @@ struct WeekHeader {
     int priorCorrectBets = 0;  // field 6
 
     // The vig as a fraction: vigDigit / 10.
-    float vigFraction() const { return static_cast<float>(vigDigit) / 10.0f; }
+    float vigFraction() const { return Vig::fromDigit(vigDigit).fraction(); }
 };
 
 // The counters text of a fresh week.

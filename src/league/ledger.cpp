@@ -353,7 +353,7 @@ void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
 }
 
 int ledgerVigPercent(float vig) {
-    return std::isfinite(vig) && std::lround(vig * 100.0f) == 10 ? 10 : 0;
+    return Vig::fromFraction(vig).percent();
 }
 
 LedgerGame ledgerGameFromRecord(int week, int slot, std::string_view date, const GameRecord& game,

@@ -43,6 +43,7 @@
 
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/money.h"
 
 namespace linesmith::league {
 
@@ -93,7 +94,7 @@ struct LedgerGame {
     // otherwise the home team's.
     float storedSpread() const { return play == LedgerSide::Visitor ? -homeSpread : homeSpread; }
     // The vig as the review settles with it: 10 per cent is 1 / 10.
-    float vig() const { return static_cast<float>(vigPercent / 10) / 10.0f; }
+    float vig() const { return Vig::fromPercent(vigPercent).fraction(); }
 
     friend bool operator==(const LedgerGame&, const LedgerGame&) = default;
 };

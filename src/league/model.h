@@ -10,15 +10,6 @@
 
 namespace linesmith::league {
 
-// Money is worked out in whole cents and stored as single-precision dollars; a stored single
-// is read back as its nearest cent.
-std::int64_t toCents(double dollars);
-float storedDollars(std::int64_t cents);
-// A bet lost at the vig (0 or 0.1): the amount and the vig's share, each to the cent.
-std::int64_t lostBetCents(double bet, double vig);
-// The sum of two amounts in dollars, to the cent.
-float addDollars(double a, double b);
-
 // A team's six season-to-date totals in their stored order.
 struct TeamStats {
     float RYF = 0;  // rushing yards gained

@@ -12,9 +12,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "platform/dynamic_symbol.h"
+#include "platform/end_request.h"
 
 extern char** environ;
 
@@ -382,6 +386,92 @@ std::unique_ptr<PrintService> loadCupsService() {
     return std::make_unique<CupsService>(api);
 }
 
+class ServiceCall {
+  public:
+    struct Answer {
+        std::optional<DestinationState> destination;
+        bool sent = false;
+    };
+    using Request = std::function<Answer()>;
+
+    // Starts the request on a thread of its own, every signal blocked there: the program's
+    // signals stay with the thread that handles them, whose wait they interrupt. Nothing
+    // when no thread can be started.
+    static std::shared_ptr<ServiceCall> start(Request request) {
+        std::shared_ptr<ServiceCall> call(new ServiceCall);
+        if (pipe2(call->done_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            return nullptr;
+        }
+        sigset_t all;
+        sigset_t previous;
+        sigfillset(&all);
+        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        try {
+            std::thread([call, request = std::move(request)] {
+                Answer answer;
+                try {
+                    answer = request();
+                } catch (...) {
+                    // A request that fails is no answer worth having: not ready, not sent.
+                }
+                {
+                    std::lock_guard lock(call->mutex_);
+                    call->answer_ = std::move(answer);
+                }
+                const char byte = 1;
+                ssize_t ignored = ::write(call->done_[1], &byte, 1);
+                (void)ignored;
+            }).detach();
+        } catch (const std::system_error&) {
+            call = nullptr;
+        }
+        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        return call;
+    }
+
+    ServiceCall(const ServiceCall&) = delete;
+    ServiceCall& operator=(const ServiceCall&) = delete;
+    ~ServiceCall() {
+        for (int fd : done_) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+    }
+
+    // The answer, once the request has one.
+    std::optional<Answer> answer() const {
+        std::lock_guard lock(mutex_);
+        return answer_;
+    }
+
+    // Waits for the answer until `limit` has passed or the program is told to end.
+    std::optional<Answer> wait(std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        for (;;) {
+            if (std::optional<Answer> got = answer()) {
+                return got;
+            }
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (gEndRequested.load(std::memory_order_relaxed) || left.count() <= 0) {
+                return std::nullopt;
+            }
+            pollfd done{done_[0], POLLIN, 0};
+            if (poll(&done, 1, static_cast<int>(left.count())) < 0 && errno != EINTR) {
+                return answer();
+            }
+        }
+    }
+
+  private:
+    ServiceCall() = default;
+
+    mutable std::mutex mutex_;
+    std::optional<Answer> answer_;
+    int done_[2] = {-1, -1};  // written once the answer is in
+};
+
 std::optional<DestinationState> ServicePrinter::readyDestination() {
     if (load_) {
         service_ = std::exchange(load_, nullptr)();
@@ -389,7 +479,30 @@ std::optional<DestinationState> ServicePrinter::readyDestination() {
     if (service_ == nullptr || (queue_ && !validQueueName(*queue_))) {
         return std::nullopt;
     }
-    std::optional<DestinationState> dest = service_->destination(queue_);
+    std::optional<ServiceCall::Answer> answer;
+    if (asking_) {
+        // The service has not answered the last request yet: it is not ready, and it is
+        // not asked again until that answer is in.
+        answer = asking_->answer();
+        if (!answer) {
+            return std::nullopt;
+        }
+        asking_ = nullptr;
+    } else {
+        std::shared_ptr<ServiceCall> call =
+            ServiceCall::start([service = service_, queue = queue_] {
+                return ServiceCall::Answer{service->destination(queue), false};
+            });
+        if (call == nullptr) {
+            return std::nullopt;
+        }
+        answer = call->wait(kAskLimit);
+        if (!answer) {
+            asking_ = std::move(call);
+            return std::nullopt;
+        }
+    }
+    std::optional<DestinationState> dest = answer->destination;
     if (!dest || !dest->accepting || dest->stopped) {
         return std::nullopt;
     }
@@ -407,8 +520,29 @@ bool ServicePrinter::ready() {
 }
 
 bool ServicePrinter::print(std::string_view bytes) {
+    if (sending_) {
+        if (!sending_->answer()) {
+            return false;  // the last job is still being handed over
+        }
+        sending_ = nullptr;
+    }
     std::optional<DestinationState> dest = readyDestination();
-    return dest && service_->submit(dest->name, kJobTitle, bytes);
+    if (!dest) {
+        return false;
+    }
+    std::shared_ptr<ServiceCall> call =
+        ServiceCall::start([service = service_, name = dest->name, sheet = std::string(bytes)] {
+            return ServiceCall::Answer{std::nullopt, service->submit(name, kJobTitle, sheet)};
+        });
+    if (call == nullptr) {
+        return false;
+    }
+    const std::optional<ServiceCall::Answer> answer = call->wait(kJobLimit);
+    if (!answer) {
+        sending_ = std::move(call);
+        return false;
+    }
+    return answer->sent;
 }
 
 std::unique_ptr<console::Printer> makePrinter(const EnvReader& env) {

@@ -81,12 +81,22 @@ class PrintService {
 // not installed.
 std::unique_ptr<PrintService> loadCupsService();
 
+// A request to the print service running on a thread of its own.
+class ServiceCall;
+
 // Prints through the print service; ready when the destination exists, accepts jobs
 // and is not stopped. Without a service it is never ready. The readiness answer is kept
 // for a second, since screens ask again while they wait.
+//
+// Each request to the service is waited for a short time only: a scheduler that takes the
+// connection and never answers must not freeze the program. A request still unanswered then
+// is left to finish on its own, and while it is out the printer is not ready, at once. A
+// signal that tells the program to end cuts the wait short.
 class ServicePrinter : public console::Printer {
   public:
     static constexpr std::chrono::milliseconds kReadyCacheTime{1000};
+    static constexpr std::chrono::milliseconds kAskLimit{1500};  // is the destination ready
+    static constexpr std::chrono::milliseconds kJobLimit{5000};  // the job with its sheet
     static constexpr std::string_view kJobTitle = "Linesmith";
 
     using ServiceLoader = std::function<std::unique_ptr<PrintService>()>;
@@ -105,8 +115,11 @@ class ServicePrinter : public console::Printer {
     std::optional<DestinationState> readyDestination();
 
     std::optional<std::string> queue_;
-    std::unique_ptr<PrintService> service_;
+    // Shared with the requests it is asked on, which may outlive a wait.
+    std::shared_ptr<PrintService> service_;
     ServiceLoader load_;
+    std::shared_ptr<ServiceCall> asking_;   // a destination request not answered in time
+    std::shared_ptr<ServiceCall> sending_;  // a job not taken in time
     std::optional<std::chrono::steady_clock::time_point> askedAt_;
     bool lastAnswer_ = false;
 };

@@ -21,6 +21,7 @@
 
 #include "console/keys.h"
 #include "platform/cp437.h"
+#include "platform/end_request.h"
 
 namespace linesmith::platform {
 namespace {
@@ -122,6 +123,7 @@ void onTerminate(int sig) {
         raise(sig);
     }
     gSignals.terminateRequests = gSignals.terminateRequests + 1;
+    gEndRequested.store(true, std::memory_order_relaxed);
     wake();
     errno = saved;
 }

@@ -10,6 +10,7 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/model.h"
+#include "league/money.h"
 #include "reports/plain_print.h"
 #include "reports/printer_prompt.h"
 
@@ -107,7 +108,7 @@ std::string gameLine(int number, const SummaryGame& game) {
     line.tab(46).add(nameField(game.betOpponent));
     if (game.result != 0) {
         const std::string money =
-            console::formatPicture(console::kSignedDollarsPicture, game.money);
+            console::formatPicture(console::kSignedDollarsPicture, game.money.dollars());
         line.tab(kResultCol).add(std::string(1, game.result));
         line.tab(kMoneyEndCol + 1 - static_cast<int>(money.size())).add(money);
     }
@@ -151,7 +152,7 @@ void addWeekResults(std::string& sheet, const SummaryInput& input, const WeekRes
     int won = 0;
     int lost = 0;
     int tied = 0;
-    float money = 0;
+    league::Money money;
     for (const SummaryGame& game : input.games) {
         won += game.result == 'W';
         lost += game.result == 'L';
@@ -173,7 +174,7 @@ void addWeekResults(std::string& sheet, const SummaryInput& input, const WeekRes
                        .add(wonLostTied(won, lost, tied))
                        .tab(55)
                        .add("$ +/-:")
-                       .add(console::formatPicture(console::kSignedDollarsPicture, money))
+                       .add(console::formatPicture(console::kSignedDollarsPicture, money.dollars()))
                        .text());
     if (results.picks) {
         addEmptyLines(sheet, 1);
@@ -255,14 +256,13 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     addEmptyLines(sheet, 1);
 
     // "Exposure:" always begins in column 55: a vig of 0 is one digit shorter than 10.
-    const int vigPercent = static_cast<int>(input.vig * 100.0f);
+    const league::Vig vig = input.vig;
     SheetLine vigLine;
-    vigLine.blanks(6).add("Vig:").add(countText(vigPercent)).add("%");
-    if (input.vig == 0) {
+    vigLine.blanks(6).add("Vig:").add(countText(vig.percent())).add("%");
+    if (vig.percent() == 0) {
         vigLine.blanks(1);
     }
-    const double exposure =
-        static_cast<double>(league::lostBetCents(input.stake, input.vig)) / 100.0;
+    const double exposure = league::lostBet(league::Money::fromDollars(input.stake), vig).dollars();
     vigLine.blanks(39)
         .add("Exposure:")
         .add(console::formatPicture(console::kDollarsCentsPicture, exposure));
@@ -296,7 +296,7 @@ SummaryInput summaryOfWeek(const league::LeagueModel& model) {
             SummaryGame{slot.bet, slot.betTeam, slot.spread, slot.betOpponent, slot.gameCode});
         input.stake += slot.bet;
     }
-    input.vig = model.context.vig;
+    input.vig = league::Vig::fromFraction(model.context.vig);
     input.week = model.context.week;
     input.gamesDate = model.context.sundayDate;
     return input;

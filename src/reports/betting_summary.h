@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/backend.h"
+#include "league/money.h"
 #include "reports/printer_prompt.h"
 
 namespace linesmith::console {
@@ -47,7 +48,7 @@ struct SummaryGame {
     // Once the game is reviewed: the bet's result 'W', 'L' or 'T' and its money (won,
     // lost with the vig, or 0); 0 while the game is not settled or had no bet.
     char result = 0;
-    float money = 0;
+    league::Money money{};
     // Once the ledger holds the game's result: the final score and the program's play.
     std::optional<SummaryScore> score = std::nullopt;
 };
@@ -69,7 +70,7 @@ struct WeekResults {
 
 struct SummaryInput {
     std::vector<SummaryGame> games;  // games 1..n of the week
-    float vig = 0;                   // 0.0 or 0.1
+    league::Vig vig{};
     int week = 0;
     std::string gamesDate;               // the Sunday of the week's games, "MM/DD/YY"
     float stake = 0;                     // the week's total of bets

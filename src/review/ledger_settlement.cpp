@@ -1,6 +1,6 @@
 #include "review/ledger_settlement.h"
 
-#include "league/model.h"
+#include "league/money.h"
 
 namespace linesmith::review {
 namespace {
@@ -18,15 +18,9 @@ league::LedgerOutcome outcome(bool has, bool push, bool won) {
 }  // namespace
 
 std::int64_t profitCents(const SettlementResult& settled, int bet, int vigPercent) {
-    switch (settled.reviewMark) {
-        case league::kMarkBetWon:
-            return league::toCents(bet);
-        case league::kMarkBetLost:
-            // The review's own rule for a lost bet: the stake and the vig's share, in cents.
-            return -league::lostBetCents(bet, vigPercent / 100.0);
-        default:
-            return 0;
-    }
+    return league::betMoney(settled.reviewMark, league::Money::fromDollars(bet),
+                            league::Vig::fromPercent(vigPercent))
+        .cents();
 }
 
 LedgerSettlement settleLedgerGame(const league::LedgerGame& stored, int homeScore,

@@ -10,9 +10,8 @@
 
 namespace linesmith::review {
 
-// The settlement's profit change in whole cents from its mark, by the same cents rule the
-// review stores (league::lostBetCents): a won bet of 50 is 5000, a lost one at a 10 per cent
-// vig -5500.
+// The settlement's profit change in whole cents from its mark, by the same rule the review
+// stores (league::betMoney): a won bet of 50 is 5000, a lost one at a 10 per cent vig -5500.
 std::int64_t profitCents(const SettlementResult& settled, int bet, int vigPercent);
 
 // The ledger's result for a stored game and its final score, with the settlement it came from.

@@ -5,6 +5,7 @@
 
 #include "console/number_format.h"
 #include "console/screen.h"
+#include "league/money.h"
 
 namespace linesmith::review {
 namespace {
@@ -98,7 +99,7 @@ void ReviewFigures::apply(const SettlementResult& result) {
 StoredTally tallyToStore(const ReviewFigures& figures, const league::WeekContext& context) {
     StoredTally out{figures.tally, false, figures.season};
     // The settings text: the vig digit, the reviewed week and the view last shown.
-    out.header.vigDigit = static_cast<int>(std::lround(context.storedVig * 10.0f)) % 10;
+    out.header.vigDigit = league::Vig::fromFraction(context.storedVig).digit();
     out.header.week = context.storedWeek;
     out.header.statsView = context.statsView;
     if (context.weekTally.reviewed == context.storedWeekGames) {

@@ -5,6 +5,7 @@
 
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/money.h"
 
 namespace linesmith::review {
 namespace {
@@ -64,12 +65,13 @@ SettlementResult settleGame(float homeScore, float visitorScore, float storedSpr
         result.reviewMark = league::kMarkReviewed;
     } else if (sides.bet == covering) {
         result.correctBet = true;
-        result.profitChange = bet;
         result.reviewMark = league::kMarkBetWon;
     } else {
-        result.profitChange = league::storedDollars(-league::lostBetCents(bet, vig));
         result.reviewMark = league::kMarkBetLost;
     }
+    result.profitChange = league::betMoney(result.reviewMark, league::Money::fromDollars(bet),
+                                           league::Vig::fromFraction(vig))
+                              .storedDollars();
     return result;
 }
 

@@ -12,6 +12,7 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/money.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -227,7 +228,7 @@ void WeekReview::drawGameArea() {
 
     write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
     con_.setColor(color::kBrightWhite, color::kBlue);
-    con_.writeNumber(context_.storedVig * 100.0f);
+    con_.writeNumber(league::Vig::fromFraction(context_.storedVig).percent());
     con_.writeText("%");
     con_.setColor(color::kLightGrey, color::kBlue);
 }
@@ -493,32 +494,37 @@ reports::SummaryInput WeekReview::resultsSheet() {
         line.spread = game.spread;
         line.gameCode = game.gameCode;
         const Side bet = decodeGameCode(game.gameCode).bet;
-        if (bet != Side::None && game.hasValidTeams()) {
+        const bool hasBet = bet != Side::None && game.hasValidTeams();
+        if (hasBet) {
             const int team = bet == Side::Home ? game.home : game.visitor;
             const int opponent = bet == Side::Home ? game.visitor : game.home;
             line.bet = game.bet;
             line.betTeam = league::upperCase(names.teamName(team));
             line.betOpponent = league::upperCase(names.teamName(opponent));
             sheet.stake += game.bet;
-            // The same money as the settlement gave the week's profit.
-            if (game.reviewMark == 'W') {
-                line.result = 'W';
-                line.money = game.bet;
-            } else if (game.reviewMark == 'L') {
-                line.result = 'L';
-                line.money = -(game.bet * (1.0f + vig));
-            } else if (game.reviewMark == 'T') {
-                line.result = 'T';
-            }
         }
-        if (const league::LedgerGame* row = ledger.find(context_.storedWeek, slot);
+        const league::LedgerGame* row = ledger.find(context_.storedWeek, slot);
+        const bool settledInLedger =
             game.reviewMark != league::kMarkNotReviewed && row != nullptr && row->result &&
-            row->kind == league::LedgerKind::Result && league::sameStoredGame(*row, game)) {
+            row->kind == league::LedgerKind::Result && league::sameStoredGame(*row, game);
+        if (hasBet &&
+            (game.reviewMark == league::kMarkBetWon || game.reviewMark == league::kMarkBetLost ||
+             game.reviewMark == league::kMarkBetPushed)) {
+            // The settlement's money at the vig the game was settled with: a week run again
+            // at another vig keeps its reviewed games' vig in the ledger.
+            const league::Vig settledAt = settledInLedger
+                                              ? league::Vig::fromPercent(row->vigPercent)
+                                              : league::Vig::fromFraction(vig);
+            line.result = game.reviewMark;
+            line.money =
+                league::betMoney(game.reviewMark, league::Money::fromDollars(game.bet), settledAt);
+        }
+        if (settledInLedger) {
             line.score = resultScore(*row, names);
         }
         sheet.games.push_back(line);
     }
-    sheet.vig = vig;
+    sheet.vig = league::Vig::fromFraction(vig);
     sheet.week = context_.storedWeek;
     sheet.gamesDate = weekDate();
     reports::WeekResults results;

@@ -637,7 +637,7 @@ TEST(FlowWeek, NoAtConfirmationShowsTheFirstProposalAgain) {
     EXPECT_EQ(season.league().readDate(), "        ");  // nothing stored before Yes
 }
 
-TEST(FlowWeek, AlreadyRunWeekEndsTheRunAfterTheDateIsStored) {
+TEST(FlowWeek, AlreadyRunWeekEndsTheRunAndStoresNothing) {
     SeasonFolder season;
     {
         league::LeagueFile file = season.league();
@@ -645,6 +645,11 @@ TEST(FlowWeek, AlreadyRunWeekEndsTheRunAfterTheDateIsStored) {
         h.week = 4;
         file.writeHeader(h);
     }
+    auto bytes = [&season] {
+        std::ifstream in(season.dir() / "FOOTBALL.DAT", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes();
     ProgramRun r(season.dir());
     r.setDate(1991, 9, 12);
     r.terminal.keys({kEnter, "3", kEnter, kEnter});
@@ -656,7 +661,13 @@ TEST(FlowWeek, AlreadyRunWeekEndsTheRunAfterTheDateIsStored) {
     EXPECT_EQ(r.attr(16, 20), 143);  // blinking bright white on black
     EXPECT_EQ(r.text(15, 19, 41), blanks(41));
     EXPECT_FALSE(onExitScreen(r));
-    EXPECT_EQ(season.league().readDate(), "09/15/91");
+    EXPECT_TRUE(bytes() == before) << "the refused date is not stored";
+
+    // The next day proposes what this run did, not the Sunday after the refused one.
+    ProgramRun next(season.dir());
+    next.setDate(1991, 9, 13);
+    ASSERT_FALSE(next.go());
+    EXPECT_EQ(next.text(9, 36, 8), "09/15/91") << next.dump();
 }
 
 // A stored week with one game left to review.

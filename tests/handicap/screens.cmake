@@ -5,4 +5,4 @@ linesmith_add_test(handicap_screens_test
 # Whole weeks from the main menu, run again, short weeks, play-offs and the mouse.
 linesmith_add_test(handicap_week_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/week_test.cpp
-  LIBS handicap flow entry review platform_headless season_data season_tools)
+  LIBS handicap flow entry reports review platform_headless season_data season_tools)

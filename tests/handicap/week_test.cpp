@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "reports/betting_summary.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
 #include "tools/season_tools/ledger_report.h"
@@ -734,8 +735,17 @@ TEST_F(SeasonTest, AStoredWeekRunAgainAfterPartOfItWasReviewedSettlesEachGameOnc
             }
             scriptGame(rerun.terminal, plan);
         }
-        rerun.terminal.keys({"c", kEnter});
+        rerun.session.printBettingSummary = reports::printWeekBets;
+        rerun.printer.setReady(true);
+        rerun.terminal.keys({"p", "c", kEnter});
         runToEnd(rerun);
+        // The printed bets cover the whole week: the reviewed games 1 and 2 keep theirs.
+        const std::string sheet = rerun.printer.printed();
+        EXPECT_NE(sheet.find("      # Bets Made: 5 "), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("Stake:     $215\n"), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\n       1      $100     "), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\n       2       $50     "), std::string::npos) << sheet;
+        EXPECT_NE(sheet.find("\n       3    No Bet\n"), std::string::npos) << sheet;
     }
     // The settled games, the teams and the header's settled figures are as the review left
     // them; the other games are stored again, not reviewed.

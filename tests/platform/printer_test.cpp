@@ -1,16 +1,26 @@
 #include "platform/printer.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
-
+#include <condition_variable>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
+#include <thread>
+
+#include "platform/end_request.h"
 
 namespace linesmith::platform {
 namespace {
@@ -218,6 +228,138 @@ TEST(CupsService, WithoutSchedulerNothingIsReady) {
     ServicePrinter printer(std::string("linesmith-nosuch"), std::move(cups));
     EXPECT_FALSE(printer.ready());
     EXPECT_FALSE(printer.print("never printed\n"));
+}
+
+// A print service that takes each request and gives no answer until it is let go (or,
+// so that nothing waits for ever, until a while has passed).
+struct SilentService : PrintService {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable letGo;
+        bool open = false;
+        int asked = 0;
+        void hold() {
+            std::unique_lock lock(mutex);
+            ++asked;
+            letGo.wait_for(lock, std::chrono::seconds(6), [this] { return open; });
+        }
+        void release() {
+            std::lock_guard lock(mutex);
+            open = true;
+            letGo.notify_all();
+        }
+    };
+    explicit SilentService(std::shared_ptr<Gate> gate) : gate(std::move(gate)) {}
+    std::optional<DestinationState> destination(const std::optional<std::string>&) override {
+        gate->hold();
+        return DestinationState{"laser", true, false};
+    }
+    bool submit(const std::string&, std::string_view, std::string_view) override {
+        gate->hold();
+        return true;
+    }
+    std::shared_ptr<Gate> gate;
+};
+
+std::chrono::milliseconds timeOf(const std::function<void()>& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+}
+
+constexpr std::chrono::milliseconds kPromptly{2500};  // "Printer Not Ready" within about 2 s
+
+// A service that never answers: not ready within the limit, then not ready at once while
+// the request is still out (no second one piles up), and ready once the answer comes.
+TEST(ServicePrinter, AServiceThatNeverAnswersIsNotReadyWithinTheLimit) {
+    auto gate = std::make_shared<SilentService::Gate>();
+    ServicePrinter printer(std::nullopt, std::make_unique<SilentService>(gate));
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.ready()); }), kPromptly);
+    std::this_thread::sleep_for(ServicePrinter::kReadyCacheTime);
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.ready()); }), std::chrono::milliseconds(200));
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.print("sheet\n")); }),
+              std::chrono::milliseconds(200));
+    EXPECT_EQ(gate->asked, 1);
+    gate->release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(ServicePrinter::kReadyCacheTime);
+    EXPECT_TRUE(printer.ready());
+}
+
+// A job the service takes and never confirms fails within its limit, and the printer does
+// not pile a second job on it.
+TEST(ServicePrinter, AJobTheServiceNeverConfirmsFailsWithinItsLimit) {
+    struct AnswersOnlyTheQuestion : SilentService {
+        using SilentService::SilentService;
+        std::optional<DestinationState> destination(const std::optional<std::string>&) override {
+            return DestinationState{"laser", true, false};
+        }
+    };
+    auto gate = std::make_shared<SilentService::Gate>();
+    ServicePrinter printer(std::nullopt, std::make_unique<AnswersOnlyTheQuestion>(gate));
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.print("sheet\n")); }),
+              ServicePrinter::kJobLimit + std::chrono::milliseconds(500));
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.print("sheet\n")); }),
+              std::chrono::milliseconds(200));
+    EXPECT_EQ(gate->asked, 1);
+    gate->release();
+}
+
+// A signal that tells the program to end cuts the wait for the service short.
+TEST(ServicePrinter, ASignalToEndCutsTheWaitShort) {
+    struct sigaction endNow {};
+    struct sigaction previous {};
+    endNow.sa_handler = [](int) { gEndRequested.store(true); };
+    sigemptyset(&endNow.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &endNow, &previous), 0);
+    auto gate = std::make_shared<SilentService::Gate>();
+    ServicePrinter printer(std::nullopt, std::make_unique<SilentService>(gate));
+    const pthread_t self = pthread_self();
+    std::thread signaller([self] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        pthread_kill(self, SIGUSR1);
+    });
+    EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.ready()); }), std::chrono::milliseconds(800));
+    signaller.join();
+    gEndRequested.store(false);
+    sigaction(SIGUSR1, &previous, nullptr);
+    gate->release();
+}
+
+// The real library against a print server on this machine's loopback that takes the
+// connection and never says a word.
+TEST(CupsService, AServerThatAcceptsAndNeverAnswersLeavesTheProgramFree) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 16), 0);  // the kernel completes each connection; no reply
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    const std::string server = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    const char* before = std::getenv("CUPS_SERVER");
+    const std::string saved = before != nullptr ? before : "";
+    ::setenv("CUPS_SERVER", server.c_str(), 1);
+
+    std::unique_ptr<PrintService> cups = loadCupsService();
+    if (cups != nullptr) {
+        ServicePrinter printer(std::string("linesmith-test"), std::move(cups));
+        EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.ready()); }), kPromptly);
+        EXPECT_LT(timeOf([&] { EXPECT_FALSE(printer.print("never printed\n")); }), kPromptly);
+    }
+    if (before != nullptr) {
+        ::setenv("CUPS_SERVER", saved.c_str(), 1);
+    } else {
+        ::unsetenv("CUPS_SERVER");
+    }
+    ::close(listener);
+    if (cups == nullptr && loadCupsService() == nullptr) {
+        GTEST_SKIP() << "libcups is not installed";
+    }
 }
 
 TEST(RunCommand, FeedsInputCollectsOutputAndReportsStatus) {

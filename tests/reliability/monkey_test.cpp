@@ -588,7 +588,9 @@ void MonkeyRun::countSettled(const Bytes& before, const Bytes& after) {
         const std::int64_t cents =
             b.reviewMark == league::kMarkBetWon ? bet * 100
             : b.reviewMark == league::kMarkBetLost
-                ? -league::lostBetCents(b.bet, was.readHeader().vigFraction())
+                ? -league::lostBet(league::Money::fromDollars(b.bet),
+                                   league::Vig::fromDigit(was.readHeader().vigDigit))
+                       .cents()
                 : 0;
         if (ledgerProblem_.empty() &&
             (row == nullptr || !row->result || !league::sameStoredGame(*row, b))) {

@@ -102,7 +102,7 @@ TEST(BettingSummary, WeekWithoutBets) {
 TEST(BettingSummary, BetsAtTenPercentVig) {
     SummaryInput input = weekOf(11);
     input.week = 12;
-    input.vig = 0.1f;
+    input.vig = league::Vig::tenPercent();
     input.stake = 1500;
     // Home play, bet on the home team, home spread -3.
     input.games[0] = {500, "BEARS   ", -3, "VIKINGS ", 5};
@@ -142,7 +142,7 @@ TEST(BettingSummary, ExposureToTheCent) {
         {98304, "$108,134.40"}, {99999, "$109,998.90"}, {1862, "  $2,048.20"}, {3, "      $3.30"}};
     for (const auto& [stake, exposure] : cases) {
         SummaryInput input = weekOf(1);
-        input.vig = 0.1f;
+        input.vig = league::Vig::tenPercent();
         input.stake = stake;
         const std::vector<std::string> got = lines(bettingSummarySheet(input, kRunAt));
         ASSERT_GT(got.size(), 15u);

@@ -100,7 +100,7 @@ TEST(CupsTrial, SummaryBecomesARealPrintJob) {
     week.games[0] = {1500, "BEARS   ", -3, "VIKINGS ", 5};
     week.week = 1;
     week.gamesDate = "09/01/91";
-    week.vig = 0.1f;
+    week.vig = league::Vig::tenPercent();
     week.stake = 1500;
     const std::string sheet = bettingSummarySheet(week, {1991, 9, 1, 21, 5, 0});
 

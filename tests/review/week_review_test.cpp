@@ -449,6 +449,75 @@ TEST_F(WeekReviewTest, PrintAtTheFinalMenuPrintsTheWeeksResults) {
     EXPECT_EQ(lines[21], "");
 }
 
+// The sheet's money is the settlement's, in cents, at the vig each game was settled with.
+TEST_F(WeekReviewTest, TheResultsSheetsMoneyIsTheSettlementsAtEachGamesVig) {
+    struct Case {
+        const char* what;
+        int games;  // each a lost bet on the home team
+        float bet;
+        int beforeRerun;  // reviewed at 10 per cent before the week is run again at 0
+        std::vector<std::string> gameMoney;
+        std::string weekMoney;
+    };
+    const Case cases[] = {
+        {"reviewed at 10 per cent, then run again at 0",
+         2,
+         100,
+         1,
+         {"-$110.00", "-$100.00"},
+         "-$210.00"},
+        {"eleven lost bets add up to the cent", 11, 3724, 11,
+         std::vector<std::string>(11, "-$4,096.40"), "-$45,060.40"},
+        {"the largest bet", 1, 99999, 1, {"-$109,998.90"}, "-$109,998.90"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir_ / "LEDGER.CSV");
+        std::vector<StoredGame> games;
+        for (int g = 0; g < c.games; ++g) {
+            games.push_back({2 * g + 1, 2 * g + 2, -3.5, 2, c.bet});  // 24-21: the visitor covers
+        }
+        storeWeek(8, 0.1f, games);
+        auto review = [&](int from, int to, bool toTheEnd) {
+            startRun(9);
+            model_->weekDates[8] = 911020;
+            term().key(kEnter);
+            for (int g = from; g < to; ++g) {
+                scores(24, 21);
+                if (g + 1 < c.games) {
+                    term().type("n");
+                }
+            }
+            if (toTheEnd) {
+                term().key("p");
+            }
+            term().key(kF10);
+            ASSERT_EQ(run(), Next::Quit) << dump();
+        };
+        review(0, c.beforeRerun, c.beforeRerun == c.games);
+        if (c.beforeRerun < c.games) {
+            // The rerun's store keeps the reviewed games and writes the week's tag at 0.
+            file().writeWeekTag(league::formatWeekTag(0, 8, 0));
+            review(c.beforeRerun, c.games, true);
+        }
+        const std::vector<std::string> lines = sheetLines(headless_->printer.printed());
+        ASSERT_GE(lines.size(), 20u + 2 * c.gameMoney.size());
+        for (std::size_t g = 0; g < c.gameMoney.size(); ++g) {
+            const std::string& line = lines[20 + 2 * g];
+            EXPECT_EQ(line.substr(line.size() - c.gameMoney[g].size() - 1), " " + c.gameMoney[g])
+                << "game " << g + 1 << ": " << line;
+        }
+        const auto week = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.starts_with("      Bets      Won:");
+        });
+        ASSERT_NE(week, lines.end());
+        EXPECT_TRUE(week->ends_with(c.weekMoney)) << *week;
+        // The screen's week agrees.
+        EXPECT_EQ(text(19, 6, 14), "P/L Last Week:") << dump();
+        EXPECT_NE(text(19, 6, 29).find(c.weekMoney), std::string::npos) << text(19, 6, 29);
+    }
+}
+
 TEST_F(WeekReviewTest, PrintWithThePrinterOffGivesUpWithEscOverTheBlueScreen) {
     storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
     startRun(9);

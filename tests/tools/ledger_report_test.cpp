@@ -99,6 +99,30 @@ TEST_F(LedgerReport, WeekByWeekAndTheSeasonAgainstBreakEven) {
               "Plays: 2-0-1, 100.00% of those decided\n");
 }
 
+TEST_F(LedgerReport, TheBreakEvenFollowsTheSeasonsVig) {
+    // Won 1, lost 1 at no vig is even money; at 10 per cent it is below.
+    for (const int vig : {0, 10}) {
+        SCOPED_TRACE(vig);
+        fs::remove(dir_ / "LEDGER.CSV");
+        platform::FolderLedgerStorage storage(dir_);
+        auto lost = stored(1, 1, 5, 12, -3.5f, LedgerSide::None, LedgerSide::Home, 50);
+        auto won = stored(1, 2, 28, 1, 3, LedgerSide::None, LedgerSide::Home, 50);
+        lost.vigPercent = vig;
+        won.vigPercent = vig;
+        league::recordStoredWeek(storage, {lost, won});
+        league::recordResult(storage, review::settleLedgerGame(lost, 20, 24).row);
+        league::recordResult(storage, review::settleLedgerGame(won, 24, 20).row);
+        const std::string text = run({});
+        EXPECT_NE(
+            text.find(vig == 0 ? "(at the break-even 50.00%)" : "(below the break-even 52.38%)"),
+            std::string::npos)
+            << text;
+        EXPECT_NE(
+            run({"--json"}).find(vig == 0 ? "\"break_even\": 50.00}" : "\"break_even\": 52.38}"),
+            std::string::npos);
+    }
+}
+
 TEST_F(LedgerReport, CsvAndJsonHoldTheSameTable) {
     writeSeason();
     EXPECT_EQ(run({"--csv"}),

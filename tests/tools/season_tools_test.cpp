@@ -421,7 +421,7 @@ TEST_F(SeasonFolder, BacktestSettlesThePicksAgainstTheLines) {
     EXPECT_EQ(line.onVisitor.plays(), 3);
     EXPECT_EQ(line.totalsRight, 2);  // the fifth finished on its line: a push
     EXPECT_EQ(line.totalsDecided, 3);
-    EXPECT_NEAR(breakEvenPercent(0.1f), 52.38, 0.005);
+    EXPECT_NEAR(league::breakEvenPercent(league::Vig::fromFraction(options.vig)), 52.38, 0.005);
 
     options.playoffs = true;
     EXPECT_EQ(runBacktest(games, logs, options).overall.games, 6);

@@ -7,6 +7,7 @@
 
 #include "handicap/pick.h"
 #include "league/game_code.h"
+#include "league/money.h"
 #include "review/settlement.h"
 
 namespace linesmith::tools {
@@ -57,10 +58,6 @@ void BacktestLine::add(const BacktestLine& other) {
     totalsRight += other.totalsRight;
     totalsDecided += other.totalsDecided;
     skippedGames += other.skippedGames;
-}
-
-double breakEvenPercent(float vig) {
-    return 100.0 * (1.0 + vig) / (2.0 + vig);
 }
 
 BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vector<TeamGame>& logs,
@@ -160,9 +157,10 @@ BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vect
 void printBacktestTable(const BacktestReport& report, const BacktestOptions& options,
                         std::ostream& out) {
     char row[256];
+    const league::Vig vig = league::Vig::fromFraction(options.vig);
     std::snprintf(row, sizeof row,
-                  "Plays against the spread at one unit a play, %.0f%% vig (break-even %s)\n",
-                  options.vig * 100.0, percentText(breakEvenPercent(options.vig)).c_str());
+                  "Plays against the spread at one unit a play, %d%% vig (break-even %s)\n",
+                  vig.percent(), percentText(league::breakEvenPercent(vig)).c_str());
     out << row;
     std::snprintf(row, sizeof row, "%-8s %5s %5s %-11s %8s %8s  %-11s %8s  %-11s %8s  %-9s %8s\n",
                   "season", "games", "plays", "W-L-P", "pct", "units", "home", "pct", "visitor",

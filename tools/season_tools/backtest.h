@@ -51,9 +51,6 @@ struct BacktestReport {
 BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vector<TeamGame>& logs,
                            const BacktestOptions& options);
 
-// The per cent a play must win to break even at the vig: 1.1 / 2.1 = 52.38% at 10%.
-double breakEvenPercent(float vig);
-
 void printBacktestTable(const BacktestReport& report, const BacktestOptions& options,
                         std::ostream& out);
 void printBacktestCsv(const BacktestReport& report, std::ostream& out);

@@ -16,8 +16,8 @@ const char* const kLedgerHelp =
     "Reports the season kept in DIR/LEDGER.CSV (read only; a folder without one has no games\n"
     "yet). Week by week: the games reviewed, still open and dropped, the bets won-lost-pushed,\n"
     "the money with the vig, and the program's plays won-lost-pushed; then the season's\n"
-    "totals, with the bets' winning percentage (pushes left out) against the 52.38 per cent a\n"
-    "bettor must win to break even at a 10 per cent vig.\n"
+    "totals, with the bets' winning percentage (pushes left out) against the per cent a bettor\n"
+    "must win to break even at the season's vig (52.38 at 10 per cent, 50 without a vig).\n"
     "  --team NAME  one team's games instead (a name such as BEARS, or a number 1-28): the\n"
     "               opponent, the team's spread, the score and the result against the spread\n"
     "  --csv        the same table as CSV (the season's totals in the row \"total\")\n"
@@ -139,12 +139,16 @@ void printWeeksText(const LedgerSummary& summary, std::ostream& out) {
     };
     out << "\n";
     rate("Bets:  ", summary.season.bets);
-    if (auto p = summary.season.bets.percent()) {
+    if (const WonLostPushed& bets = summary.season.bets; bets.percent()) {
+        // Won against decided in whole numbers: 11 of 21 at a 10 per cent vig is at it.
+        const long long v = summary.vig.percent();
+        const long long won = static_cast<long long>(bets.won) * (200 + v);
+        const long long even = static_cast<long long>(bets.won + bets.lost) * (100 + v);
         out << " ("
-            << (*p > kBreakEvenPercent   ? "above"
-                : *p < kBreakEvenPercent ? "below"
-                                         : "at")
-            << " the break-even 52.38%)";
+            << (won > even   ? "above"
+                : won < even ? "below"
+                             : "at")
+            << " the break-even " << league::breakEvenText(summary.vig) << "%)";
     }
     out << "; money " << dollars(summary.season.moneyCents) << "\n";
     rate("Plays: ", summary.season.plays);
@@ -192,7 +196,8 @@ void printWeeksJson(const LedgerSummary& summary, std::ostream& out) {
         out << (i == 0 ? "\n" : ",\n") << "    " << jsonWeek(summary.weeks[i]) << "}";
     }
     out << (summary.weeks.empty() ? "],\n" : "\n  ],\n");
-    out << "  \"season\": " << jsonWeek(summary.season) << ", \"break_even\": 52.38}\n}\n";
+    out << "  \"season\": " << jsonWeek(summary.season)
+        << ", \"break_even\": " << league::breakEvenText(summary.vig) << "}\n}\n";
 }
 
 struct TeamLine {
@@ -301,6 +306,9 @@ LedgerSummary summarizeLedger(const league::Ledger& ledger) {
         }
     }
     LedgerSummary summary;
+    if (!ledger.games.empty()) {
+        summary.vig = league::Vig::fromPercent(ledger.games.back().vigPercent);
+    }
     for (const auto& [number, week] : weeks) {
         summary.weeks.push_back(week);
         add(summary.season, week);

@@ -14,9 +14,6 @@
 
 namespace linesmith::tools {
 
-// A bettor's break-even rate against a 10 per cent vig: 110 / 210.
-inline constexpr double kBreakEvenPercent = 52.38;
-
 struct WonLostPushed {
     int won = 0;
     int lost = 0;
@@ -38,6 +35,9 @@ struct LedgerWeek {
 struct LedgerSummary {
     std::vector<LedgerWeek> weeks;  // weeks with a game in the ledger, in order
     LedgerWeek season;
+    // The season's vig: its latest game's (10 per cent before any game), which the bets'
+    // break-even follows.
+    league::Vig vig = league::Vig::tenPercent();
 };
 LedgerSummary summarizeLedger(const league::Ledger& ledger);
 
