@@ -39,7 +39,7 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
         platform::makePrinter([](const char* name) { return std::getenv(name); });
     platform::PosixSystemServices system;
     if (commandLine.fixedDate) {
-        const flow::CalendarDate& d = *commandLine.fixedDate;
+        const league::CalendarDate& d = *commandLine.fixedDate;
         system.setFixedDate(console::Date{d.year, d.month, d.day});
     }
     console::Console console(*terminal, *speaker, *printer, system);

@@ -45,7 +45,7 @@ Next runDataEntry(Session& session) {
         }
     }
 
-    if (model.context.week > league::kRegularWeeks) {
+    if (!league::isRegularWeek(model.context.week)) {
         invertForPlayoffs(session);
     } else {
         forgetPickerHotspots(session);

@@ -146,7 +146,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     model.resetTeamStatus();
 
     const console::DateTime now = con.now();
-    model.context.todayNumber = todayNumberOf(now.year, now.month, now.day);
+    model.context.todayNumber = league::yymmdd(now.year, now.month, now.day);
     if (model.context.todayNumber < kEarliestToday) {
         showSystemDate(s);
         return false;
@@ -185,7 +185,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     ctx.storedVig = header.vigFraction();
     ctx.storedWeek = header.week;
     ctx.statsView = header.statsView;
-    ctx.storedWeekGames = storedWeekGamesOf(ctx.storedWeek);
+    ctx.storedWeekGames = league::storedWeekGamesOf(ctx.storedWeek);
     for (int k = 1; k <= ctx.storedWeekGames; ++k) {
         const league::GameRecord game = file.readGame(k);
         tallyStoredGame(ctx.weekTally, ctx.reviewState, game.gameCode, game.bet, game.reviewMark);

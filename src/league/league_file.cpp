@@ -195,7 +195,7 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     const int vigDigit = digitValue(tag[0]);
     const int view = digitValue(tag[3]);
     const int week = readTwoCharacterNumber(std::string_view(tag).substr(1, 2));
-    if (vigDigit > 1 || view > 1 || week > 22 ||
+    if (vigDigit > 1 || view > 1 || week > kAfterLastWeek ||
         !within(1, -kLargestWeekProfit, kLargestWeekProfit) ||
         !within(2, -kLargestPriorProfit, kLargestPriorProfit) || !within(3, 0, kLargestWeekCount) ||
         !within(5, 0, kLargestWeekCount) || !within(6, 0, kLargestSeasonCount)) {

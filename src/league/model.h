@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "league/calendar.h"
 #include "league/teams.h"
 
 namespace linesmith::league {
@@ -114,10 +115,6 @@ struct PlayList {
 // Selection state of a team (or of a list position): also the colour its name is drawn in.
 inline constexpr int kSelectable = 3;
 inline constexpr int kTaken = 0;
-
-// Weeks of the season: 17 regular weeks, 4 play-off weeks.
-inline constexpr int kRegularWeeks = 17;
-inline constexpr int kSeasonWeeks = 21;
 
 // Everything start-up creates and every section shares. Index 0 of each table is unused.
 struct LeagueModel {

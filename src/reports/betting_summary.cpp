@@ -220,7 +220,7 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     addLine(sheet, SheetLine().tab(13).add(kTitleRule).text());
     addEmptyLines(sheet, 3);
 
-    const std::int32_t today = (now.year % 100) * 10000 + now.month * 100 + now.day;
+    const std::int32_t today = league::yymmdd(now.year, now.month, now.day);
     addLine(sheet, SheetLine()
                        .tab(7)
                        .add("Week #:")

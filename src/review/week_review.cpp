@@ -399,7 +399,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // Every record of the game changes in the copy first, in the order team records, game
     // record, week header, season totals; the copy then replaces the file in one step.
     // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
-    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
+    if (league::isRegularWeek(context_.storedWeek)) {
         updateSpreadRecords(league_->file(), game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }
@@ -537,7 +537,7 @@ reports::SummaryInput WeekReview::resultsSheet() {
 // The stored week's Sunday as the sheet and the ledger write it; empty for a week out of
 // the season.
 std::string WeekReview::weekDate() const {
-    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kSeasonWeeks) {
+    if (league::isSeasonWeek(context_.storedWeek)) {
         return league::dateText(
             session_.model.weekDates[static_cast<std::size_t>(context_.storedWeek)]);
     }

@@ -192,7 +192,7 @@ std::vector<std::string> leagueFileProblems(const Bytes& file) {
     }
     const std::string tag = textAt(file, header, fieldOffset(4), 4);
     const int week = league::readTwoCharacterNumber(tag.substr(1, 2));
-    if ((tag[0] != '0' && tag[0] != '1') || week > flow::kAfterLastWeek ||
+    if ((tag[0] != '0' && tag[0] != '1') || week > league::kAfterLastWeek ||
         (tag[3] != '0' && tag[3] != '1')) {
         problems.push_back(where(header, 4) + " holds the week tag \"" + tag + "\"");
     }
@@ -732,7 +732,7 @@ void MonkeyRun::storeWeek(const fs::path& dir, int week) {
         for (int t = 1; t <= league::kTeamCount; ++t) {
             teams.push_back(t);
         }
-        for (int g = 0; g < flow::teamsInWeek(week) / 2; ++g) {
+        for (int g = 0; g < league::gamesOfTeams(league::teamsInWeek(week)); ++g) {
             const int home =
                 teams[static_cast<std::size_t>(dice_.below(static_cast<int>(teams.size())))];
             std::erase(teams, home);
@@ -821,7 +821,7 @@ MonkeyRun::SessionSettings MonkeyRun::sessionSettings() {
 void MonkeyRun::guidedStart(MonkeyTerminal& t) {
     pressKey(t, console::kEnter);  // the proposed date
     if (dice_.percent(30)) {
-        const int week = dice_.between(1, flow::kAfterLastWeek);
+        const int week = dice_.between(1, league::kAfterLastWeek);
         for (char c : std::to_string(week)) {
             pressKey(t, std::string_view(&c, 1));
         }
