@@ -7,9 +7,9 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
+#include "league/limits.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
-#include "platform/posix_file.h"
 
 namespace linesmith::flow {
 
@@ -170,7 +170,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         state.leagueFile.reset();
         return false;
     }
-    if (file.size() > platform::kLargestLeagueFile) {
+    if (file.size() > league::kLargestLeagueFileBytes) {
         showTooLargeFile(s, league::kLeagueFileName, file.size());
         state.leagueFile.reset();
         return false;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "league/limits.h"
 #include "league/mbf.h"
 
 namespace linesmith::league {
@@ -170,8 +171,6 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     // points a game), five-digit bets, spreads of 21.5, a home field of 10; a week's money
     // and counts are bounded by 14 such bets or games, the season's by far fewer than 100
     // such weeks (room for weeks run and reviewed again).
-    constexpr float kLargestTotal = 999999;
-    constexpr float kLargestBet = 99999;
     constexpr float kLargestSpread = 21.5f;
     constexpr float kLargestHomeAdvantage = 10;
     constexpr float kLargestWeekProfit = kGameSlots * kLargestBet * 1.1f;
@@ -185,7 +184,7 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     for (int team = 1; team <= kTeamCount; ++team) {
         readRecord(team);
         for (int field = 1; field <= 6; ++field) {
-            if (!within(field, 0, kLargestTotal)) {
+            if (!within(field, 0, kLargestStoredTotal)) {
                 return team;
             }
         }

@@ -32,10 +32,6 @@ struct TeamStats {
     friend bool operator==(const TeamStats&, const TeamStats&) = default;
 };
 
-// A total as the year-to-date entry takes it: at most four digits, so a whole 0 to 9999.
-constexpr int kTotalsDigits = 4;
-constexpr int kLargestTotal = 9999;
-
 // Each field added to the other's (the previous season's totals added to the current ones).
 TeamStats operator+(const TeamStats& a, const TeamStats& b);
 
