@@ -15,6 +15,7 @@
 #include "league/model.h"
 #include "platform/audio.h"
 #include "platform/printer.h"
+#include "platform/season_folder.h"
 #include "platform/season_lock.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
@@ -44,7 +45,7 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
     }
     console::Console console(*terminal, *speaker, *printer, system);
     league::LeagueModel model;
-    Session session(console, model, ".");
+    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>("."));
     wireSessionHooks(session);
     try {
         return flow::runProgram(session, programSections(), flow::RunOptions{commandLine.text});

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith::entry {
 

@@ -20,7 +20,7 @@
 
 #include <optional>
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith::entry {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/schedule_file.h"
+#include "session/session.h"
 
 namespace linesmith::handicap {
 

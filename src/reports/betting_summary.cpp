@@ -6,12 +6,12 @@
 
 #include "console/console.h"
 #include "console/number_format.h"
-#include "flow/session.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/model.h"
 #include "reports/plain_print.h"
 #include "reports/printer_prompt.h"
+#include "session/session.h"
 
 namespace linesmith::reports {
 

@@ -8,13 +8,13 @@
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
-#include "flow/session.h"
 #include "league/dates.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
 #include "reports/plain_print.h"
 #include "reports/report_bar.h"
+#include "session/session.h"
 
 namespace linesmith::reports {
 

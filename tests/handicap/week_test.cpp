@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "platform/season_folder.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
 #include "tools/season_tools/ledger_report.h"
@@ -35,7 +36,8 @@ using console::kF3;
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
 struct ProgramRun {
-    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
+    explicit ProgramRun(const fs::path& dir)
+        : system(dir), session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {
         terminal.setMouseAvailable(false);
         sections.dataEntry = entry::runDataEntry;
         sections.gameSelection = runGameSelection;

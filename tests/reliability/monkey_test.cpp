@@ -60,6 +60,7 @@
 #include "platform/headless.h"
 #include "platform/ledger_file.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "program_sections.h"
 #include "reports/betting_summary.h"
 #include "review/settlement.h"
@@ -454,10 +455,10 @@ class MonkeyRun {
           sections_(wiredSections(reach)) {
         // Every game a review settles is counted, so that the records can be held to them.
         sections_.review = [this, review = sections_.review](Session& s) {
-            const Bytes before = readAll(s.folder / "FOOTBALL.DAT");
-            folder_ = s.folder;
+            folder_ = dynamic_cast<platform::FolderSeasonFiles&>(s.files()).folder();
+            const Bytes before = readAll(folder_ / "FOOTBALL.DAT");
             const Next next = review(s);
-            countSettled(before, readAll(s.folder / "FOOTBALL.DAT"));
+            countSettled(before, readAll(folder_ / "FOOTBALL.DAT"));
             return next;
         };
         if (adjust) {
@@ -1029,7 +1030,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     FolderSystem system{dir};
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
-    Session session{console, model, dir};
+    Session session{console, model, std::make_shared<platform::FolderSeasonFiles>(dir)};
     session.printBettingSummary = [this](Session& s) {
         ++reach_.entered[Reach::Summary];
         return reports::printWeekBets(s);

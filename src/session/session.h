@@ -14,8 +14,8 @@
 //     `teamsThisWeek`, `gamesThisWeek`, `gamesBeforeWeek`, `includePriorSeason`,
 //     `priorSeasonGames`;
 //   - no data file is open: each section opens the files it needs through `files()` (the
-//     season folder's FOOTBALL.DAT, SCHEDULE.91, the previous season's file and LEDGER.CSV)
-//     and closes them when it is done. Every record a section writes must reach the disk
+//     season's FOOTBALL.DAT, SCHEDULE.91, the previous season's file and LEDGER.CSV) and
+//     closes them when it is done. Every record a section writes must reach the disk
 //     before the write returns.
 //
 // What every section must do:
@@ -29,7 +29,6 @@
 //   - otherwise return one of the values its seam documents below.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,8 +62,9 @@ enum class Next {
 };
 
 struct Session {
-    Session(Console& console, LeagueModel& model, std::filesystem::path folder)
-        : console(console), model(model), folder(std::move(folder)) {}
+    // The program's main hands in the season folder's files; tests may hand in others.
+    Session(Console& console, LeagueModel& model, std::shared_ptr<league::SeasonFiles> files)
+        : console(console), model(model), seasonFiles(std::move(files)) {}
 
     Console& console;
     LeagueModel& model;
@@ -72,12 +72,9 @@ struct Session {
     // Whether a mouse is present: the screens load and hit-test their hotspots only then.
     bool mouse = false;
 
-    // The season folder: the three data files live here (the current directory in the
-    // program, a temporary folder in tests).
-    std::filesystem::path folder;
-
-    // The season's files: those of `folder` unless a test set others before the first call.
-    league::SeasonFiles& files();
+    // The season's files: the data files of the season folder (the current directory in
+    // the program, a temporary folder in tests).
+    league::SeasonFiles& files() { return *seasonFiles; }
     std::shared_ptr<league::SeasonFiles> seasonFiles;
 
     // The current drive as "C:"; the write test ran there.
