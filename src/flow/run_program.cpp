@@ -39,7 +39,7 @@ Next missingSection(Session& s, Next back) {
 // the week has half as many games as it has teams.
 void preparePlayoffGames(league::WeekContext& ctx) {
     if (!league::isRegularWeek(ctx.week)) {
-        ctx.defaultWeek -= 1;
+        ctx.playoffTeamGames = ctx.defaultWeek - 1;
         ctx.gamesThisWeek = league::gamesOfTeams(ctx.teamsThisWeek);
     }
 }

@@ -271,7 +271,7 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
             entry::releaseTeam(session, *home);
             continue;
         }
-        const int games = session.model.context.defaultWeek;
+        const int games = session.model.context.playoffTeamGames;
         return GameSetup{gameNumber, *visitor, *home, games, games, std::nullopt};
     }
 }

@@ -155,8 +155,8 @@ Next runWeekGames(Session& session) {
         if (regularSeason) {
             scheduledGamesCounts(*schedule, context.week, setup);
         } else {
-            setup.visitorGames = context.defaultWeek;
-            setup.homeGames = context.defaultWeek;
+            setup.visitorGames = context.playoffTeamGames;
+            setup.homeGames = context.playoffTeamGames;
         }
         drawGameFrame(session.console, k, model.names.teamName(setup.visitor),
                       model.names.teamName(setup.home));

@@ -53,7 +53,7 @@ inline constexpr int kWeekFullyReviewed = 2;
 // The values every section shares for the current run.
 struct WeekContext {
     int week = 0;                  // selected week 1..21; 22 after the last scheduled week
-    int defaultWeek = 0;           // proposed week; later the visitor's games count
+    int defaultWeek = 0;           // proposed week; after confirmation equal to `week`
     std::string sundayDate;        // confirmed Sunday "MM/DD/YY"
     std::int32_t todayNumber = 0;  // system date YYMMDD
     float vig = 0;                 // vig of this run: 0.0 or 0.1
@@ -63,6 +63,7 @@ struct WeekContext {
     bool includePriorSeason = false;
     int priorSeasonGames = 0;  // 30 when the previous season is included, else 0
     int teamsThisWeek = 28;    // 28, 8, 8, 4, 2; 0 in week 22
+    int playoffTeamGames = 0;  // in the play-offs, the games count of every game's two teams
     int gamesThisWeek = 0;
     int gamesBeforeWeek = 0;   // games of all earlier weeks: offset of the week in the schedule
     int storedWeekGames = 14;  // game records of the stored week that are examined

@@ -112,8 +112,8 @@ struct Sections {
     std::function<Next(Session&)> dataEntry;
 
     // Called after Enter in the game selection intro box. Flow has already:
-    //   - in weeks 18 to 22 decreased `defaultWeek` by 1 (it is now the games count of both
-    //     teams of every play-off game) and set `gamesThisWeek` to `teamsThisWeek` / 2;
+    //   - in weeks 18 to 22 set `playoffTeamGames` to `defaultWeek` - 1 (the games count of
+    //     both teams of every play-off game) and `gamesThisWeek` to `teamsThisWeek` / 2;
     //   - set `teamStatus` of all 28 teams to 3, unless `playoffTeamsPrepared`.
     // The section opens FOOTBALL.DAT (and, in weeks 1 to 17, SCHEDULE.91 for the game
     // picker) itself, starts at game 1 with games selected 1 and the grid and game list's
@@ -123,12 +123,12 @@ struct Sections {
     std::function<Next(Session&)> gameSelection;
 
     // Called after Enter in the "Run This Weeks Games" intro box (offered only when
-    // `reviewState` is 1). Flow has already, in weeks 18 to 22, decreased `defaultWeek` by
-    // 1 and set `gamesThisWeek` to `teamsThisWeek` / 2. The section marks the run as a rerun
-    // of the stored games, starts the week's bet total at `weekTally`'s stake, sets the first
-    // row of the grid and game list to 4, opens FOOTBALL.DAT and runs game records 31 to
-    // 30 + `gamesThisWeek` through spread entry, analysis and game menu, then the week's
-    // plays. Returns like gameSelection.
+    // `reviewState` is 1). Flow has already, in weeks 18 to 22, set `playoffTeamGames` to
+    // `defaultWeek` - 1 and `gamesThisWeek` to `teamsThisWeek` / 2. The section marks the
+    // run as a rerun of the stored games, starts the week's bet total at `weekTally`'s
+    // stake, sets the first row of the grid and game list to 4, opens FOOTBALL.DAT and runs
+    // game records 31 to 30 + `gamesThisWeek` through spread entry, analysis and game menu,
+    // then the week's plays. Returns like gameSelection.
     std::function<Next(Session&)> rerun;
 
     // Called on F4 of the main menu (when `reviewState` is 1 or 2). Shows its own intro box.

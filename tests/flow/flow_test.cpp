@@ -1251,7 +1251,7 @@ TEST(FlowMenu, PlayoffGamesArePreparedBeforeGameSelectionAndTheRerun) {
         ASSERT_TRUE(result) << r.dump();
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->week, 18);
-        EXPECT_EQ(seen->defaultWeek, 17);
+        EXPECT_EQ(seen->playoffTeamGames, 17);
         EXPECT_EQ(seen->teamsThisWeek, 8);
         EXPECT_EQ(seen->gamesThisWeek, 4);
     }

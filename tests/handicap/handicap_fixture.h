@@ -98,7 +98,7 @@ class HandicapTest : public ::testing::Test {
             const int teams[] = {8, 8, 4, 2};
             c.teamsThisWeek = teams[week - 18];
             c.gamesThisWeek = c.teamsThisWeek / 2;
-            c.defaultWeek = week - 1;
+            c.playoffTeamGames = week - 1;
         }
         model_.resetTeamStatus();
     }

@@ -435,7 +435,7 @@ TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
 
 TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
     setWeek(18);
-    model_.context.defaultWeek = 18;       // data entry runs before the section lowers it
+    model_.context.defaultWeek = 18;       // data entry runs before the games count is set
     const std::string teams = "ABGX1MQT";  // 49ers, Bears, Giants, Bills, Saints, ...
     for (char team : teams) {
         type(std::string(1, team));
@@ -445,7 +445,7 @@ TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
     }
     ASSERT_EQ(run(entry::runDataEntry), std::optional<Next>(Next::GameSelection)) << dump();
     EXPECT_TRUE(session().playoffTeamsPrepared);
-    model_.context.defaultWeek = 17;
+    model_.context.playoffTeamGames = 17;
 
     // "C" (COLTS) is not playing: the error sound, then the pairs A at B, G at X, ...
     keys({"c"});
