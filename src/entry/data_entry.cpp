@@ -21,8 +21,7 @@ void drawBanner(console::Console& con) {
 }
 
 void forgetPickerHotspots(Session& session) {
-    session.pickerHotspotsLoaded = false;
-    session.console.input().setListLoaded(false);
+    session.console.input().setListHotspots(console::ListHotspots::None);
 }
 
 }  // namespace

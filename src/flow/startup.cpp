@@ -135,7 +135,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     // The in-memory model with its opening values.
     model = league::LeagueModel{};
     s.playoffTeamsPrepared = false;
-    s.pickerHotspotsLoaded = false;
+    con.input().setListHotspots(console::ListHotspots::None);
 
     s.mouse = con.mouseReset();
     if (s.mouse) {

@@ -102,9 +102,8 @@ void loadListHotspots(Session& session, int count) {
         }
     }
     session.console.loadHotspots(console::HotspotTableId::List, records, count + 1);
-    session.console.input().setListLoaded(true);
     // The list table no longer holds a team grid.
-    session.pickerHotspotsLoaded = false;
+    session.console.input().setListHotspots(console::ListHotspots::GameList);
 }
 
 void setListHotspot(Session& session, int k, bool enabled) {

@@ -85,10 +85,6 @@ struct Session {
     // instead of making every team selectable again.
     bool playoffTeamsPrepared = false;
 
-    // Whether the team picker's hotspot table is the current one. Data entry clears it when
-    // it is done and sets it again in the play-offs; the schedules receive it.
-    bool pickerHotspotsLoaded = false;
-
     // The message of a fatal error, shown on the screen and printed on stderr after the
     // terminal is restored (set before returning Next::Abort).
     std::string fatalMessage;
@@ -104,10 +100,10 @@ struct Session {
 struct Sections {
     // Called after Enter in the data entry intro box. Runs the whole of data entry:
     // `teamsThisWeek` times the team picker (data entry form, grid first row 6) and the
-    // year-to-date entry of the picked team. Afterwards it clears `pickerHotspotsLoaded`;
+    // year-to-date entry of the picked team. Afterwards the list table holds no team grid;
     // in weeks 18 to 22 it turns the team states over (only the teams just entered stay
-    // selectable) and sets `playoffTeamsPrepared` and `pickerHotspotsLoaded`.
-    // Returns Next::GameSelection (flow shows the game selection intro box next) or
+    // selectable), sets `playoffTeamsPrepared` and, with a mouse, leaves the turned-over grid
+    // there. Returns Next::GameSelection (flow shows the game selection intro box next) or
     // Next::Quit.
     std::function<Next(Session&)> dataEntry;
 
@@ -136,8 +132,8 @@ struct Sections {
     std::function<Next(Session&)> review;
 
     // Called after Enter in the team schedules intro box. Receives `teamStatus`,
-    // `mouse` and `pickerHotspotsLoaded` through the session and leaves the team names
-    // in upper case. Returns Next::DataSection or Next::Quit.
+    // `mouse` and what the list table holds and leaves the team names in upper case. Returns
+    // Next::DataSection or Next::Quit.
     std::function<Next(Session&)> schedules;
 
     // Called after Enter in the teams-vs-the-spread intro box. Flow reloads the fixed team

@@ -1053,7 +1053,7 @@ TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
         int entries = 0;
         r.sections.dataEntry = [&](Session& s) {
             ++entries;
-            s.pickerHotspotsLoaded = false;
+            s.console.input().setListHotspots(console::ListHotspots::None);
             return Next::GameSelection;
         };
         r.sections.gameSelection = [](Session&) { return Next::End; };
