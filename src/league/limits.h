@@ -12,7 +12,8 @@ inline constexpr int kLargestEnteredTotal = 9999;
 // adding each game's points.
 inline constexpr int kLargestStoredTotal = 999999;
 
-// A bet in whole dollars: five digits.
+// A bet in whole dollars: at most five digits.
+inline constexpr int kBetDigits = 5;
 inline constexpr int kLargestBet = 99999;
 
 // A league file is 1,440 bytes; one over this size is no league file and is not read whole.

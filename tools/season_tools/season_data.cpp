@@ -513,7 +513,7 @@ void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
         const std::int32_t date = file.weekDate(week);
         out << "\nWeek " << rightAligned(std::to_string(week), 2) << "  Sunday "
             << league::dateText(date);
-        if (week > league::kRegularWeeks) {
+        if (!league::isRegularWeek(week)) {
             out << "  play-offs: games entered by the user\n";
             continue;
         }
