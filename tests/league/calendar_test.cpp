@@ -24,7 +24,7 @@ TEST(Calendar, LeapYearsAndMonthLengths) {
 TEST(Calendar, IsoDates) {
     EXPECT_EQ(parseIsoDate("1991-09-01"), (CalendarDate{1991, 9, 1}));
     EXPECT_EQ(parseIsoDate("2000-02-29"), (CalendarDate{2000, 2, 29}));
-    // Not a day of a year from 1 on: the season tool once took the year 0 and signs.
+    // Not a day of a year from 1 on, nor four digits, "-", two digits, "-", two digits.
     for (const char* text : {"1991-02-29", "1991-13-01", "1991-04-31", "0000-09-01", "-991-09-01",
                              "1991-9-01", "1991-09-01 ", "1991/09/01"}) {
         EXPECT_EQ(parseIsoDate(text), std::nullopt) << text;
