@@ -25,6 +25,9 @@ namespace {
 
 using namespace linesmith;
 
+// The season the program runs on: the one in the current directory.
+constexpr const char* kSeasonFolder = ".";
+
 // Runs the program on the terminal; the terminal is restored when this returns.
 flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
     std::string error;
@@ -45,7 +48,7 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
     }
     console::Console console(*terminal, *speaker, *printer, system);
     league::LeagueModel model;
-    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>("."));
+    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(kSeasonFolder));
     wireSessionHooks(session);
     try {
         return flow::runProgram(session, programSections(), flow::RunOptions{commandLine.text});
@@ -74,7 +77,7 @@ int main(int argc, char** argv) {
     }
     // One run at a time on a season: two would interleave their writes.
     std::string why;
-    std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(".", why);
+    std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(kSeasonFolder, why);
     if (!lock) {
         std::cerr << "linesmith: " << why << "\n";
         return flow::kExitFatal;
