@@ -52,8 +52,6 @@ enum Column {
 };
 }  // namespace column
 
-constexpr int kLargestScore = 99;
-
 template <typename Enum>
 struct Word {
     Enum value;

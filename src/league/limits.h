@@ -16,6 +16,10 @@ inline constexpr int kLargestStoredTotal = 999999;
 inline constexpr int kBetDigits = 5;
 inline constexpr int kLargestBet = 99999;
 
+// A game's score as the review takes it: at most two digits.
+inline constexpr int kScoreDigits = 2;
+inline constexpr int kLargestScore = 99;
+
 // A league file is 1,440 bytes; one over this size is no league file and is not read whole.
 inline constexpr std::uint64_t kLargestLeagueFileBytes = std::uint64_t{1} << 20;
 // A season's ledger is some hundred kilobytes; one over this size is not read whole.

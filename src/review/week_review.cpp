@@ -12,6 +12,7 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/limits.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -34,7 +35,7 @@ constexpr int kDouble = console::frame::kDouble;
 
 const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
-constexpr int kMaxScoreLength = 3;  // at most two digits
+constexpr int kMaxScoreLength = league::kScoreDigits + 1;
 
 // The game area.
 constexpr int kNameRow = 7;
