@@ -1,5 +1,10 @@
 #include "league/calendar.h"
 
+#include <array>
+#include <cstddef>
+
+#include "league/teams.h"
+
 namespace linesmith::league {
 namespace {
 
@@ -18,20 +23,15 @@ std::optional<int> digits(std::string_view s, size_t pos, size_t count) {
 }  // namespace
 
 int teamsInWeek(int week) {
+    // The play-off rounds: eight teams in two weeks, then four, then the final's two.
+    constexpr std::array<int, kSeasonWeeks - kRegularWeeks> kPlayoffTeams{8, 8, 4, 2};
     if (week <= kRegularWeeks) {
-        return 28;
+        return kTeamCount;
     }
-    switch (week) {
-        case 18:
-        case 19:
-            return 8;
-        case 20:
-            return 4;
-        case 21:
-            return 2;
-        default:
-            return 0;
+    if (week <= kSeasonWeeks) {
+        return kPlayoffTeams[static_cast<std::size_t>(week - kRegularWeeks - 1)];
     }
+    return 0;
 }
 
 int gamesInWeek(int week) {
