@@ -15,6 +15,7 @@
 #include "league/model.h"
 #include "platform/audio.h"
 #include "platform/printer.h"
+#include "platform/season_folder.h"
 #include "platform/season_lock.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
@@ -23,6 +24,9 @@
 namespace {
 
 using namespace linesmith;
+
+// The season the program runs on: the one in the current directory.
+constexpr const char* kSeasonFolder = ".";
 
 // Runs the program on the terminal; the terminal is restored when this returns.
 flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
@@ -39,12 +43,12 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
         platform::makePrinter([](const char* name) { return std::getenv(name); });
     platform::PosixSystemServices system;
     if (commandLine.fixedDate) {
-        const flow::CalendarDate& d = *commandLine.fixedDate;
+        const league::CalendarDate& d = *commandLine.fixedDate;
         system.setFixedDate(console::Date{d.year, d.month, d.day});
     }
     console::Console console(*terminal, *speaker, *printer, system);
     league::LeagueModel model;
-    Session session(console, model, ".");
+    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(kSeasonFolder));
     wireSessionHooks(session);
     try {
         return flow::runProgram(session, programSections(), flow::RunOptions{commandLine.text});
@@ -73,7 +77,7 @@ int main(int argc, char** argv) {
     }
     // One run at a time on a season: two would interleave their writes.
     std::string why;
-    std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(".", why);
+    std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(kSeasonFolder, why);
     if (!lock) {
         std::cerr << "linesmith: " << why << "\n";
         return flow::kExitFatal;

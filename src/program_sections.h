@@ -2,7 +2,7 @@
 // and the tests that run the whole program share this one wiring.
 #pragma once
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith {
 

@@ -50,6 +50,10 @@ class HotspotTable {
 // The program's three hotspot tables.
 enum class HotspotTableId { Main, List, Second };
 
+// What the list table holds: the screens that share it load a team grid or the game list
+// and leave the other tables' records alone.
+enum class ListHotspots { None, TeamGrid, GameList };
+
 // Mouse buttons as the hit test reports them.
 inline constexpr int kLeftButton = 1;
 inline constexpr int kRightButton = 2;
@@ -129,9 +133,9 @@ class Input {
     }
     HotspotTable& table(HotspotTableId id);
     const HotspotTable& table(HotspotTableId id) const;
-    // Whether the list table holds a team grid or the game list.
-    bool listLoaded() const { return listLoaded_; }
-    void setListLoaded(bool loaded) { listLoaded_ = loaded; }
+    // What the list table was last loaded with, as the screens sharing it say.
+    ListHotspots listHotspots() const { return listHotspots_; }
+    void setListHotspots(ListHotspots held) { listHotspots_ = held; }
 
   private:
     std::deque<std::string> keys_;
@@ -156,7 +160,7 @@ class Input {
     HotspotTable main_;
     HotspotTable list_;
     HotspotTable second_;
-    bool listLoaded_ = false;
+    ListHotspots listHotspots_ = ListHotspots::None;
 };
 
 }  // namespace linesmith::console

@@ -21,8 +21,7 @@ void drawBanner(console::Console& con) {
 }
 
 void forgetPickerHotspots(Session& session) {
-    session.pickerHotspotsLoaded = false;
-    session.console.input().setListLoaded(false);
+    session.console.input().setListHotspots(console::ListHotspots::None);
 }
 
 }  // namespace
@@ -45,7 +44,7 @@ Next runDataEntry(Session& session) {
         }
     }
 
-    if (model.context.week > league::kRegularWeeks) {
+    if (!league::isRegularWeek(model.context.week)) {
         invertForPlayoffs(session);
     } else {
         forgetPickerHotspots(session);

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith::entry {
 
@@ -15,9 +15,10 @@ inline constexpr std::string_view kDataEntryBanner = " * * * *  D A T A   E N T 
 // Starts with every team selectable (so a second data entry in the same run is not left
 // with nothing to pick), then `teamsThisWeek` times: clear the screen, the banner, the
 // team picker (grid from row 6) and the year-to-date entry of the picked team. Afterwards
-// the picker's hotspot flags are cleared; in a play-off week (after week 17) the team
-// states are turned over so only the teams just entered can be picked in the game
-// selection, and Session::playoffTeamsPrepared and pickerHotspotsLoaded are set.
+// the list table holds no team grid; in a play-off week (after week 17) the team states
+// are turned over so only the teams just entered can be picked in the game selection,
+// Session::playoffTeamsPrepared is set and, with a mouse, the turned-over grid is left in
+// the list table.
 // Returns Next::GameSelection, or Next::Quit on F10.
 Next runDataEntry(Session& session);
 

@@ -51,7 +51,7 @@ bool mouseInUse(const Session& session) {
 bool gridHotspotsLoaded(Session& session, int firstRow) {
     const console::Input& input = session.console.input();
     const console::HotspotTable& table = input.table(HotspotTableId::List);
-    return session.pickerHotspotsLoaded && input.listLoaded() &&
+    return input.listHotspots() == console::ListHotspots::TeamGrid &&
            table.size() >= console::kGridRecords &&
            table.record(console::kGridRecords).row1 == firstRow + console::kGridExitOffset;
 }
@@ -63,8 +63,7 @@ void loadGridHotspots(Session& session, PickStep step) {
     const auto& grid =
         step == PickStep::DataEntry ? console::ScheduleGridHotspots : console::PickerGridHotspots;
     session.console.loadHotspots(HotspotTableId::List, grid);
-    session.console.input().setListLoaded(true);
-    session.pickerHotspotsLoaded = true;
+    session.console.input().setListHotspots(console::ListHotspots::TeamGrid);
     // A taken team is not clickable, whatever the fresh table says.
     auto& table = session.console.input().table(HotspotTableId::List);
     for (int team = 1; team <= league::kTeamCount; ++team) {
@@ -174,13 +173,14 @@ void releaseTeam(Session& session, int team) {
 void invertForPlayoffs(Session& session) {
     auto statuses = std::span<int>(session.model.teamStatus).subspan(1, league::kTeamCount);
     const bool adjustTable =
-        mouseInUse(session) && session.console.input().listLoaded() &&
+        mouseInUse(session) &&
+        session.console.input().listHotspots() != console::ListHotspots::None &&
         session.console.input().table(HotspotTableId::List).size() >= console::kGridRecords;
     console::playoffAdjust(session.console.input(), statuses, adjustTable);
     session.playoffTeamsPrepared = true;
     // Without an adjusted table the game selection loads a fresh grid, taken teams inert.
-    session.pickerHotspotsLoaded = adjustTable;
-    session.console.input().setListLoaded(adjustTable);
+    session.console.input().setListHotspots(adjustTable ? console::ListHotspots::TeamGrid
+                                                        : console::ListHotspots::None);
 }
 
 }  // namespace linesmith::entry

@@ -13,14 +13,14 @@
 //     and on a "No" there calls releaseTeam for both teams.
 //
 // With a mouse (Session::mouse) the picker loads the team grid hotspots into the list
-// table, unless both the list table's flag and Session::pickerHotspotsLoaded say a grid is
-// already there (data entry keeps it between its picks; the play-off turnover leaves it
-// adjusted for the game selection). A chosen team's hotspot is made inert.
+// table, unless the list table already holds that team grid (data entry keeps it between
+// its picks; the play-off turnover leaves it adjusted for the game selection). A chosen team's
+// hotspot is made inert.
 #pragma once
 
 #include <optional>
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith::entry {
 
@@ -55,7 +55,8 @@ void releaseTeam(Session& session, int team);
 // At the end of a play-off data entry: the teams just entered (taken) become the only
 // selectable ones, every other team taken. With a mouse the list table is moved to the
 // game selection grid (row 4, F10 on row 18) with only those teams clickable. Sets
-// Session::playoffTeamsPrepared and pickerHotspotsLoaded.
+// Session::playoffTeamsPrepared; the list table then holds a team grid exactly when it
+// was moved.
 void invertForPlayoffs(Session& session);
 
 }  // namespace linesmith::entry

@@ -10,6 +10,7 @@
 #include "console/glyphs.h"
 #include "console/widgets.h"
 #include "league/league_file.h"
+#include "league/limits.h"
 #include "league/model.h"
 #include "league/season_files.h"
 #include "league/teams.h"

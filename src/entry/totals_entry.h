@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "flow/session.h"
+#include "session/session.h"
 
 namespace linesmith::entry {
 
@@ -22,7 +22,7 @@ enum class TotalsOutcome {
 
 // The screen for `team` (1..28) at sequence position `position` (1 for the first team of a
 // data entry, which also shows the "IMPORTANT" notice). Opens FOOTBALL.DAT in
-// session.folder, reads the team's record, runs the entry and the confirmation, writes the
+// session.files(), reads the team's record, runs the entry and the confirmation, writes the
 // six totals (MBF singles) and closes the file. The clock runs at row 23, column 68 while
 // the user types and is stopped once the record is written. The screen column where each
 // line's entry starts is kept in session.model.entryColumns[1..6].

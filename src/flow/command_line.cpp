@@ -1,46 +1,6 @@
 #include "flow/command_line.h"
 
-#include <cctype>
-
 namespace linesmith::flow {
-
-namespace {
-
-bool isLeapYear(int y) {
-    return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-}
-
-int daysInMonth(int y, int m) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeapYear(y) ? 29 : kDays[m - 1];
-}
-
-// Reads exactly `count` digits at `pos`.
-std::optional<int> digits(const std::string& s, size_t pos, size_t count) {
-    int value = 0;
-    for (size_t i = pos; i < pos + count; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(s[i]))) {
-            return std::nullopt;
-        }
-        value = value * 10 + (s[i] - '0');
-    }
-    return value;
-}
-
-}  // namespace
-
-std::optional<CalendarDate> parseIsoDate(const std::string& text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
-        return std::nullopt;
-    }
-    auto y = digits(text, 0, 4);
-    auto m = digits(text, 5, 2);
-    auto d = digits(text, 8, 2);
-    if (!y || !m || !d || *y < 1 || *m < 1 || *m > 12 || *d < 1 || *d > daysInMonth(*y, *m)) {
-        return std::nullopt;
-    }
-    return CalendarDate{*y, *m, *d};
-}
 
 CommandLine parseCommandLine(const std::vector<std::string>& words) {
     CommandLine result;
@@ -78,7 +38,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& words) {
         } else {
             continue;
         }
-        result.fixedDate = parseIsoDate(dateText);
+        result.fixedDate = league::parseIsoDate(dateText);
         if (!result.fixedDate) {
             return usage("not a date YYYY-MM-DD: " + dateText);
         }

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "flow/session.h"
 #include "league/league_file.h"
+#include "session/session.h"
 
 namespace linesmith::flow {
 

@@ -85,7 +85,7 @@ Next mainMenu(Session& s, const Sections& sections) {
     for (int i = 0; i < 4; ++i) {
         drawItem(con, 3 + 5 * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
     }
-    const bool afterLastWeek = ctx.week == kAfterLastWeek;
+    const bool afterLastWeek = ctx.week == league::kAfterLastWeek;
     // The stored games run again only in their own week: another week would read its own
     // count of games, past the stored ones, and store them as its own.
     const bool rerunOffered =

@@ -38,9 +38,9 @@ Next missingSection(Session& s, Next back) {
 // In the play-offs every game's two teams have the games count of the week before, and
 // the week has half as many games as it has teams.
 void preparePlayoffGames(league::WeekContext& ctx) {
-    if (ctx.week > league::kRegularWeeks) {
-        ctx.defaultWeek -= 1;
-        ctx.gamesThisWeek = ctx.teamsThisWeek / 2;
+    if (!league::isRegularWeek(ctx.week)) {
+        ctx.playoffTeamGames = ctx.defaultWeek - 1;
+        ctx.gamesThisWeek = league::gamesOfTeams(ctx.teamsThisWeek);
     }
 }
 

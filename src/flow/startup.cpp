@@ -7,9 +7,9 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
+#include "league/limits.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
-#include "platform/posix_file.h"
 
 namespace linesmith::flow {
 
@@ -135,7 +135,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     // The in-memory model with its opening values.
     model = league::LeagueModel{};
     s.playoffTeamsPrepared = false;
-    s.pickerHotspotsLoaded = false;
+    con.input().setListHotspots(console::ListHotspots::None);
 
     s.mouse = con.mouseReset();
     if (s.mouse) {
@@ -146,7 +146,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     model.resetTeamStatus();
 
     const console::DateTime now = con.now();
-    model.context.todayNumber = todayNumberOf(now.year, now.month, now.day);
+    model.context.todayNumber = league::yymmdd(now.year, now.month, now.day);
     if (model.context.todayNumber < kEarliestToday) {
         showSystemDate(s);
         return false;
@@ -170,7 +170,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         state.leagueFile.reset();
         return false;
     }
-    if (file.size() > platform::kLargestLeagueFile) {
+    if (file.size() > league::kLargestLeagueFileBytes) {
         showTooLargeFile(s, league::kLeagueFileName, file.size());
         state.leagueFile.reset();
         return false;
@@ -185,7 +185,7 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     ctx.storedVig = header.vigFraction();
     ctx.storedWeek = header.week;
     ctx.statsView = header.statsView;
-    ctx.storedWeekGames = storedWeekGamesOf(ctx.storedWeek);
+    ctx.storedWeekGames = league::storedWeekGamesOf(ctx.storedWeek);
     for (int k = 1; k <= ctx.storedWeekGames; ++k) {
         const league::GameRecord game = file.readGame(k);
         tallyStoredGame(ctx.weekTally, ctx.reviewState, game.gameCode, game.bet, game.reviewMark);

@@ -9,10 +9,6 @@
 
 namespace linesmith::flow {
 
-std::int32_t todayNumberOf(int year, int month, int day) {
-    return (year % 100) * 10000 + month * 100 + day;
-}
-
 std::int32_t dateTextValue(std::string_view text) {
     std::string digits;
     auto take = [&](size_t from) {
@@ -46,7 +42,7 @@ Proposal proposeDate(std::int32_t today, const WeekDates& weekDates,
         }
     }
     if (found == 0) {
-        return {std::string(kNoDateText), kAfterLastWeek};
+        return {std::string(kNoDateText), league::kAfterLastWeek};
     }
     const std::int32_t sunday = weekDates[static_cast<size_t>(found)];
     const std::int32_t confirmed = dateTextValue(lastConfirmed);
@@ -64,30 +60,6 @@ Proposal proposeDate(std::int32_t today, const WeekDates& weekDates,
 
 int firstTableWeek(int defaultWeek) {
     return std::clamp(defaultWeek, 2, 19) - 1;
-}
-
-int teamsInWeek(int week) {
-    if (week <= league::kRegularWeeks) {
-        return 28;
-    }
-    switch (week) {
-        case 18:
-        case 19:
-            return 8;
-        case 20:
-            return 4;
-        case 21:
-            return 2;
-        default:
-            return 0;
-    }
-}
-
-int storedWeekGamesOf(int storedWeek) {
-    if (storedWeek >= 18 && storedWeek <= 21) {
-        return teamsInWeek(storedWeek) / 2;
-    }
-    return league::gamesInWeek(storedWeek);
 }
 
 void tallyStoredGame(league::WeekTally& tally, int& reviewState, int gameCode, float bet,

@@ -99,7 +99,7 @@ class WeekSelection {
         if (!chooseVig()) {
             return Next::Quit;
         }
-        if (ctx_.week > league::kRegularWeeks) {
+        if (!league::isRegularWeek(ctx_.week)) {
             return Next::MainMenu;
         }
         return askPriorSeason();
@@ -272,7 +272,7 @@ class WeekSelection {
                 return false;
             }
             week_ = typed->empty() ? 0 : std::stoi(*typed);
-            if (week_ < kAfterLastWeek) {
+            if (week_ < league::kAfterLastWeek) {
                 return true;
             }
             con_.errorBeep();
@@ -303,7 +303,7 @@ class WeekSelection {
         }
         ctx_.week = week_;
         ctx_.reviewState = confirmedReviewState(ctx_.reviewState, ctx_.week, ctx_.storedWeek);
-        ctx_.teamsThisWeek = teamsInWeek(ctx_.week);
+        ctx_.teamsThisWeek = league::teamsInWeek(ctx_.week);
         if (ctx_.week < ctx_.storedWeek) {
             con_.fillRect(15, 19, 25, 60, attr::kShadow);
             con_.locate(16, 20);

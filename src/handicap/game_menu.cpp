@@ -8,6 +8,7 @@
 #include "console/widgets.h"
 #include "handicap/spread_entry.h"
 #include "league/game_code.h"
+#include "league/limits.h"
 #include "reports/plain_print.h"
 
 namespace linesmith::handicap {
@@ -35,7 +36,7 @@ constexpr int kOpeningLeft = 15;
 constexpr int kOpeningBottom = 19;
 constexpr int kOpeningRight = 27;
 constexpr int kAmountColumn = 24;
-constexpr int kAmountMaxLen = 6;  // at most 5 digits
+constexpr int kAmountMaxLen = league::kBetDigits + 1;
 
 void write(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);

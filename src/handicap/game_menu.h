@@ -6,10 +6,10 @@
 #include <string>
 
 #include "console/menu_bar.h"
-#include "flow/session.h"
 #include "handicap/pick.h"
 #include "handicap/week_run.h"
 #include "league/model.h"
+#include "session/session.h"
 
 namespace linesmith::console {
 class Screen;

@@ -102,9 +102,8 @@ void loadListHotspots(Session& session, int count) {
         }
     }
     session.console.loadHotspots(console::HotspotTableId::List, records, count + 1);
-    session.console.input().setListLoaded(true);
     // The list table no longer holds a team grid.
-    session.pickerHotspotsLoaded = false;
+    session.console.input().setListHotspots(console::ListHotspots::GameList);
 }
 
 void setListHotspot(Session& session, int k, bool enabled) {
@@ -271,7 +270,7 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
             entry::releaseTeam(session, *home);
             continue;
         }
-        const int games = session.model.context.defaultWeek;
+        const int games = session.model.context.playoffTeamGames;
         return GameSetup{gameNumber, *visitor, *home, games, games, std::nullopt};
     }
 }

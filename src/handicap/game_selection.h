@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/schedule_file.h"
+#include "session/session.h"
 
 namespace linesmith::handicap {
 
@@ -39,7 +39,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
                                              int gameNumber);
 
 // A play-off game: the visitor, then the home team from the team grid, then the
-// confirmation. Both games counts are model.context.defaultWeek (the week before).
+// confirmation. Both games counts are model.context.playoffTeamGames (the week before).
 // Returns nothing after F10.
 std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber);
 

@@ -134,14 +134,15 @@ Next runGameSelection(Session& session) {
     clearWeek(model);
     WeekRun run{Mode::Selection, 0};
     league::LeagueFile leagueFile = session.files().openLeague();
-    const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
+    const bool regularSeason = league::isRegularWeek(context.week);
     std::optional<league::ScheduleFile> schedule;
     if (regularSeason) {
         schedule.emplace(session.files().openSchedule());
     }
     // The section ends after game teamsThisWeek / 2 or gamesThisWeek, whichever comes first.
-    const int lastGame = std::clamp(std::min(context.teamsThisWeek / 2, context.gamesThisWeek), 1,
-                                    league::kGameSlots);
+    const int lastGame =
+        std::clamp(std::min(league::gamesOfTeams(context.teamsThisWeek), context.gamesThisWeek), 1,
+                   league::kGameSlots);
     for (int gameNumber = 1; gameNumber <= lastGame; ++gameNumber) {
         const std::optional<GameSetup> setup =
             regularSeason ? selectScheduledGame(session, *schedule, gameNumber)
@@ -160,7 +161,7 @@ Next runWeekGames(Session& session) {
     clearWeek(model);
     WeekRun run{Mode::Rerun, context.weekTally.stake};
     league::LeagueFile leagueFile = session.files().openLeague();
-    const bool regularSeason = context.week >= 1 && context.week <= league::kRegularWeeks;
+    const bool regularSeason = league::isRegularWeek(context.week);
     std::optional<league::ScheduleFile> schedule;
     if (regularSeason) {
         schedule.emplace(session.files().openSchedule());
@@ -186,8 +187,8 @@ Next runWeekGames(Session& session) {
         if (regularSeason) {
             scheduledGamesCounts(*schedule, context.week, setup);
         } else {
-            setup.visitorGames = context.defaultWeek;
-            setup.homeGames = context.defaultWeek;
+            setup.visitorGames = context.playoffTeamGames;
+            setup.homeGames = context.playoffTeamGames;
         }
         drawGameFrame(session.console, k, model.names.teamName(setup.visitor),
                       model.names.teamName(setup.home));

@@ -3,9 +3,9 @@
 // game the week written to the league file and its plays shown.
 #pragma once
 
-#include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
+#include "session/session.h"
 
 namespace linesmith::handicap {
 

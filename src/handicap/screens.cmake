@@ -9,4 +9,4 @@ add_library(handicap STATIC
   ${CMAKE_CURRENT_LIST_DIR}/week_plays.cpp
 )
 target_link_libraries(handicap
-  PUBLIC handicap_rules league console flow_session entry reports platform_files linesmith_options)
+  PUBLIC handicap_rules league console session entry reports linesmith_options)

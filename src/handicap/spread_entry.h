@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "flow/session.h"
 #include "handicap/pick.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
+#include "session/session.h"
 
 namespace linesmith::handicap {
 

@@ -110,7 +110,8 @@ void commitWeek(league::LeagueFile& leagueFile, const league::LeagueModel& model
     if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames) {
         foldSettledGames(leagueFile, context.storedWeekGames);
     }
-    const int slots = std::clamp(context.teamsThisWeek / 2, 0, league::kGameSlots);
+    const int slots =
+        std::clamp(league::gamesOfTeams(context.teamsThisWeek), 0, league::kGameSlots);
     for (int g = 1; g <= slots; ++g) {
         // A game already reviewed keeps its record exactly: it is settled and counted.
         if (mode == Mode::Rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
@@ -131,12 +132,13 @@ std::vector<league::LedgerGame> ledgerRowsOfWeek(league::LeagueFile& leagueFile,
                                                  const league::LeagueModel& model, Mode mode) {
     const league::WeekContext& context = model.context;
     std::vector<league::LedgerGame> rows;
-    if (context.week < 1 || context.week > league::kSeasonWeeks) {
+    if (!league::isSeasonWeek(context.week)) {
         return rows;
     }
     const std::string date =
         league::dateText(model.weekDates[static_cast<std::size_t>(context.week)]);
-    const int slots = std::clamp(context.teamsThisWeek / 2, 0, league::kGameSlots);
+    const int slots =
+        std::clamp(league::gamesOfTeams(context.teamsThisWeek), 0, league::kGameSlots);
     for (int g = 1; g <= slots; ++g) {
         if (mode == Mode::Rerun && leagueFile.readGame(g).reviewMark != league::kMarkNotReviewed) {
             continue;
@@ -163,7 +165,7 @@ void recordWeekInLedger(league::LedgerStorage& ledger, league::LeagueFile& leagu
                         const league::LeagueModel& model, Mode mode) {
     const league::WeekContext& context = model.context;
     if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames &&
-        context.storedWeek >= 1 && context.storedWeek <= league::kSeasonWeeks) {
+        league::isSeasonWeek(context.storedWeek)) {
         // The games of the stored week that were never reviewed leave the season: the
         // user agreed to replace them.
         std::vector<int> open;

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "console/menu_bar.h"
-#include "flow/session.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/model.h"
 #include "league/season_files.h"
+#include "session/session.h"
 
 namespace linesmith::handicap {
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "league/calendar.h"
+
 namespace linesmith::league {
 namespace {
 
@@ -43,14 +45,11 @@ std::optional<std::int32_t> dateNumber(std::string_view text) {
     if (!month || !day || !year || *month < 1 || *month > 12 || *day < 1) {
         return std::nullopt;
     }
-    // The year is 19YY: every fourth is a leap year, 1900 is not.
-    const bool leap = *year % 4 == 0 && *year != 0;
-    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const int days = kDays[*month - 1] + (*month == 2 && leap ? 1 : 0);
-    if (*day > days) {
+    // The year is 19YY.
+    if (*day > daysInMonth(1900 + *year, *month)) {
         return std::nullopt;
     }
-    return *year * 10000 + *month * 100 + *day;
+    return yymmdd(1900 + *year, *month, *day);
 }
 
 }  // namespace linesmith::league

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "league/limits.h"
 #include "league/mbf.h"
 #include "league/money.h"
 
@@ -171,8 +172,6 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     // points a game), five-digit bets, spreads of 21.5, a home field of 10; a week's money
     // and counts are bounded by 14 such bets or games, the season's by far fewer than 100
     // such weeks (room for weeks run and reviewed again).
-    constexpr float kLargestTotal = 999999;
-    constexpr float kLargestBet = 99999;
     constexpr float kLargestSpread = 21.5f;
     constexpr float kLargestHomeAdvantage = 10;
     constexpr float kLargestWeekProfit = kGameSlots * kLargestBet * 1.1f;
@@ -186,7 +185,7 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     for (int team = 1; team <= kTeamCount; ++team) {
         readRecord(team);
         for (int field = 1; field <= 6; ++field) {
-            if (!within(field, 0, kLargestTotal)) {
+            if (!within(field, 0, kLargestStoredTotal)) {
                 return team;
             }
         }
@@ -196,7 +195,7 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     const int vigDigit = digitValue(tag[0]);
     const int view = digitValue(tag[3]);
     const int week = readTwoCharacterNumber(std::string_view(tag).substr(1, 2));
-    if (vigDigit > 1 || view > 1 || week > 22 ||
+    if (vigDigit > 1 || view > 1 || week > kAfterLastWeek ||
         !within(1, -kLargestWeekProfit, kLargestWeekProfit) ||
         !within(2, -kLargestPriorProfit, kLargestPriorProfit) || !within(3, 0, kLargestWeekCount) ||
         !within(5, 0, kLargestWeekCount) || !within(6, 0, kLargestSeasonCount)) {

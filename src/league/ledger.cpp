@@ -9,6 +9,7 @@
 #include <map>
 #include <utility>
 
+#include "league/limits.h"
 #include "league/teams.h"
 
 namespace linesmith::league {
@@ -50,10 +51,6 @@ enum Column {
     Count
 };
 }  // namespace column
-
-constexpr int kLargestBet = 99999;
-constexpr int kLargestScore = 99;
-constexpr std::size_t kLargestLedger = 16u << 20;
 
 template <typename Enum>
 struct Word {
@@ -343,6 +340,11 @@ LedgerError::LedgerError(std::string file, int line, const std::string& reason)
       line_(line),
       reason_(reason) {}
 
+LedgerError ledgerTooLarge(std::string file, std::uint64_t bytes) {
+    return LedgerError(std::move(file), 0,
+                       std::to_string(bytes) + " bytes, too large for a ledger");
+}
+
 void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes) {
     if (failWrites) {
         throw LedgerError(name(), 0, "Cannot write (test)");
@@ -489,9 +491,8 @@ Ledger readLedger(LedgerStorage& storage) {
     if (!text) {
         return {};
     }
-    if (text->size() > kLargestLedger) {
-        throw LedgerError(storage.name(), 0,
-                          std::to_string(text->size()) + " bytes, too large for a ledger");
+    if (text->size() > kLargestLedgerBytes) {
+        throw ledgerTooLarge(storage.name(), text->size());
     }
     return parseLedger(*text, storage.name());
 }

@@ -128,6 +128,9 @@ class LedgerError : public std::runtime_error {
     std::string reason_;
 };
 
+// The error for a ledger over kLargestLedgerBytes, which is not read.
+LedgerError ledgerTooLarge(std::string file, std::uint64_t bytes);
+
 // Where the ledger's bytes live: the season folder's LEDGER.CSV, or memory in tests.
 class LedgerStorage {
   public:

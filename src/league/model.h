@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "league/calendar.h"
 #include "league/teams.h"
 
 namespace linesmith::league {
@@ -21,10 +22,6 @@ struct TeamStats {
 
     friend bool operator==(const TeamStats&, const TeamStats&) = default;
 };
-
-// A total as the year-to-date entry takes it: at most four digits, so a whole 0 to 9999.
-constexpr int kTotalsDigits = 4;
-constexpr int kLargestTotal = 9999;
 
 // Each field added to the other's (the previous season's totals added to the current ones).
 TeamStats operator+(const TeamStats& a, const TeamStats& b);
@@ -47,7 +44,7 @@ inline constexpr int kWeekFullyReviewed = 2;
 // The values every section shares for the current run.
 struct WeekContext {
     int week = 0;                  // selected week 1..21; 22 after the last scheduled week
-    int defaultWeek = 0;           // proposed week; later the visitor's games count
+    int defaultWeek = 0;           // proposed week; after confirmation equal to `week`
     std::string sundayDate;        // confirmed Sunday "MM/DD/YY"
     std::int32_t todayNumber = 0;  // system date YYMMDD
     float vig = 0;                 // vig of this run: 0.0 or 0.1
@@ -57,6 +54,7 @@ struct WeekContext {
     bool includePriorSeason = false;
     int priorSeasonGames = 0;  // 30 when the previous season is included, else 0
     int teamsThisWeek = 28;    // 28, 8, 8, 4, 2; 0 in week 22
+    int playoffTeamGames = 0;  // in the play-offs, the games count of every game's two teams
     int gamesThisWeek = 0;
     int gamesBeforeWeek = 0;   // games of all earlier weeks: offset of the week in the schedule
     int storedWeekGames = 14;  // game records of the stored week that are examined
@@ -105,10 +103,6 @@ struct PlayList {
 // Selection state of a team (or of a list position): also the colour its name is drawn in.
 inline constexpr int kSelectable = 3;
 inline constexpr int kTaken = 0;
-
-// Weeks of the season: 17 regular weeks, 4 play-off weeks.
-inline constexpr int kRegularWeeks = 17;
-inline constexpr int kSeasonWeeks = 21;
 
 // Everything start-up creates and every section shares. Index 0 of each table is unused.
 struct LeagueModel {

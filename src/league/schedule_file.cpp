@@ -17,27 +17,6 @@ std::int16_t readInt16(const std::uint8_t* bytes) {
 
 }  // namespace
 
-int gamesInWeek(int week) {
-    if (week == 7) {
-        return 11;
-    }
-    if (week >= 5 && week <= 10) {
-        return 12;
-    }
-    if (week == 14) {
-        return 13;
-    }
-    return 14;
-}
-
-int gamesBeforeWeek(int week) {
-    int games = 0;
-    for (int w = 1; w < week && w <= kRegularWeeks; ++w) {
-        games += gamesInWeek(w);
-    }
-    return games;
-}
-
 int scheduleRecordOfGame(int week, int game) {
     return kScheduleWeekRecords + gamesBeforeWeek(week) + game;
 }
@@ -45,7 +24,7 @@ int scheduleRecordOfGame(int week, int game) {
 ScheduleFile::ScheduleFile(std::unique_ptr<RecordDevice> device) : device_(std::move(device)) {}
 
 std::int32_t ScheduleFile::weekDate(int week) {
-    if (week < 1 || week > kSeasonWeeks) {
+    if (!isSeasonWeek(week)) {
         throw std::out_of_range("schedule week " + std::to_string(week));
     }
     std::array<std::uint8_t, kScheduleRecordLength> record{};
@@ -58,7 +37,7 @@ std::int32_t ScheduleFile::weekDate(int week) {
 }
 
 ScheduleGame ScheduleFile::scheduleGame(int week, int game) {
-    if (week < 1 || week > kRegularWeeks || game < 1 || game > gamesInWeek(week)) {
+    if (!isRegularWeek(week) || game < 1 || game > gamesInWeek(week)) {
         throw std::out_of_range("schedule game " + std::to_string(game) + " of week " +
                                 std::to_string(week));
     }

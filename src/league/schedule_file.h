@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "league/calendar.h"
 #include "league/model.h"
 #include "league/record_device.h"
 
@@ -17,11 +18,6 @@ inline constexpr int kScheduleWeekRecords = 21;  // records 1..21: week dates
 inline constexpr int kScheduleGames = 224;       // games of weeks 1..17
 inline constexpr int kScheduleRecordCount = kScheduleWeekRecords + kScheduleGames;
 
-// Games of week 1..17: 11 in week 7; 12 in weeks 5..10 but 7; 13 in week 14; 14 otherwise.
-// Any other week number gives 14.
-int gamesInWeek(int week);
-// Games of weeks 1..week-1 (weeks below 1 give 0; weeks above 17 count only 1..17).
-int gamesBeforeWeek(int week);
 // Record number of game g of week w: 21 + gamesBeforeWeek(w) + g (week 7 game 1 is 102).
 int scheduleRecordOfGame(int week, int game);
 

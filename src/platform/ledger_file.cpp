@@ -8,10 +8,10 @@
 #include <cstring>
 #include <string>
 
+#include "league/limits.h"
+
 namespace linesmith::platform {
 namespace {
-
-constexpr off_t kLargestLedger = off_t{16} << 20;
 
 class Descriptor {
   public:
@@ -58,9 +58,8 @@ std::optional<std::string> FolderLedgerStorage::load() {
     if (!S_ISREG(info.st_mode)) {
         throw fail("Not a regular file", EINVAL);
     }
-    if (info.st_size > kLargestLedger) {
-        throw league::LedgerError(name(), 0,
-                                  std::to_string(info.st_size) + " bytes, too large for a ledger");
+    if (static_cast<std::uint64_t>(info.st_size) > league::kLargestLedgerBytes) {
+        throw league::ledgerTooLarge(name(), static_cast<std::uint64_t>(info.st_size));
     }
     std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t done = 0;

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "league/limits.h"
+
 namespace linesmith::platform {
 namespace {
 
@@ -164,7 +166,7 @@ std::string PosixRecordFile::name() const {
 
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path) {
     const auto file = PosixRecordFile::open(path, FileAccess::ReadWrite);
-    if (file->size() > kLargestLeagueFile) {
+    if (file->size() > league::kLargestLeagueFileBytes) {
         throw league::LeagueFileError("\"" + file->name() + "\" (" + path.string() + ") is " +
                                       std::to_string(file->size()) +
                                       " bytes, too large for a league file");

@@ -44,14 +44,11 @@ class PosixRecordFile : public league::RecordDevice {
     std::filesystem::path path_;
 };
 
-// A league file is 1,440 bytes; one over this size is no league file and is not read whole.
-inline constexpr std::uint64_t kLargestLeagueFile = 1 << 20;
-
 // The whole contents of the league file at `path`, read to be changed in memory and handed
 // back with replaceFileContents. The file is opened for writing, so that one that could not
 // take the change is reported before anything is done; bytes after the records are kept,
-// but a file over 1 MiB is no league file and is refused rather than read whole. Throws
-// league::LeagueFileError naming the file.
+// but a file over league::kLargestLeagueFileBytes is no league file and is refused rather
+// than read whole. Throws league::LeagueFileError naming the file.
 std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& path);
 
 // Replaces the whole contents of the file at `path` in one step, so that a crash at any

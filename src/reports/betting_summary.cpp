@@ -6,13 +6,13 @@
 
 #include "console/console.h"
 #include "console/number_format.h"
-#include "flow/session.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/model.h"
 #include "league/money.h"
 #include "reports/plain_print.h"
 #include "reports/printer_prompt.h"
+#include "session/session.h"
 
 namespace linesmith::reports {
 
@@ -221,7 +221,7 @@ std::string bettingSummarySheet(const SummaryInput& input, const console::DateTi
     addLine(sheet, SheetLine().tab(13).add(kTitleRule).text());
     addEmptyLines(sheet, 3);
 
-    const std::int32_t today = (now.year % 100) * 10000 + now.month * 100 + now.day;
+    const std::int32_t today = league::yymmdd(now.year, now.month, now.day);
     addLine(sheet, SheetLine()
                        .tab(7)
                        .add("Week #:")

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/session.h"
 #include "league/league_file.h"
 #include "league/model.h"
 #include "league/season_files.h"
 #include "league/teams.h"
 #include "reports/plain_print.h"
 #include "reports/report_bar.h"
+#include "session/session.h"
 
 namespace linesmith::reports {
 

@@ -8,13 +8,13 @@
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
-#include "flow/session.h"
 #include "league/dates.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
 #include "reports/plain_print.h"
 #include "reports/report_bar.h"
+#include "session/session.h"
 
 namespace linesmith::reports {
 
@@ -34,8 +34,7 @@ constexpr int kFirstWeekRow = 5;
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
 
 void leaveSection(Session& session) {
-    session.pickerHotspotsLoaded = false;
-    session.console.input().setListLoaded(false);
+    session.console.input().setListHotspots(console::ListHotspots::None);
 }
 
 std::vector<std::string> teamNames(const league::LeagueModel& model) {
@@ -51,7 +50,8 @@ std::vector<std::string> teamNames(const league::LeagueModel& model) {
 // teams sit two rows higher and whose other teams are inert.
 bool holdsScheduleGrid(const console::Input& input) {
     const console::HotspotTable& table = input.table(console::HotspotTableId::List);
-    if (!input.listLoaded() || table.size() != console::kGridRecords) {
+    if (input.listHotspots() == console::ListHotspots::None ||
+        table.size() != console::kGridRecords) {
         return false;
     }
     for (int n = 1; n <= console::kGridRecords; ++n) {
@@ -85,11 +85,11 @@ Step chooseTeam(Session& session, int& team) {
     con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
     con.mouseShow();
 
-    if (session.mouse && (!session.pickerHotspotsLoaded || !holdsScheduleGrid(con.input()))) {
+    if (session.mouse && (con.input().listHotspots() != console::ListHotspots::TeamGrid ||
+                          !holdsScheduleGrid(con.input()))) {
         con.loadHotspots(console::HotspotTableId::List, console::ScheduleGridHotspots,
                          console::kGridRecords);
-        session.pickerHotspotsLoaded = true;
-        con.input().setListLoaded(true);
+        con.input().setListHotspots(console::ListHotspots::TeamGrid);
     }
 
     console::HotspotRange grid;

@@ -25,7 +25,7 @@ inline constexpr std::string_view kOpenWeekText = "**  Open Week  **";
 console::MenuBar scheduleMenuBar();
 
 // Runs the section from SCHEDULE.91 in the session's folder until the user leaves: Esc or
-// "C" give Next::DataSection (the grid flag `pickerHotspotsLoaded` is then cleared), F10
+// "C" give Next::DataSection (the list table then holds no team grid), F10
 // gives Next::Quit. "P" on a schedule prints it as plain text after the printer step.
 // The shared team names are left as they were.
 Next runTeamSchedules(Session& session);

@@ -2,8 +2,8 @@
 // the stored week against the current one with its warning, then the review itself.
 #pragma once
 
-#include "flow/session.h"
 #include "league/season_files.h"
+#include "session/session.h"
 
 namespace linesmith::review {
 

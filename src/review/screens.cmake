@@ -3,5 +3,4 @@ add_library(review STATIC
   review_entry.cpp
   week_review.cpp
   review_stats.cpp)
-target_link_libraries(review PUBLIC review_rules league console flow_session reports platform_files
-                                    linesmith_options)
+target_link_libraries(review PUBLIC review_rules league console session reports linesmith_options)

@@ -12,6 +12,7 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/limits.h"
 #include "league/money.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
@@ -35,7 +36,7 @@ constexpr int kDouble = console::frame::kDouble;
 
 const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
-constexpr int kMaxScoreLength = 3;  // at most two digits
+constexpr int kMaxScoreLength = league::kScoreDigits + 1;
 
 // The game area.
 constexpr int kNameRow = 7;
@@ -400,7 +401,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // Every record of the game changes in the copy first, in the order team records, game
     // record, week header, season totals; the copy then replaces the file in one step.
     // The reviewed week decides: week 17 is reviewed on the next Sunday, in week 18.
-    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kRegularWeeks) {
+    if (league::isRegularWeek(context_.storedWeek)) {
         updateSpreadRecords(league_->file(), game.home, game.visitor, homeScore, visitorScore,
                             result.coverResult);
     }
@@ -543,7 +544,7 @@ reports::SummaryInput WeekReview::resultsSheet() {
 // The stored week's Sunday as the sheet and the ledger write it; empty for a week out of
 // the season.
 std::string WeekReview::weekDate() const {
-    if (context_.storedWeek >= 1 && context_.storedWeek <= league::kSeasonWeeks) {
+    if (league::isSeasonWeek(context_.storedWeek)) {
         return league::dateText(
             session_.model.weekDates[static_cast<std::size_t>(context_.storedWeek)]);
     }

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/menu_bar.h"
-#include "flow/session.h"
 #include "league/season_files.h"
+#include "session/session.h"
 
 namespace linesmith::review {
 

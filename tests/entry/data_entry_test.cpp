@@ -51,8 +51,7 @@ TEST_F(DataEntryTest, RegularWeekEntersAll28TeamsAndGoesOnToGameSelection) {
         EXPECT_EQ(status(team), league::kTaken) << team;
     }
     EXPECT_FALSE(session_->playoffTeamsPrepared);
-    EXPECT_FALSE(session_->pickerHotspotsLoaded);
-    EXPECT_FALSE(h_.console.input().listLoaded());
+    EXPECT_EQ(h_.console.input().listHotspots(), console::ListHotspots::None);
     EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(13).stats.RYF, 1750.0f);
     EXPECT_EQ(fieldBytes(13, 1), (std::vector<std::uint8_t>{0x00, 0xC0, 0x5A, 0x8B}));  // MBF
     // Every other byte of the file is as it was: the kept totals were written back unchanged.
@@ -103,8 +102,7 @@ TEST_F(DataEntryTest, PlayoffWeekLeavesOnlyTheEnteredTeamsForTheGameSelection) {
         EXPECT_EQ(status(team), league::kSelectable) << team;
     }
     EXPECT_TRUE(session_->playoffTeamsPrepared);
-    EXPECT_TRUE(session_->pickerHotspotsLoaded);
-    EXPECT_TRUE(h_.console.input().listLoaded());
+    EXPECT_EQ(h_.console.input().listHotspots(), console::ListHotspots::TeamGrid);
 
     // The play-off game selection takes exactly those four.
     h_.console.clearScreen();

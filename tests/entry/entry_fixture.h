@@ -16,11 +16,12 @@
 
 #include "console/console.h"
 #include "console/input.h"
-#include "flow/session.h"
 #include "league/league_file.h"
 #include "league/model.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
+#include "session/session.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::entry::testing {
@@ -54,7 +55,8 @@ class EntryTest : public ::testing::Test {
                 file.writeSpreadRecord(team, "3-2-0");
             }
         }
-        session_ = std::make_unique<Session>(h_.console, model_, dir_);
+        session_ = std::make_unique<Session>(h_.console, model_,
+                                             std::make_shared<platform::FolderSeasonFiles>(dir_));
     }
     void TearDown() override { fs::remove_all(dir_); }
 

@@ -149,7 +149,7 @@ TEST_F(TeamPickerTest, PlayoffTurnoverLeavesOnlyTheEnteredTeamsSelectable) {
     invertForPlayoffs(*session_);
 
     EXPECT_TRUE(session_->playoffTeamsPrepared);
-    EXPECT_TRUE(session_->pickerHotspotsLoaded);
+    EXPECT_EQ(h_.console.input().listHotspots(), console::ListHotspots::TeamGrid);
     const console::HotspotTable& table = h_.console.input().table(HotspotTableId::List);
     ASSERT_EQ(table.size(), console::kGridRecords);
     for (int team = 1; team <= league::kTeamCount; ++team) {

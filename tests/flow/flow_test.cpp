@@ -19,6 +19,7 @@
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::flow {
@@ -95,7 +96,9 @@ class ScriptTerminal : public platform::HeadlessTerminal {
 
 // One run of the program on a season folder, with seams that record their calls.
 struct ProgramRun {
-    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {}
+    explicit ProgramRun(const fs::path& dir)
+        : system(dir),
+          session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {}
 
     void setDate(int year, int month, int day) { system.setTime({year, month, day, 12, 0, 0}); }
 
@@ -1061,7 +1064,7 @@ TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
         int entries = 0;
         r.sections.dataEntry = [&](Session& s) {
             ++entries;
-            s.pickerHotspotsLoaded = false;
+            s.console.input().setListHotspots(console::ListHotspots::None);
             return Next::GameSelection;
         };
         r.sections.gameSelection = [](Session&) { return Next::End; };
@@ -1259,7 +1262,7 @@ TEST(FlowMenu, PlayoffGamesArePreparedBeforeGameSelectionAndTheRerun) {
         ASSERT_TRUE(result) << r.dump();
         ASSERT_TRUE(seen);
         EXPECT_EQ(seen->week, 18);
-        EXPECT_EQ(seen->defaultWeek, 17);
+        EXPECT_EQ(seen->playoffTeamGames, 17);
         EXPECT_EQ(seen->teamsThisWeek, 8);
         EXPECT_EQ(seen->gamesThisWeek, 4);
     }

@@ -24,10 +24,10 @@ WeekDates seasonDates() {
 }
 
 TEST(WeekRules, TodayNumberUsesTheTwoDigitYear) {
-    EXPECT_EQ(todayNumberOf(1991, 6, 18), 910618);
-    EXPECT_EQ(todayNumberOf(1991, 6, 17), 910617);
-    EXPECT_LT(todayNumberOf(2026, 12, 23), kEarliestToday);  // 2000-2090 are refused
-    EXPECT_EQ(todayNumberOf(1992, 1, 5), 920105);
+    EXPECT_EQ(league::yymmdd(1991, 6, 18), 910618);
+    EXPECT_EQ(league::yymmdd(1991, 6, 17), 910617);
+    EXPECT_LT(league::yymmdd(2026, 12, 23), kEarliestToday);  // 2000-2090 are refused
+    EXPECT_EQ(league::yymmdd(1992, 1, 5), 920105);
 }
 
 TEST(WeekRules, DateTextValue) {
@@ -68,12 +68,12 @@ TEST(WeekRules, WeekTableAndTeams) {
     EXPECT_EQ(firstTableWeek(22), 18);
     const int teams[][2] = {{1, 28}, {17, 28}, {18, 8}, {19, 8}, {20, 4}, {21, 2}, {22, 0}};
     for (auto [week, n] : teams) {
-        EXPECT_EQ(teamsInWeek(week), n) << "week " << week;
+        EXPECT_EQ(league::teamsInWeek(week), n) << "week " << week;
     }
     const int games[][2] = {{0, 14}, {1, 14}, {7, 11}, {14, 13},
                             {18, 4}, {19, 4}, {20, 2}, {21, 1}};
     for (auto [week, n] : games) {
-        EXPECT_EQ(storedWeekGamesOf(week), n) << "week " << week;
+        EXPECT_EQ(league::storedWeekGamesOf(week), n) << "week " << week;
     }
 }
 
@@ -114,8 +114,9 @@ TEST(WeekRules, ConfirmedReviewState) {
 TEST(CommandLine, Options) {
     auto date = parseCommandLine({"--date", "1991-09-01"});
     EXPECT_EQ(date.action, CommandLine::Action::Run);
-    EXPECT_EQ(date.fixedDate, (CalendarDate{1991, 9, 1}));
-    EXPECT_EQ(parseCommandLine({"--date=1992-02-29"}).fixedDate, (CalendarDate{1992, 2, 29}));
+    EXPECT_EQ(date.fixedDate, (league::CalendarDate{1991, 9, 1}));
+    EXPECT_EQ(parseCommandLine({"--date=1992-02-29"}).fixedDate,
+              (league::CalendarDate{1992, 2, 29}));
     EXPECT_EQ(parseCommandLine({"--help"}).action, CommandLine::Action::Help);
     EXPECT_EQ(parseCommandLine({"--version"}).action, CommandLine::Action::Version);
     for (auto words : std::vector<std::vector<std::string>>{

@@ -34,6 +34,7 @@
 #include "league/record_device.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
+#include "platform/season_folder.h"
 #include "program_sections.h"
 
 using namespace linesmith;
@@ -262,7 +263,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     static_cast<int>(unsigned(day.day())), 12, 0, 0});
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
-    Session session(console, model, dir);
+    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir));
     wireSessionHooks(session);
     try {
         (void)flow::runProgram(session, programSections(), flow::RunOptions{"/S"});

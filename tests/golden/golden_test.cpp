@@ -266,7 +266,7 @@ class PresentingTerminal : public platform::HeadlessTerminal {
 struct ProgramRun {
     explicit ProgramRun(const fs::path& dir, bool mouse = true)
         : system(dir),
-          session(console, model, dir),
+          session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)),
           sections(programSections()),
           recorder(terminal, console.input()) {
         terminal.setMouseAvailable(mouse);

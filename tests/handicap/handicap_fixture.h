@@ -20,13 +20,14 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/session.h"
 #include "league/league_file.h"
 #include "league/mbf.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
+#include "session/session.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::handicap::testing {
@@ -61,7 +62,8 @@ class HandicapTest : public ::testing::Test {
                                             info->test_suite_name() + "-" + info->name());
         fs::remove_all(dir_);
         tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-        session_ = std::make_unique<Session>(h_.console, model_, dir_);
+        session_ = std::make_unique<Session>(h_.console, model_,
+                                             std::make_shared<platform::FolderSeasonFiles>(dir_));
         useMouse(false);
         setWeek(1);
     }
@@ -96,7 +98,7 @@ class HandicapTest : public ::testing::Test {
             const int teams[] = {8, 8, 4, 2};
             c.teamsThisWeek = teams[week - 18];
             c.gamesThisWeek = c.teamsThisWeek / 2;
-            c.defaultWeek = week - 1;
+            c.playoffTeamGames = week - 1;
         }
         model_.resetTeamStatus();
     }

@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "platform/season_folder.h"
 #include "reports/betting_summary.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
@@ -36,7 +37,8 @@ using console::kF3;
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
 struct ProgramRun {
-    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
+    explicit ProgramRun(const fs::path& dir)
+        : system(dir), session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {
         terminal.setMouseAvailable(false);
         sections.dataEntry = entry::runDataEntry;
         sections.gameSelection = runGameSelection;
@@ -434,7 +436,7 @@ TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
 
 TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
     setWeek(18);
-    model_.context.defaultWeek = 18;       // data entry runs before the section lowers it
+    model_.context.defaultWeek = 18;       // data entry runs before the games count is set
     const std::string teams = "ABGX1MQT";  // 49ers, Bears, Giants, Bills, Saints, ...
     for (char team : teams) {
         type(std::string(1, team));
@@ -444,7 +446,7 @@ TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
     }
     ASSERT_EQ(run(entry::runDataEntry), std::optional<Next>(Next::GameSelection)) << dump();
     EXPECT_TRUE(session().playoffTeamsPrepared);
-    model_.context.defaultWeek = 17;
+    model_.context.playoffTeamGames = 17;
 
     // "C" (COLTS) is not playing: the error sound, then the pairs A at B, G at X, ...
     keys({"c"});

@@ -60,6 +60,7 @@
 #include "platform/headless.h"
 #include "platform/ledger_file.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "program_sections.h"
 #include "reports/betting_summary.h"
 #include "review/settlement.h"
@@ -192,7 +193,7 @@ std::vector<std::string> leagueFileProblems(const Bytes& file) {
     }
     const std::string tag = textAt(file, header, fieldOffset(4), 4);
     const int week = league::readTwoCharacterNumber(tag.substr(1, 2));
-    if ((tag[0] != '0' && tag[0] != '1') || week > flow::kAfterLastWeek ||
+    if ((tag[0] != '0' && tag[0] != '1') || week > league::kAfterLastWeek ||
         (tag[3] != '0' && tag[3] != '1')) {
         problems.push_back(where(header, 4) + " holds the week tag \"" + tag + "\"");
     }
@@ -454,10 +455,10 @@ class MonkeyRun {
           sections_(wiredSections(reach)) {
         // Every game a review settles is counted, so that the records can be held to them.
         sections_.review = [this, review = sections_.review](Session& s) {
-            const Bytes before = readAll(s.folder / "FOOTBALL.DAT");
-            folder_ = s.folder;
+            folder_ = dynamic_cast<platform::FolderSeasonFiles&>(s.files()).folder();
+            const Bytes before = readAll(folder_ / "FOOTBALL.DAT");
             const Next next = review(s);
-            countSettled(before, readAll(s.folder / "FOOTBALL.DAT"));
+            countSettled(before, readAll(folder_ / "FOOTBALL.DAT"));
             return next;
         };
         if (adjust) {
@@ -734,7 +735,7 @@ void MonkeyRun::storeWeek(const fs::path& dir, int week) {
         for (int t = 1; t <= league::kTeamCount; ++t) {
             teams.push_back(t);
         }
-        for (int g = 0; g < flow::teamsInWeek(week) / 2; ++g) {
+        for (int g = 0; g < league::gamesOfTeams(league::teamsInWeek(week)); ++g) {
             const int home =
                 teams[static_cast<std::size_t>(dice_.below(static_cast<int>(teams.size())))];
             std::erase(teams, home);
@@ -823,7 +824,7 @@ MonkeyRun::SessionSettings MonkeyRun::sessionSettings() {
 void MonkeyRun::guidedStart(MonkeyTerminal& t) {
     pressKey(t, console::kEnter);  // the proposed date
     if (dice_.percent(30)) {
-        const int week = dice_.between(1, flow::kAfterLastWeek);
+        const int week = dice_.between(1, league::kAfterLastWeek);
         for (char c : std::to_string(week)) {
             pressKey(t, std::string_view(&c, 1));
         }
@@ -1031,7 +1032,7 @@ std::optional<Failure> MonkeyRun::session(const fs::path& dir) {
     FolderSystem system{dir};
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
-    Session session{console, model, dir};
+    Session session{console, model, std::make_shared<platform::FolderSeasonFiles>(dir)};
     session.printBettingSummary = [this](Session& s) {
         ++reach_.entered[Reach::Summary];
         return reports::printWeekBets(s);

@@ -24,6 +24,7 @@
 #include "league/league_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "program_sections.h"
 #include "review/review_fixture.h"
 #include "tools/season_tools/season_data.h"
@@ -102,7 +103,8 @@ class SeasonFolder {
 // One run of the whole program on a season folder, sections wired as the program wires
 // them, on 1 September 1991 without a mouse.
 struct ProgramRun {
-    explicit ProgramRun(const fs::path& dir) : system(dir), session(console, model, dir) {
+    explicit ProgramRun(const fs::path& dir)
+        : system(dir), session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {
         terminal.setMouseAvailable(false);
         wireSessionHooks(session);
     }

@@ -1,4 +1,5 @@
 #include "reports/betting_summary.h"
+#include "platform/season_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -224,7 +225,7 @@ TEST_F(WeekBetsTest, SheetIsAppendedToThePrintFile) {
     const testing::fs::path file = dir_ / "printout.txt";
     platform::FilePrinter printer(file.string());
     console::Console con(terminal_, speaker_, printer, system_);
-    Session session(con, model_, dir_);
+    Session session(con, model_, std::make_shared<platform::FolderSeasonFiles>(dir_));
     model_.context.week = 1;
     model_.context.gamesThisWeek = 14;
     model_.context.sundayDate = "09/01/91";
@@ -243,7 +244,7 @@ TEST_F(WeekBetsTest, WeekWithBetsPrintedToTheFileLineByLine) {
     const testing::fs::path file = dir_ / "printout.txt";
     platform::FilePrinter printer(file.string());
     console::Console con(terminal_, speaker_, printer, system_);
-    Session session(con, model_, dir_);
+    Session session(con, model_, std::make_shared<platform::FolderSeasonFiles>(dir_));
     model_.context.week = 1;
     model_.context.gamesThisWeek = 14;
     model_.context.sundayDate = "09/01/91";
@@ -290,7 +291,7 @@ class RefusingPrinter : public console::Printer {
 TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
     RefusingPrinter refusing;
     console::Console con(terminal_, speaker_, refusing, system_);
-    Session session(con, model_, dir_);
+    Session session(con, model_, std::make_shared<platform::FolderSeasonFiles>(dir_));
     model_.context.gamesThisWeek = 14;
     EXPECT_FALSE(printBettingSummary(con, summaryOfWeek(model_)));
     EXPECT_TRUE(beeped());

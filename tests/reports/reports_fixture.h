@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "flow/session.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
+#include "session/session.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::reports::testing {
@@ -64,7 +65,8 @@ class ReportsTest : public ::testing::Test {
         for (int week = 1; week <= league::kSeasonWeeks; ++week) {
             model_.weekDates[static_cast<std::size_t>(week)] = schedule.weekDate(week);
         }
-        session_ = std::make_unique<Session>(console_, model_, dir_);
+        session_ = std::make_unique<Session>(console_, model_,
+                                             std::make_shared<platform::FolderSeasonFiles>(dir_));
     }
     void TearDown() override { fs::remove_all(dir_); }
 

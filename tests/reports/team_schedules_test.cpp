@@ -122,11 +122,12 @@ TEST_F(SchedulesTest, WaysOut) {
         {{console::kF10}, Next::Quit},
     };
     for (const auto& c : cases) {
-        session_->pickerHotspotsLoaded = true;
+        console_.input().setListHotspots(console::ListHotspots::TeamGrid);
         terminal_.keys(c.keys);
         EXPECT_EQ(runTeamSchedules(*session_), c.next);
         // Leaving clears the grid flag; the quit path leaves it alone.
-        EXPECT_EQ(session_->pickerHotspotsLoaded, c.next == Next::Quit);
+        EXPECT_EQ(console_.input().listHotspots() == console::ListHotspots::TeamGrid,
+                  c.next == Next::Quit);
     }
 }
 
@@ -140,12 +141,12 @@ TEST_F(SchedulesTest, MouseOnTheGridAndTheBar) {
     terminal_.click(8, 42);  // the label of team 7, "G"
     EXPECT_THROW(runTeamSchedules(*session_), ScriptExhausted);
     EXPECT_EQ(title(), "GIANTS  ");
-    EXPECT_TRUE(session_->pickerHotspotsLoaded);
+    EXPECT_EQ(console_.input().listHotspots(), console::ListHotspots::TeamGrid);
 
     terminal_.click(25, 11);                           // N: back to the grid
     terminal_.click(10, 10, platform::Button::Right);  // beside the labels: Esc
     EXPECT_EQ(runTeamSchedules(*session_), Next::DataSection);
-    EXPECT_FALSE(session_->pickerHotspotsLoaded);
+    EXPECT_EQ(console_.input().listHotspots(), console::ListHotspots::None);
 
     terminal_.click(12, 7);   // team 13, "M"
     terminal_.click(25, 73);  // F10
@@ -165,7 +166,7 @@ TEST_F(SchedulesTest, ClicksAfterAPlayoffDataEntryPickTheTeamUnderThePointer) {
         }
     }
     ASSERT_EQ(entry::runDataEntry(*session_), Next::GameSelection);
-    ASSERT_TRUE(session_->pickerHotspotsLoaded);
+    ASSERT_EQ(console_.input().listHotspots(), console::ListHotspots::TeamGrid);
     auto& list = console_.input().table(console::HotspotTableId::List);
     const console::HotspotTable turned = list;
 

@@ -17,7 +17,6 @@
 
 #include "console/console.h"
 #include "console/input.h"
-#include "flow/session.h"
 #include "flow/week_rules.h"
 #include "league/league_file.h"
 #include "league/model.h"
@@ -25,6 +24,7 @@
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
 #include "review/review_entry.h"
+#include "session/session.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::review::testing {
@@ -127,7 +127,8 @@ class ReviewTest : public ::testing::Test {
         c.defaultWeek = week;
         c.vig = c.storedVig;
         c.reviewState = flow::confirmedReviewState(c.reviewState, week, c.storedWeek);
-        session_ = std::make_unique<Session>(headless_->console, *model_, dir_);
+        session_ = std::make_unique<Session>(headless_->console, *model_,
+                                             std::make_shared<platform::FolderSeasonFiles>(dir_));
         headless_->terminal.setMouseAvailable(mouse);
         session_->mouse = headless_->console.mouseReset();
     }

@@ -14,6 +14,7 @@
 #include "handicap/handicap.h"
 #include "league/model.h"
 #include "platform/headless.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_commands.h"
 #include "tools/season_tools/season_data.h"
 
@@ -59,7 +60,7 @@ TEST_F(ImportThenAnalysis, TheAnalysisScreenShowsTheImportedTotals) {
     platform::FolderSystem system(dir_);
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
-    Session session(console, model, dir_);
+    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir_));
     Sections sections;
     sections.gameSelection = handicap::runGameSelection;
 

@@ -198,6 +198,8 @@ TEST(SeasonCsv, MalformedScheduleRowsAreRefusedWithTheirLine) {
     const Case cases[] = {
         {"1,1991-09-01,VIKINGS,BEARS,22,2", "line 2: 6 fields where the header has 7"},
         {"1,1991-09-31,VIKINGS,BEARS,22,2,0", "line 2, column 2 (date)"},
+        {"1,0000-09-01,VIKINGS,BEARS,22,2,0", "line 2, column 2 (date)"},  // no year 0
+        {"1,-991-09-01,VIKINGS,BEARS,22,2,0", "line 2, column 2 (date)"},
         {"0,1991-09-01,VIKINGS,BEARS,22,2,0", "line 2, column 1 (week)"},
         {"1,1991-09-01,VIKINGS,BEARS,22,29,0", "line 2, column 5 (visitor_no): team numbers"},
         {"1,1991-09-01,BEARS,BEARS,2,2,0", "line 2, column 5 (visitor_no): team numbers"},

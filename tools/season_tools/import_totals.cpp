@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "league/league_file.h"
+#include "league/limits.h"
 #include "league/season_files.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -127,7 +128,7 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
         const TeamTotals entry{team, toDate.totals[team]};
         for (const auto& column : kTotalColumns) {
             const float value = entry.stats.*column.field;
-            if (value < 0 || value > static_cast<float>(league::kLargestTotal)) {
+            if (value < 0 || value > static_cast<float>(league::kLargestEnteredTotal)) {
                 throw InputError(
                     "the games of team " + std::to_string(team) + " (" + trimmedTeamName(team) +
                     ") give " + std::string(column.shortLabel) + " " +

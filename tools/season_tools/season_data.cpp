@@ -1,7 +1,6 @@
 #include "tools/season_tools/season_data.h"
 
 #include <charconv>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "league/calendar.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/mbf.h"
@@ -46,39 +46,13 @@ std::optional<float> parseTotal(std::string_view text) {
     return value;
 }
 
-std::chrono::sys_days toDays(std::int32_t yymmdd) {
-    const int yy = yymmdd / 10000;
-    const int year = yy >= 50 ? 1900 + yy : 2000 + yy;
-    return std::chrono::year_month_day{
-        std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(yymmdd / 100 % 100)},
-        std::chrono::day{static_cast<unsigned>(yymmdd % 100)}};
-}
-
-std::int32_t fromDays(std::chrono::sys_days days) {
-    const std::chrono::year_month_day ymd{days};
-    return (static_cast<int>(ymd.year()) % 100) * 10000 +
-           static_cast<int>(static_cast<unsigned>(ymd.month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(ymd.day()));
-}
-
 // "1991-09-01" -> 910901; empty when not a real date.
-std::optional<std::int32_t> parseIsoDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+std::optional<std::int32_t> isoDateNumber(std::string_view text) {
+    const std::optional<league::CalendarDate> date = league::parseIsoDate(text);
+    if (!date) {
         return std::nullopt;
     }
-    const auto year = parseInt(text.substr(0, 4));
-    const auto month = parseInt(text.substr(5, 2));
-    const auto day = parseInt(text.substr(8, 2));
-    if (!year || !month || !day) {
-        return std::nullopt;
-    }
-    const std::chrono::year_month_day ymd{std::chrono::year{*year},
-                                          std::chrono::month{static_cast<unsigned>(*month)},
-                                          std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!ymd.ok()) {
-        return std::nullopt;
-    }
-    return fromDays(ymd);
+    return league::yymmdd(*date);
 }
 
 std::string trimmed(std::string_view text) {
@@ -237,11 +211,11 @@ std::vector<ScheduleRow> readScheduleCsv(const CsvTable& table) {
     for (const CsvRow& csvRow : table.rows) {
         const auto& fields = csvRow.fields;
         const auto week = parseInt(fields[weekColumn]);
-        const auto date = parseIsoDate(fields[dateColumn]);
+        const auto date = isoDateNumber(fields[dateColumn]);
         const auto visitor = parseInt(fields[visitorColumn]);
         const auto home = parseInt(fields[homeColumn]);
         const auto monday = parseInt(fields[mondayColumn]);
-        if (!week || *week < 1 || *week > league::kRegularWeeks) {
+        if (!week || !league::isRegularWeek(*week)) {
             table.fail(csvRow, weekColumn, "week must be 1 to 17");
         }
         if (!date) {
@@ -339,10 +313,10 @@ std::array<league::TeamStats, kTeamCount + 1> readStatsCsv(const CsvTable& table
 
 std::int32_t seasonSunday(int week) {
     constexpr std::array<std::int32_t, 4> kPlayoffSundays{911229, 920105, 920112, 920126};
-    if (week >= 1 && week <= league::kRegularWeeks) {
-        return fromDays(toDays(910901) + std::chrono::days{7 * (week - 1)});
+    if (league::isRegularWeek(week)) {
+        return league::yymmdd(league::daysLater({1991, 9, 1}, 7 * (week - 1)));
     }
-    if (week > league::kRegularWeeks && week <= league::kSeasonWeeks) {
+    if (league::isSeasonWeek(week)) {
         return kPlayoffSundays[static_cast<std::size_t>(week - league::kRegularWeeks - 1)];
     }
     throw std::out_of_range("season week " + std::to_string(week));
@@ -539,7 +513,7 @@ void dumpSchedule(league::ScheduleFile& file, std::ostream& out) {
         const std::int32_t date = file.weekDate(week);
         out << "\nWeek " << rightAligned(std::to_string(week), 2) << "  Sunday "
             << league::dateText(date);
-        if (week > league::kRegularWeeks) {
+        if (!league::isRegularWeek(week)) {
             out << "  play-offs: games entered by the user\n";
             continue;
         }

@@ -14,8 +14,8 @@
 //     `teamsThisWeek`, `gamesThisWeek`, `gamesBeforeWeek`, `includePriorSeason`,
 //     `priorSeasonGames`;
 //   - no data file is open: each section opens the files it needs through `files()` (the
-//     season folder's FOOTBALL.DAT, SCHEDULE.91, the previous season's file and LEDGER.CSV)
-//     and closes them when it is done. Every record a section writes must reach the disk
+//     season's FOOTBALL.DAT, SCHEDULE.91, the previous season's file and LEDGER.CSV) and
+//     closes them when it is done. Every record a section writes must reach the disk
 //     before the write returns.
 //
 // What every section must do:
@@ -29,7 +29,6 @@
 //   - otherwise return one of the values its seam documents below.
 #pragma once
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,8 +62,9 @@ enum class Next {
 };
 
 struct Session {
-    Session(Console& console, LeagueModel& model, std::filesystem::path folder)
-        : console(console), model(model), folder(std::move(folder)) {}
+    // The program's main hands in the season folder's files; tests may hand in others.
+    Session(Console& console, LeagueModel& model, std::shared_ptr<league::SeasonFiles> files)
+        : console(console), model(model), seasonFiles(std::move(files)) {}
 
     Console& console;
     LeagueModel& model;
@@ -72,12 +72,9 @@ struct Session {
     // Whether a mouse is present: the screens load and hit-test their hotspots only then.
     bool mouse = false;
 
-    // The season folder: the three data files live here (the current directory in the
-    // program, a temporary folder in tests).
-    std::filesystem::path folder;
-
-    // The season's files: those of `folder` unless a test set others before the first call.
-    league::SeasonFiles& files();
+    // The season's files: the data files of the season folder (the current directory in
+    // the program, a temporary folder in tests).
+    league::SeasonFiles& files() { return *seasonFiles; }
     std::shared_ptr<league::SeasonFiles> seasonFiles;
 
     // The current drive as "C:"; the write test ran there.
@@ -87,10 +84,6 @@ struct Session {
     // only the teams just entered can be picked; game selection then keeps `teamStatus`
     // instead of making every team selectable again.
     bool playoffTeamsPrepared = false;
-
-    // Whether the team picker's hotspot table is the current one. Data entry clears it when
-    // it is done and sets it again in the play-offs; the schedules receive it.
-    bool pickerHotspotsLoaded = false;
 
     // The message of a fatal error, shown on the screen and printed on stderr after the
     // terminal is restored (set before returning Next::Abort).
@@ -107,16 +100,16 @@ struct Session {
 struct Sections {
     // Called after Enter in the data entry intro box. Runs the whole of data entry:
     // `teamsThisWeek` times the team picker (data entry form, grid first row 6) and the
-    // year-to-date entry of the picked team. Afterwards it clears `pickerHotspotsLoaded`;
+    // year-to-date entry of the picked team. Afterwards the list table holds no team grid;
     // in weeks 18 to 22 it turns the team states over (only the teams just entered stay
-    // selectable) and sets `playoffTeamsPrepared` and `pickerHotspotsLoaded`.
-    // Returns Next::GameSelection (flow shows the game selection intro box next) or
+    // selectable), sets `playoffTeamsPrepared` and, with a mouse, leaves the turned-over grid
+    // there. Returns Next::GameSelection (flow shows the game selection intro box next) or
     // Next::Quit.
     std::function<Next(Session&)> dataEntry;
 
     // Called after Enter in the game selection intro box. Flow has already:
-    //   - in weeks 18 to 22 decreased `defaultWeek` by 1 (it is now the games count of both
-    //     teams of every play-off game) and set `gamesThisWeek` to `teamsThisWeek` / 2;
+    //   - in weeks 18 to 22 set `playoffTeamGames` to `defaultWeek` - 1 (the games count of
+    //     both teams of every play-off game) and `gamesThisWeek` to `teamsThisWeek` / 2;
     //   - set `teamStatus` of all 28 teams to 3, unless `playoffTeamsPrepared`.
     // The section opens FOOTBALL.DAT (and, in weeks 1 to 17, SCHEDULE.91 for the game
     // picker) itself, starts at game 1 with games selected 1 and the grid and game list's
@@ -126,12 +119,12 @@ struct Sections {
     std::function<Next(Session&)> gameSelection;
 
     // Called after Enter in the "Run This Weeks Games" intro box (offered only when
-    // `reviewState` is 1). Flow has already, in weeks 18 to 22, decreased `defaultWeek` by
-    // 1 and set `gamesThisWeek` to `teamsThisWeek` / 2. The section marks the run as a rerun
-    // of the stored games, starts the week's bet total at `weekTally`'s stake, sets the first
-    // row of the grid and game list to 4, opens FOOTBALL.DAT and runs game records 31 to
-    // 30 + `gamesThisWeek` through spread entry, analysis and game menu, then the week's
-    // plays. Returns like gameSelection.
+    // `reviewState` is 1). Flow has already, in weeks 18 to 22, set `playoffTeamGames` to
+    // `defaultWeek` - 1 and `gamesThisWeek` to `teamsThisWeek` / 2. The section marks the
+    // run as a rerun of the stored games, starts the week's bet total at `weekTally`'s
+    // stake, sets the first row of the grid and game list to 4, opens FOOTBALL.DAT and runs
+    // game records 31 to 30 + `gamesThisWeek` through spread entry, analysis and game menu,
+    // then the week's plays. Returns like gameSelection.
     std::function<Next(Session&)> rerun;
 
     // Called on F4 of the main menu (when `reviewState` is 1 or 2). Shows its own intro box.
@@ -139,8 +132,8 @@ struct Sections {
     std::function<Next(Session&)> review;
 
     // Called after Enter in the team schedules intro box. Receives `teamStatus`,
-    // `mouse` and `pickerHotspotsLoaded` through the session and leaves the team names
-    // in upper case. Returns Next::DataSection or Next::Quit.
+    // `mouse` and what the list table holds and leaves the team names in upper case. Returns
+    // Next::DataSection or Next::Quit.
     std::function<Next(Session&)> schedules;
 
     // Called after Enter in the teams-vs-the-spread intro box. Flow reloads the fixed team
