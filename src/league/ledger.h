@@ -30,8 +30,11 @@
 //                 (-55.00), kept as whole cents in memory.
 //
 // Each append is one write that ends in a newline and reaches the disk before the call
-// returns, so a line without its newline at the end of the file is a write cut short: the
-// reader skips it and the next append writes over it.
+// returns, so a last line without its newline that does not read as a whole row is a write
+// cut short: the reader skips it and the next append writes over it. One that reads as a
+// whole row (a hand edit or a spreadsheet dropped the final newline) is kept. The file may
+// come back from a spreadsheet with a byte-order mark, CR LF line ends, fields in quotes and
+// money as -55 or 100: all read as the program's own rows.
 #pragma once
 
 #include <cstdint>
@@ -155,6 +158,9 @@ struct Ledger {
     std::vector<LedgerGame> games;
     // Bytes of whole lines: where the next row goes (a torn last line lies after it).
     std::uint64_t appendOffset = 0;
+    // The last line reads as a whole row but has no line end (a hand edit, a spreadsheet's
+    // save): the next append starts with one.
+    bool lastLineOpen = false;
 
     const LedgerGame* find(int week, int game) const;
 };
@@ -170,7 +176,8 @@ extern const std::string_view kLedgerHeader;  // the header line, without its ne
 // One row as its line, with the newline.
 std::string formatLedgerRow(const LedgerGame& row);
 // Reads the file's text. An empty text is an empty ledger; a last line without its newline
-// is skipped. Throws LedgerError with the line of a row that cannot be read.
+// is skipped unless it reads as a whole row. Throws LedgerError with the line of a row that
+// cannot be read.
 Ledger parseLedger(std::string_view text, std::string_view fileName = kLedgerFileName);
 
 // The ledger of a season; a missing file is an empty ledger. Throws LedgerError.

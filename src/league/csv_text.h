@@ -1,0 +1,41 @@
+// The season's CSV dialect, as the program writes it and as a spreadsheet saves it back: a
+// byte-order mark before the first line, CR LF or LF line ends, fields in quotes ("a, b",
+// "say ""hi"""). And the numbers its fields hold, one parser for each kind.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace linesmith::league {
+
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+enum class CsvBlanks {
+    Keep,  // a field is its bytes as they stand
+    Trim,  // blanks around a field outside quotes are dropped
+};
+
+// The fields of one line (without its line end), quotes taken off; nothing when a quote is
+// left open.
+std::optional<std::vector<std::string>> splitCsvLine(std::string_view line,
+                                                     CsvBlanks blanks = CsvBlanks::Keep);
+
+// A whole decimal number: digits with an optional leading minus, nothing else.
+std::optional<long> parseWholeNumber(std::string_view text);
+// A finite plain decimal: an optional sign, digits and at most one point (never an exponent,
+// which spreadsheets and readers take differently).
+std::optional<double> parsePlainDecimal(std::string_view text);
+// The same as a single, read straight to the nearest single (as the ledger writes them).
+std::optional<float> parsePlainSingle(std::string_view text);
+// Money in dollars as whole cents: an optional minus, digits, and up to two decimals
+// ("-55.00", "-55.5" and "-55" as a spreadsheet saves them). Up to 12 digits of dollars.
+std::optional<std::int64_t> parseCents(std::string_view text);
+
+// A text for a message: printable ASCII as it stands, any other byte as \xHH, so that a NUL
+// or a control character neither cuts nor garbles the line.
+std::string escapedText(std::string_view text);
+
+}  // namespace linesmith::league
