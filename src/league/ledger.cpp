@@ -335,12 +335,13 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
 
 }  // namespace
 
-LedgerError::LedgerError(std::string file, int line, const std::string& reason)
+LedgerError::LedgerError(std::string file, int line, const std::string& reason, Entry entry)
     : std::runtime_error(file + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                          ": " + reason),
       file_(std::move(file)),
       line_(line),
-      reason_(reason) {}
+      reason_(reason),
+      entry_(entry) {}
 
 void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes) {
     if (failWrites) {
@@ -507,6 +508,40 @@ Ledger readLedger(LedgerStorage& storage) {
                           std::to_string(text->size()) + " bytes, too large for a ledger");
     }
     return parseLedger(*text, storage.name());
+}
+
+std::optional<std::string> ledgerDisagreement(const Ledger& ledger, int storedWeek,
+                                              std::span<const GameRecord> slots) {
+    auto gameText = [](int visitor, int home) {
+        return (isTeamNumber(visitor) ? trimmedName(visitor) : std::to_string(visitor)) + " at " +
+               (isTeamNumber(home) ? trimmedName(home) : std::to_string(home));
+    };
+    for (const LedgerGame& row : ledger.games) {
+        if (row.kind != LedgerKind::Result) {
+            continue;
+        }
+        const std::string which =
+            "week " + std::to_string(row.week) + " game " + std::to_string(row.game);
+        if (row.week > storedWeek) {
+            return "it holds the result of " + which + " (" + gameText(row.visitor, row.home) +
+                   "), and " + std::string(kLeagueFileName) + " has " +
+                   (storedWeek < 1 ? std::string("no week stored")
+                                   : "week " + std::to_string(storedWeek) + " stored");
+        }
+        const auto slot = static_cast<std::size_t>(row.game - 1);
+        if (row.week == storedWeek && slot < slots.size() && !sameStoredGame(row, slots[slot])) {
+            const GameRecord& stored = slots[slot];
+            if (stored.visitor != row.visitor || stored.home != row.home) {
+                return "its result of " + which + " is of " + gameText(row.visitor, row.home) +
+                       ", and " + std::string(kLeagueFileName) + "'s game " +
+                       std::to_string(row.game) + " is " + gameText(stored.visitor, stored.home);
+            }
+            return "its result of " + which + " (" + gameText(row.visitor, row.home) +
+                   ") is of another spread, home field, play or bet than " +
+                   std::string(kLeagueFileName) + " holds";
+        }
+    }
+    return std::nullopt;
 }
 
 void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& rows) {

@@ -39,6 +39,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -119,15 +120,21 @@ bool sameStoredGame(const LedgerGame& row, const GameRecord& game);
 // the program cannot read) and gives the reason.
 class LedgerError : public std::runtime_error {
   public:
-    LedgerError(std::string file, int line, const std::string& reason);
+    // What stands under the ledger's name when it is not a regular file.
+    enum class Entry { RegularFile, Link, Folder, Fifo, Other };
+
+    LedgerError(std::string file, int line, const std::string& reason,
+                Entry entry = Entry::RegularFile);
     const std::string& file() const { return file_; }
     int line() const { return line_; }  // 0 when the error is not about one line
     const std::string& reason() const { return reason_; }
+    Entry entry() const { return entry_; }
 
   private:
     std::string file_;
     int line_;
     std::string reason_;
+    Entry entry_;
 };
 
 // Where the ledger's bytes live: the season folder's LEDGER.CSV, or memory in tests.
@@ -182,6 +189,15 @@ Ledger parseLedger(std::string_view text, std::string_view fileName = kLedgerFil
 
 // The ledger of a season; a missing file is an empty ledger. Throws LedgerError.
 Ledger readLedger(LedgerStorage& storage);
+
+// Where the ledger tells another story than FOOTBALL.DAT, as a ledger copied from another
+// folder or kept from another season does: a result of a week after the stored week, or a
+// result of the stored week for another game than FOOTBALL.DAT holds in that slot. `slots`
+// are FOOTBALL.DAT's game records 1..14. Nothing when they agree. A stored row that differs
+// is not counted: a store stopped before FOOTBALL.DAT was replaced leaves such rows, which
+// the next store writes again.
+std::optional<std::string> ledgerDisagreement(const Ledger& ledger, int storedWeek,
+                                              std::span<const GameRecord> slots);
 
 // Appends the rows of a stored week (kind stored), one a game; a game stored again replaces
 // its earlier row. The ledger is read first, so one with a row it cannot read is left alone

@@ -351,5 +351,57 @@ TEST(Ledger, AGameOfFootballDatBecomesARowWithItsHomeSpread) {
     EXPECT_FALSE(sameStoredGame(row, record));
 }
 
+// A ledger of another folder or season tells another story than FOOTBALL.DAT's stored week;
+// the rows of a store stopped before FOOTBALL.DAT was replaced do not.
+TEST(Ledger, AResultThatFootballDatsStoredWeekCannotHoldIsADisagreement) {
+    const LedgerGame stored = storedGame(2, 1, 5, 12, -3.5f);
+    std::vector<GameRecord> slots(kGameSlots);
+    slots[0] = GameRecord{12, 5, stored.storedSpread(), 3, 50, stored.gameCode(), kMarkNotReviewed};
+    ASSERT_TRUE(sameStoredGame(stored, slots[0]));
+    LedgerGame otherBet = stored;
+    otherBet.bet = 60;
+    struct Case {
+        const char* what;
+        int storedWeek;
+        std::vector<LedgerGame> rows;
+        std::string reason;  // empty: they agree
+    };
+    const std::vector<Case> cases = {
+        {"no ledger", 2, {}, ""},
+        {"the week's own result", 2, {reviewed(stored, 3, 0, -5500)}, ""},
+        {"the next week stored, FOOTBALL.DAT not yet", 2, {storedGame(3, 1, 7, 8, 1)}, ""},
+        {"a rerun's rows not yet in FOOTBALL.DAT", 2, {otherBet}, ""},
+        {"a result of a later week",
+         2,
+         {reviewed(storedGame(3, 1, 7, 8, 1), 3, 0, -5500)},
+         "it holds the result of week 3 game 1 (GIANTS at CARDS), and FOOTBALL.DAT has week "
+         "2 stored"},
+        {"results kept from another season",
+         0,
+         {reviewed(stored, 3, 0, -5500)},
+         "FOOTBALL.DAT has no week stored"},
+        {"the result of another game",
+         2,
+         {reviewed(storedGame(2, 1, 7, 8, 1), 3, 0, -5500)},
+         "its result of week 2 game 1 is of GIANTS at CARDS, and FOOTBALL.DAT's game 1 is "
+         "EAGLES at LIONS"},
+        {"the result of the game with another bet",
+         2,
+         {reviewed(otherBet, 3, 0, -6600)},
+         "another spread, home field, play or bet"},
+    };
+    for (const Case& c : cases) {
+        Ledger ledger;
+        ledger.games = c.rows;
+        const auto why = ledgerDisagreement(ledger, c.storedWeek, slots);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(why) << c.what << ": " << why.value_or("");
+        } else {
+            ASSERT_TRUE(why) << c.what;
+            EXPECT_NE(why->find(c.reason), std::string::npos) << c.what << ": " << *why;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace linesmith::league
