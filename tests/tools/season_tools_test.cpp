@@ -475,3 +475,33 @@ TEST_F(SeasonFolder, TheShippedHistoryBacktestsAndSumsWithItsPlayoffWeeks) {
 }
 
 }  // namespace
+
+// A new season starts with no ledger: the old season's LEDGER.CSV would report its games and
+// money as the new season's. Without --force it is refused like the other files; with it, it
+// is kept under a free name of its own, and the output says where.
+TEST_F(SeasonFolder, NewStartsTheSeasonWithNoLedgerAndKeepsTheOldOneUnderAnotherName) {
+    const std::string old = std::string(league::kLedgerHeader) + "\n" +
+                            "stored,1,1,09/01/91,2,BEARS,5,EAGLES,-3,3,,,,,home,home,50,10,,,,,,\n";
+    write("LEDGER.CSV", old);
+    write("LEDGER-1.CSV", "someone's own file\n");
+    const fs::path fresh = dir_ / "fresh";
+    fs::create_directories(fresh);
+    std::ofstream(fresh / "LEDGER.CSV") << old;
+    EXPECT_EQ(run("new", {fresh.string(), "--data", LINESMITH_SOURCE_DIR "/data"}), 1);
+    EXPECT_NE(err_.str().find("LEDGER.CSV\" already exists"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(fresh / "FOOTBALL.DAT")) << "nothing written";
+
+    ASSERT_EQ(run("new", {dir_.string(), "--force", "--data", LINESMITH_SOURCE_DIR "/data"}), 0)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+    std::ifstream kept(dir_ / "LEDGER-2.CSV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+    std::ifstream other(dir_ / "LEDGER-1.CSV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone's own file\n");
+    EXPECT_NE(
+        out_.str().find("kept the old season's ledger as " + (dir_ / "LEDGER-2.CSV").string()),
+        std::string::npos)
+        << out_.str();
+    ASSERT_EQ(run("ledger", {dir_.string()}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("No games in"), std::string::npos) << out_.str();
+}

@@ -24,7 +24,9 @@ const char* const kNewHelp =
     "Writes a fresh 1991 season into DIR (created when missing): FOOTBALL.DAT with zero\n"
     "totals and 0-0-0 records, SCHEDULE.91 and 1990FOOT.DAT, made from schedule1991.csv and\n"
     "stats1990.csv in CSVDIR (default: the data installed with it). Existing files are left\n"
-    "alone unless --force is given; a symbolic link in their place is always refused.\n";
+    "alone unless --force is given; a symbolic link in their place is always refused.\n"
+    "The new season starts with no ledger: an existing LEDGER.CSV is refused too, and with\n"
+    "--force it is kept as LEDGER-1.CSV (or the next free number), as the output says.\n";
 
 const char* const kDumpHelp =
     "usage: linesmith-data dump DIR\n"
@@ -134,9 +136,14 @@ int newCommand(const std::vector<std::string>& args, const CommandIo& io) {
     if (dataDir.empty()) {
         dataDir = installedDataFolder();
     }
-    for (const auto& path : makeFreshSeason(dir, dataDir, force)) {
+    std::filesystem::path keptLedger;
+    for (const auto& path : makeFreshSeason(dir, dataDir, force, &keptLedger)) {
         io.out << "wrote " << path.string() << " (" << std::filesystem::file_size(path)
                << " bytes)\n";
+    }
+    if (!keptLedger.empty()) {
+        io.out << "kept the old season's ledger as " << keptLedger.string()
+               << ": the new season starts with no LEDGER.CSV\n";
     }
     return 0;
 }
@@ -288,7 +295,7 @@ int backtestCommand(const std::vector<std::string>& args, const CommandIo& io) {
 
 int ledgerReport(const std::vector<std::string>& args, const CommandIo& io) {
     try {
-        return ledgerCommand(args, io.out);
+        return ledgerCommand(args, io.out, io.err);
     } catch (const LedgerUsage& e) {
         throw Usage(e.what());
     }

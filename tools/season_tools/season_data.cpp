@@ -12,6 +12,7 @@
 
 #include "league/dates.h"
 #include "league/game_code.h"
+#include "league/ledger.h"
 #include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -414,9 +415,35 @@ std::vector<std::uint8_t> priorSeasonBytes(
     return bytes;
 }
 
+namespace {
+
+// The old season's ledger under a name of its own beside it: LEDGER-1.CSV, LEDGER-2.CSV ...
+// (the first free one), so that the new season starts with no ledger and the old one is kept.
+std::filesystem::path keepLedgerAside(const std::filesystem::path& dir) {
+    const std::filesystem::path ledger = dir / league::kLedgerFileName;
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path kept = dir / ("LEDGER-" + std::to_string(n) + ".CSV");
+        if (std::filesystem::symlink_status(kept, error).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        std::filesystem::rename(ledger, kept, error);
+        if (error) {
+            throw InputError("Cannot move \"" + ledger.string() + "\" to \"" + kept.string() +
+                             "\": " + error.message());
+        }
+        return kept;
+    }
+    throw InputError("Cannot move \"" + ledger.string() +
+                     "\" aside: LEDGER-1.CSV to LEDGER-999.CSV are all taken");
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& dir,
-                                                   const std::filesystem::path& dataDir,
-                                                   bool force) {
+                                                   const std::filesystem::path& dataDir, bool force,
+                                                   std::filesystem::path* keptLedger) {
     // Read and check all the data before anything is written.
     const auto games = readScheduleCsv(readCsvFile((dataDir / kScheduleCsv).string()));
     const auto stats = readStatsCsv(readCsvFile((dataDir / kStatsCsv).string()));
@@ -448,6 +475,9 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                              ": remove it first");
         }
     }
+    const std::filesystem::path ledger = dir / league::kLedgerFileName;
+    const bool hasLedger = std::filesystem::symlink_status(ledger, error).type() !=
+                           std::filesystem::file_type::not_found;
     if (!force) {
         for (const auto& path : paths) {
             if (std::filesystem::symlink_status(path, error).type() !=
@@ -455,6 +485,19 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                 throw InputError("\"" + path.string() +
                                  "\" already exists (use --force to overwrite it)");
             }
+        }
+        if (hasLedger) {
+            throw InputError("\"" + ledger.string() +
+                             "\" already exists: a new season starts with no ledger (use --force "
+                             "to keep it under another name)");
+        }
+    }
+    // The old ledger goes before the new FOOTBALL.DAT comes, so that the two never meet; the
+    // folder's flush after FOOTBALL.DAT is replaced keeps the new name too.
+    if (hasLedger) {
+        const std::filesystem::path kept = keepLedgerAside(dir);
+        if (keptLedger != nullptr) {
+            *keptLedger = kept;
         }
     }
     writeWhole(paths[0], freshLeagueBytes(), force);
