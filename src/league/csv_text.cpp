@@ -49,7 +49,7 @@ std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, CsvB
             } else {
                 field += c;
             }
-        } else if (c == '"' && !wasQuoted &&
+        } else if (c == '"' &&
                    (blanks == CsvBlanks::Keep ? field.empty() : trimmed(field).empty())) {
             quoted = true;
             wasQuoted = true;

@@ -2,6 +2,7 @@
 // export, and the replay of seasons with the program's own pick and settlement.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -504,4 +505,42 @@ TEST_F(SeasonFolder, NewStartsTheSeasonWithNoLedgerAndKeepsTheOldOneUnderAnother
         << out_.str();
     ASSERT_EQ(run("ledger", {dir_.string()}), 0) << err_.str();
     EXPECT_NE(out_.str().find("No games in"), std::string::npos) << out_.str();
+}
+
+// A header of 100,000 columns is checked for repeats in one pass (it took 39 s of CPU); blank
+// header cells are ignored like other unknown columns; a NUL in a field is shown escaped, not
+// cutting the message short.
+TEST_F(SeasonFolder, ImportHandlesAHugeHeaderBlankHeaderCellsAndANulInAField) {
+    std::string header = "team,RYF,PYF,RYA,PYA,PTF,PTA";
+    std::string row = "3,1,2,3,4,5,6";
+    for (int i = 0; i < 100000; ++i) {
+        header += ",extra" + std::to_string(i);
+        row += ",";
+    }
+    const std::string huge = write("huge.csv", header + "\n" + row + "\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("import-totals", {dir_.string(), huge}), 0) << err_.str();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(3).stats.PTA, 6);
+
+    const std::string repeated = write("repeated.csv", header + ",Extra99999\n" + row + ",\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), repeated}), 1);
+    EXPECT_NE(err_.str().find("\"Extra99999\" is given twice (columns 100007 and 100008)"),
+              std::string::npos)
+        << err_.str().substr(0, 300);
+
+    const std::string blanks = write("blanks.csv",
+                                     "team,,RYF,PYF,RYA,PYA,,PTF,PTA,\n"
+                                     "4,x,1,2,3,4,y,5,7,\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), blanks}), 0) << err_.str();
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(4).stats.PTA, 7);
+
+    const std::string before = leagueBytes();
+    const std::string nul = write(
+        "nul.csv", "team,RYF,PYF,RYA,PYA,PTF,PTA\n5,1,2" + std::string(1, '\0') + "9,3,4,5,6\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), nul}), 1);
+    EXPECT_NE(err_.str().find("line 2, column 3 (PYF): \"2\\x009\" is not allowed; a total is"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(leagueBytes(), before);
 }
