@@ -222,20 +222,19 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
 TeamRecord LeagueFile::readTeam(int team) {
     checkTeam(team);
     readRecord(team);
-    return {
-        readTextField(kTextField),
-        {readNumber(1), readNumber(2), readNumber(3), readNumber(4), readNumber(5), readNumber(6)}};
+    TeamRecord record{readTextField(kTextField), {}};
+    for (std::size_t i = 0; i < kTotals.size(); ++i) {
+        record.stats.*kTotals[i].field = readNumber(static_cast<int>(i) + 1);
+    }
+    return record;
 }
 
 void LeagueFile::writeTeamTotals(int team, const TeamStats& stats) {
     checkTeam(team);
     readRecord(team);
-    writeNumber(1, stats.RYF);
-    writeNumber(2, stats.PYF);
-    writeNumber(3, stats.RYA);
-    writeNumber(4, stats.PYA);
-    writeNumber(5, stats.PTF);
-    writeNumber(6, stats.PTA);
+    for (std::size_t i = 0; i < kTotals.size(); ++i) {
+        writeNumber(static_cast<int>(i) + 1, stats.*kTotals[i].field);
+    }
     writeRecord(team);
 }
 

@@ -1,15 +1,16 @@
 #include "tools/season_tools/season_data.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <sstream>
 
+#include "league/csv_text.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/ledger.h"
@@ -29,19 +30,18 @@ constexpr std::string_view kStatsCsv = "stats1990.csv";
 constexpr std::string_view kFreshSpreadRecord = "0-0-0";
 
 std::optional<int> parseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    const auto value = league::parseWholeNumber(text);
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<int>(*value);
 }
 
+// A total of the previous season's file: a plain decimal that FOOTBALL.DAT's number form holds.
 std::optional<float> parseTotal(std::string_view text) {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
-        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::TooLarge) {
+    const auto value = league::parsePlainSingle(text);
+    if (!value || league::classifyForMbf(*value) == league::MbfFit::TooLarge) {
         return std::nullopt;
     }
     return value;
