@@ -27,6 +27,25 @@ std::string_view trimmed(std::string_view text) {
 
 }  // namespace
 
+CsvLines::CsvLines(std::string_view text)
+    : text_(text), at_(text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0) {}
+
+std::optional<CsvLines::Line> CsvLines::next() {
+    if (at_ >= text_.size()) {
+        return std::nullopt;
+    }
+    const std::size_t end = text_.find('\n', at_);
+    Line line;
+    line.complete = end != std::string_view::npos;
+    line.text = text_.substr(at_, line.complete ? end - at_ : std::string_view::npos);
+    line.next = line.complete ? end + 1 : text_.size();
+    if (line.text.ends_with('\r')) {
+        line.text.remove_suffix(1);
+    }
+    at_ = line.next;
+    return line;
+}
+
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line, CsvBlanks blanks) {
     std::vector<std::string> fields;
     std::string field;

@@ -18,6 +18,24 @@ enum class CsvBlanks {
     Trim,  // blanks around a field outside quotes are dropped
 };
 
+// The lines of a CSV text, the byte-order mark before the first left out: each without its
+// line end (LF or CR LF), with where the next one starts and whether this one had a line end
+// (a last line without one may be a write cut short).
+class CsvLines {
+  public:
+    struct Line {
+        std::string_view text;
+        std::size_t next = 0;  // offset of the next line (the text's size after the last)
+        bool complete = true;  // ended with a line end
+    };
+    explicit CsvLines(std::string_view text);
+    std::optional<Line> next();
+
+  private:
+    std::string_view text_;
+    std::size_t at_;
+};
+
 // The fields of one line (without its line end), quotes taken off; nothing when a quote is
 // left open.
 std::optional<std::vector<std::string>> splitCsvLine(std::string_view line,

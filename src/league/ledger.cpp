@@ -157,9 +157,9 @@ std::string_view columnName(int column) {
     return names[static_cast<std::size_t>(column)];
 }
 
-class RowReader {
+class LedgerFields {
   public:
-    RowReader(std::string_view file, int line, const std::vector<std::string>& fields)
+    LedgerFields(std::string_view file, int line, const std::vector<std::string>& fields)
         : file_(file), line_(line), fields_(fields) {}
 
     [[noreturn]] void fail(int column, std::string_view what) const {
@@ -262,7 +262,7 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
                           std::to_string(fields.size()) + " fields where " +
                               std::to_string(column::Count) + " are expected");
     }
-    const RowReader r(file, line, fields);
+    const LedgerFields r(file, line, fields);
     LedgerGame row;
     row.kind = r.word(column::Kind, kKinds);
     row.week = r.integer(column::Week, 1, kSeasonWeeks);
@@ -449,48 +449,35 @@ std::string formatLedgerRow(const LedgerGame& row) {
 
 Ledger parseLedger(std::string_view text, std::string_view fileName) {
     Ledger ledger;
-    // A spreadsheet may save the file with a byte-order mark before the header.
-    const std::size_t first = text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     static const std::vector<std::string> header = *splitCsvLine(kLedgerHeader);
     std::map<std::pair<int, int>, LedgerGame> last;
-    std::size_t start = first;
+    CsvLines lines(text);
     int lineNumber = 0;
-    while (start < text.size()) {
-        const auto end = text.find('\n', start);
-        const bool open = end == std::string_view::npos;
-        std::string_view line = text.substr(start, open ? std::string_view::npos : end - start);
+    while (const auto line = lines.next()) {
         ++lineNumber;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);  // saved again by a spreadsheet with CRLF line ends
-        }
         // A last line without its line end is a write cut short unless it reads as a whole
         // line: then it is kept, and the next append starts a new line after it.
         if (lineNumber == 1) {
-            if (splitCsvLine(line) != header) {
-                if (open) {
+            if (splitCsvLine(line->text) != header) {
+                if (!line->complete) {
                     return Ledger{};  // a first write cut short inside its header
                 }
                 throw LedgerError(std::string(fileName), 1,
                                   "the header line is not \"" + std::string(kLedgerHeader) + "\"");
             }
-        } else if (!line.empty()) {
+        } else if (!line->text.empty()) {
             try {
-                LedgerGame row = parseRow(fileName, lineNumber, line);
+                LedgerGame row = parseRow(fileName, lineNumber, line->text);
                 last[{row.week, row.game}] = std::move(row);
             } catch (const LedgerError&) {
-                if (!open) {
+                if (line->complete) {
                     throw;
                 }
                 break;  // torn: the next append writes over it
             }
         }
-        if (open) {
-            ledger.appendOffset = text.size();
-            ledger.lastLineOpen = true;
-            break;
-        }
-        start = end + 1;
-        ledger.appendOffset = start;
+        ledger.appendOffset = line->next;
+        ledger.lastLineOpen = !line->complete;
     }
     for (auto& [key, row] : last) {
         ledger.games.push_back(std::move(row));

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unordered_map>
 
 #include "league/csv_text.h"
@@ -11,7 +12,6 @@ namespace linesmith::tools {
 
 namespace {
 
-using league::kByteOrderMark;
 constexpr std::size_t kQuotedLength = 40;
 
 [[noreturn]] void failAt(const std::string& name, int line, std::string_view what) {
@@ -126,17 +126,15 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
     CsvTable* table = &first;
     bool haveHeader = false;
     bool afterBlank = false;
-    std::string line;
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        throw InputError(first.name + ": cannot be read");
+    }
+    league::CsvLines lines(text);
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    while (const auto line = lines.next()) {
         ++lineNo;
-        if (lineNo == 1 && line.starts_with(kByteOrderMark)) {
-            line.erase(0, kByteOrderMark.size());
-        }
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        auto fields = splitLine(line, first.name, lineNo);
+        auto fields = splitLine(line->text, first.name, lineNo);
         if (allEmpty(fields)) {
             afterBlank = haveHeader;
             continue;
@@ -161,9 +159,6 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
                        std::to_string(table->header.size()));
         }
         table->rows.push_back(CsvRow{lineNo, std::move(fields)});
-    }
-    if (in.bad()) {
-        throw InputError(first.name + ": cannot be read");
     }
     if (!haveHeader) {
         throw InputError(first.name + ": the file is empty (a header row is needed)");
