@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "league/csv_text.h"
 #include "league/league_file.h"
 #include "league/model.h"
 #include "league/season_files.h"
@@ -32,17 +33,11 @@ constexpr std::string_view kAllowedTotal = "a total is a whole number 0 to 9999,
 
 // A total as the entry screen takes it: one to four digits, nothing else.
 std::optional<int> wholeTotal(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(league::kTotalsDigits)) {
+    if (text.size() > static_cast<std::size_t>(league::kTotalsDigits) || text.starts_with('-')) {
         return std::nullopt;
     }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = league::parseWholeNumber(text);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 }  // namespace
