@@ -196,4 +196,13 @@ std::string escapedText(std::string_view text) {
     return out;
 }
 
+std::string quotedText(std::string_view text) {
+    constexpr std::size_t kQuotedLength = 40;
+    if (text.size() <= kQuotedLength) {
+        return "\"" + escapedText(text) + "\"";
+    }
+    return "\"" + escapedText(text.substr(0, kQuotedLength)) + "\"... (" +
+           std::to_string(text.size()) + " characters)";
+}
+
 }  // namespace linesmith::league

@@ -55,5 +55,8 @@ std::optional<std::int64_t> parseCents(std::string_view text);
 // A text for a message: printable ASCII as it stands, any other byte as \xHH, so that a NUL
 // or a control character neither cuts nor garbles the line.
 std::string escapedText(std::string_view text);
+// A field's text in quotes for a message, escaped, cut to its first 40 characters (with the
+// field's length said).
+std::string quotedText(std::string_view text);
 
 }  // namespace linesmith::league

@@ -60,7 +60,6 @@ constexpr int kLargestScore = 99;
 constexpr float kLargestSpread = 21.5f;
 constexpr float kLargestHomeField = 10;
 constexpr float kLargestProjection = 1e6f;
-constexpr std::size_t kQuotedLength = 40;
 constexpr std::size_t kLargestLedger = 16u << 20;
 
 template <typename Enum>
@@ -143,15 +142,6 @@ bool isDateCharacter(char c) {
     return c >= 0x20 && c < 0x7f && c != ',' && c != '"';
 }
 
-// A field for a message: its first characters, anything unprintable escaped.
-std::string quoted(std::string_view text) {
-    if (text.size() <= kQuotedLength) {
-        return "\"" + escapedText(text) + "\"";
-    }
-    return "\"" + escapedText(text.substr(0, kQuotedLength)) + "\"... (" +
-           std::to_string(text.size()) + " characters)";
-}
-
 std::string_view columnName(int column) {
     static const std::vector<std::string> names = *splitCsvLine(kLedgerHeader);
     return names[static_cast<std::size_t>(column)];
@@ -165,7 +155,7 @@ class LedgerFields {
     [[noreturn]] void fail(int column, std::string_view what) const {
         throw LedgerError(std::string(file_), line_,
                           std::string(columnName(column)) + " " +
-                              quoted(fields_[static_cast<std::size_t>(column)]) + ": " +
+                              quotedText(fields_[static_cast<std::size_t>(column)]) + ": " +
                               std::string(what));
     }
     std::string_view text(int column) const { return fields_[static_cast<std::size_t>(column)]; }
@@ -179,7 +169,7 @@ class LedgerFields {
         }
         return static_cast<int>(*value);
     }
-    // A plain decimal from -largest to largest.
+    // A plain decimal from low to high.
     float real(int column, float low, float high) const {
         auto value = parsePlainSingle(text(column));
         if (!value) {

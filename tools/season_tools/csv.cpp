@@ -12,8 +12,6 @@ namespace linesmith::tools {
 
 namespace {
 
-constexpr std::size_t kQuotedLength = 40;
-
 [[noreturn]] void failAt(const std::string& name, int line, std::string_view what) {
     throw InputError(name + ": line " + std::to_string(line) + ": " + std::string(what));
 }
@@ -87,11 +85,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string quotedField(std::string_view text) {
-    if (text.size() <= kQuotedLength) {
-        return "\"" + league::escapedText(text) + "\"";
-    }
-    return "\"" + league::escapedText(text.substr(0, kQuotedLength)) + "\"... (" +
-           std::to_string(text.size()) + " characters)";
+    return league::quotedText(text);
 }
 
 std::optional<std::size_t> CsvTable::column(std::string_view title) const {
