@@ -23,22 +23,29 @@ using console::Console;
 namespace color = console::color;
 namespace attr = console::attr;
 
-constexpr std::array<std::string_view, kTotalsLines> kLineLabels{
-    "1) Yards Rushing Offense [", "2) Yards Passing Offense [", "3) Yards Rushing Defense [",
-    "4) Yards Passing Defense [", "5) Points Scored For     [", "6) Points Scored Against ["};
+static_assert(league::kTotals.size() == kTotalsLines);
+
+// The total of a line, 1..6.
+const league::TotalName& totalOfLine(int line) {
+    return league::kTotals[static_cast<std::size_t>(line - 1)];
+}
+
+// "1) Yards Rushing Offense [": the line's number and name, the names padded to one width.
+constexpr std::size_t kLabelNameWidth = 21;
+std::string lineLabel(int line) {
+    std::string label = std::to_string(line) + ") " + std::string(totalOfLine(line).entryName);
+    label.resize(3 + kLabelNameWidth, ' ');
+    return label + " [";
+}
 constexpr std::string_view kAfterValue = "]? ";
 
-// The field names of the correction dialog and the columns they start at on row 18.
-struct FieldName {
-    std::string_view text;
-    int column;
-};
-constexpr std::array<FieldName, kTotalsLines> kFieldNames{{{"Yards Rushing Offense", 20},
-                                                           {"Yards Passing Offense", 20},
-                                                           {"Yards Rushing Defense", 20},
-                                                           {"Yards Passing Defense", 20},
-                                                           {"Points Scored For", 22},
-                                                           {"Points Scored Against", 20}}};
+// The correction dialog names the line's total on row 18, centred in the name's width from
+// column 20.
+constexpr int kFieldNameCol = 20;
+int fieldNameColumn(int line) {
+    return kFieldNameCol +
+           static_cast<int>(kLabelNameWidth - totalOfLine(line).entryName.size()) / 2;
+}
 
 constexpr std::string_view kConfirmQuestion = "Is All Of The Above Data Correct ? ";
 constexpr std::string_view kWhichLineQuestion = "Change Which Line (1-6)? ";
@@ -83,20 +90,7 @@ constexpr int kClockStart = 1;
 constexpr int kClockStop = 0;
 
 float& field(league::TeamStats& stats, int line) {
-    switch (line) {
-        case 1:
-            return stats.RYF;
-        case 2:
-            return stats.PYF;
-        case 3:
-            return stats.RYA;
-        case 4:
-            return stats.PYA;
-        case 5:
-            return stats.PTF;
-        default:
-            return stats.PTA;
-    }
+    return stats.*totalOfLine(line).field;
 }
 
 int lineRow(int line) {
@@ -212,7 +206,7 @@ class TotalsScreen {
         con_.setColor(color::kCyan, color::kBlack);
         putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(row, kLabelCol);
-        con_.writeText(kLineLabels[static_cast<std::size_t>(line - 1)]);
+        con_.writeText(lineLabel(line));
         con_.locate(row, kValueCol);
         con_.writeNumber(value);
         con_.writeText(kAfterValue);
@@ -270,10 +264,9 @@ class TotalsScreen {
         }
 
         putMarker(line, console::glyph::kLeftTriangle);
-        const FieldName& name = kFieldNames[static_cast<std::size_t>(line - 1)];
-        con_.locate(kFieldNameRow, name.column);
+        con_.locate(kFieldNameRow, fieldNameColumn(line));
         con_.setColor(color::kLightGrey, color::kBlue);
-        con_.writeText(name.text);
+        con_.writeText(totalOfLine(line).entryName);
         con_.locate(kNewAmountRow, kNewAmountCol);
         con_.writeText(kNewAmountPrompt);
         con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);

@@ -1,4 +1,5 @@
 // Start-up with its checks, in their fixed order, and the two ways out of a run.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
+#include "league/ledger.h"
 #include "league/limits.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
@@ -105,6 +107,105 @@ void showDamagedRecord(Session& s, std::string_view name, int record) {
                          " Record " + std::to_string(record) + " Is Damaged", true, false});
 }
 
+// A message for the terminal in lines of `width` columns, broken between words (and after
+// the commas of a word too long for a line, such as the ledger's header): the whole reason
+// stays in view, nothing cut.
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string out;
+    std::size_t column = 0;
+    auto place = [&](std::string_view piece, bool spaceBefore) {
+        const std::size_t gap = column > 0 && spaceBefore ? 1 : 0;
+        if (column > 0 && column + gap + piece.size() > width) {
+            out += '\n';
+            column = 0;
+        } else if (gap > 0) {
+            out += ' ';
+            ++column;
+        }
+        out += piece;
+        column += piece.size();
+    };
+    while (!text.empty()) {
+        const std::size_t space = text.find(' ');
+        std::string_view word = text.substr(0, space);
+        text.remove_prefix(space == std::string_view::npos ? text.size() : space + 1);
+        bool spaceBefore = true;
+        while (word.size() > width && word.find(',') < word.size() - 1) {
+            const std::size_t comma = word.find(',');
+            place(word.substr(0, comma + 1), spaceBefore);
+            word.remove_prefix(comma + 1);
+            spaceBefore = false;
+        }
+        if (!word.empty()) {
+            place(word, spaceBefore);
+        }
+    }
+    return out;
+}
+
+// The terminal's line begins "linesmith: ".
+inline constexpr std::size_t kMessageWidth = 68;
+inline constexpr std::string_view kNewLedger =
+    "move LEDGER.CSV out of this folder: Linesmith then starts a new ledger.";
+
+// A ledger the program cannot read or take as this season's: found here, before the user
+// enters a week that could not be stored, and said in full on the terminal with what to do.
+void showLedgerError(Session& s, const league::LedgerError& e) {
+    using Entry = league::LedgerError::Entry;
+    std::string second = " Cannot Be Read";
+    std::string advice = "Make it readable, or " + std::string(kNewLedger);
+    if (e.line() > 0) {
+        second = " Line " + std::to_string(e.line()) + " Is Damaged";
+        advice = "Correct line " + std::to_string(e.line()) +
+                 " (in a text editor, or a spreadsheet saving it as CSV), or " +
+                 std::string(kNewLedger);
+    } else if (e.entry() != Entry::RegularFile) {
+        second = e.entry() == Entry::Link     ? " Is A Symbolic Link"
+                 : e.entry() == Entry::Folder ? " Is A Folder"
+                 : e.entry() == Entry::Fifo   ? " Is A FIFO"
+                                              : " Is Not A Regular File";
+        advice =
+            "Put the season's own LEDGER.CSV there as a regular file, or remove what "
+            "stands under its name: Linesmith then starts a new ledger.";
+    }
+    showStartUpError(
+        s, {"", " File \"" + std::string(league::kLedgerFileName) + "\"", 51, second, true, false});
+    s.fatalMessage =
+        wrapped(std::string(kErrorLabel) + " " + e.what() + ". " + advice, kMessageWidth);
+}
+
+void showForeignLedger(Session& s, const std::string& why) {
+    showStartUpError(s, {"", " File \"" + std::string(league::kLedgerFileName) + "\"", 51,
+                         " Does Not Match " + std::string(league::kLeagueFileName), true, false});
+    s.fatalMessage =
+        wrapped(std::string(kErrorLabel) + " " + std::string(league::kLedgerFileName) +
+                    " does not match " + std::string(league::kLeagueFileName) + ": " + why +
+                    ". It may be another folder's or another season's ledger. Put "
+                    "back this folder's own, or " +
+                    std::string(kNewLedger),
+                kMessageWidth);
+}
+
+// True when the ledger reads and tells the same story as FOOTBALL.DAT's stored week.
+bool ledgerAgrees(Session& s, league::LeagueFile& file, int storedWeek) {
+    league::Ledger ledger;
+    try {
+        ledger = league::readLedger(s.files().ledger());
+    } catch (const league::LedgerError& e) {
+        showLedgerError(s, e);
+        return false;
+    }
+    std::array<league::GameRecord, league::kGameSlots> slots{};
+    for (int k = 1; k <= league::kGameSlots; ++k) {
+        slots[static_cast<std::size_t>(k - 1)] = file.readGame(k);
+    }
+    if (const auto why = league::ledgerDisagreement(ledger, storedWeek, slots)) {
+        showForeignLedger(s, *why);
+        return false;
+    }
+    return true;
+}
+
 // The screen keeps its DOS wording; the terminal line says what to do, since a machine
 // clock of today is right and only the season is 1991's.
 void showSystemDate(Session& s) {
@@ -190,6 +291,10 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         const league::GameRecord game = file.readGame(k);
         tallyStoredGame(ctx.weekTally, ctx.reviewState, game.gameCode, game.bet, game.reviewMark);
         model.reviewMarks[static_cast<size_t>(k)] = game.reviewMark;
+    }
+    if (!ledgerAgrees(s, file, ctx.storedWeek)) {
+        state.leagueFile.reset();
+        return false;
     }
     state.lastConfirmedDate = file.readDate();
     return true;

@@ -10,13 +10,14 @@
 #include "handicap/pick.h"
 #include "handicap/week_run.h"
 #include "league/league_file.h"
+#include "league/limits.h"
 #include "session/session.h"
 
 namespace linesmith::handicap {
 
 // The largest spread either way.
-inline constexpr float kMaxSpread = 21.5f;
-inline constexpr int kMaxHomeAdvantage = 10;
+inline constexpr float kMaxSpread = league::kLargestSpread;
+inline constexpr int kMaxHomeAdvantage = league::kLargestHomeField;
 
 // The value of a number typed into a numeric field: an empty text (or a lone "-" or ".")
 // is 0.

@@ -172,8 +172,6 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
     // points a game), five-digit bets, spreads of 21.5, a home field of 10; a week's money
     // and counts are bounded by 14 such bets or games, the season's by far fewer than 100
     // such weeks (room for weeks run and reviewed again).
-    constexpr float kLargestSpread = 21.5f;
-    constexpr float kLargestHomeAdvantage = 10;
     constexpr float kLargestWeekProfit = kGameSlots * kLargestBet * 1.1f;
     constexpr float kLargestPriorProfit = 100 * kLargestWeekProfit;
     constexpr float kLargestWeekCount = kGameSlots;
@@ -205,7 +203,7 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
         const int record = kWeekHeaderRecord + slot;
         readRecord(record);
         if (!within(kTextField, 0, kTeamCount) || !within(1, 0, kTeamCount) ||
-            !within(2, -kLargestSpread, kLargestSpread) || !within(3, 0, kLargestHomeAdvantage) ||
+            !within(2, -kLargestSpread, kLargestSpread) || !within(3, 0, kLargestHomeField) ||
             !within(4, 0, kLargestBet) || !within(5, 0, 9)) {
             return record;
         }
@@ -222,20 +220,19 @@ std::optional<int> LeagueFile::firstImplausibleRecord() {
 TeamRecord LeagueFile::readTeam(int team) {
     checkTeam(team);
     readRecord(team);
-    return {
-        readTextField(kTextField),
-        {readNumber(1), readNumber(2), readNumber(3), readNumber(4), readNumber(5), readNumber(6)}};
+    TeamRecord record{readTextField(kTextField), {}};
+    for (std::size_t i = 0; i < kTotals.size(); ++i) {
+        record.stats.*kTotals[i].field = readNumber(static_cast<int>(i) + 1);
+    }
+    return record;
 }
 
 void LeagueFile::writeTeamTotals(int team, const TeamStats& stats) {
     checkTeam(team);
     readRecord(team);
-    writeNumber(1, stats.RYF);
-    writeNumber(2, stats.PYF);
-    writeNumber(3, stats.RYA);
-    writeNumber(4, stats.PYA);
-    writeNumber(5, stats.PTF);
-    writeNumber(6, stats.PTA);
+    for (std::size_t i = 0; i < kTotals.size(); ++i) {
+        writeNumber(static_cast<int>(i) + 1, stats.*kTotals[i].field);
+    }
     writeRecord(team);
 }
 

@@ -9,7 +9,10 @@
 #include <map>
 #include <utility>
 
+#include "league/csv_text.h"
 #include "league/limits.h"
+#include "league/model.h"
+#include "league/money.h"
 #include "league/teams.h"
 
 namespace linesmith::league {
@@ -51,6 +54,9 @@ enum Column {
     Count
 };
 }  // namespace column
+
+// A projected score is a number of points, far below this.
+constexpr float kLargestProjection = 1e6f;
 
 template <typename Enum>
 struct Word {
@@ -126,95 +132,54 @@ std::string trimmedName(int team) {
     return name;
 }
 
-std::optional<long> wholeNumber(std::string_view text) {
-    long value = 0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<float> decimal(std::string_view text) {
-    float value = 0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-// "-55.00" -> -5500: an optional minus, digits, a point and exactly two digits.
-std::optional<std::int64_t> cents(std::string_view text) {
-    const bool negative = text.starts_with('-');
-    if (negative) {
-        text.remove_prefix(1);
-    }
-    const auto point = text.find('.');
-    if (point == std::string_view::npos || point == 0 || point > 12 || text.size() != point + 3) {
-        return std::nullopt;
-    }
-    std::int64_t value = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i == point) {
-            continue;
-        }
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (text[i] - '0');
-    }
-    return negative ? -value : value;
-}
-
 // Printable ASCII but the comma and the quote: a date is written as MM/DD/YY, and a
 // spreadsheet may have saved it in another form.
 bool isDateCharacter(char c) {
     return c >= 0x20 && c < 0x7f && c != ',' && c != '"';
 }
 
-std::vector<std::string_view> splitFields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    while (true) {
-        const auto comma = line.find(',', start);
-        fields.push_back(line.substr(start, comma - start));
-        if (comma == std::string_view::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
+std::string_view columnName(int column) {
+    static const std::vector<std::string> names = *splitCsvLine(kLedgerHeader);
+    return names[static_cast<std::size_t>(column)];
 }
 
-class RowReader {
+class LedgerFields {
   public:
-    RowReader(std::string_view file, int line, const std::vector<std::string_view>& fields)
+    LedgerFields(std::string_view file, int line, const std::vector<std::string>& fields)
         : file_(file), line_(line), fields_(fields) {}
 
     [[noreturn]] void fail(int column, std::string_view what) const {
-        const auto header = splitFields(kLedgerHeader);
         throw LedgerError(std::string(file_), line_,
-                          std::string(header[static_cast<std::size_t>(column)]) + " \"" +
-                              std::string(fields_[static_cast<std::size_t>(column)]) +
-                              "\": " + std::string(what));
+                          std::string(columnName(column)) + " " +
+                              quotedText(fields_[static_cast<std::size_t>(column)]) + ": " +
+                              std::string(what));
     }
     std::string_view text(int column) const { return fields_[static_cast<std::size_t>(column)]; }
     bool empty(int column) const { return text(column).empty(); }
 
     int integer(int column, long low, long high) const {
-        auto value = wholeNumber(text(column));
+        auto value = parseWholeNumber(text(column));
         if (!value || *value < low || *value > high) {
             fail(column,
                  "not a whole number from " + std::to_string(low) + " to " + std::to_string(high));
         }
         return static_cast<int>(*value);
     }
-    float real(int column) const {
-        auto value = decimal(text(column));
+    // A plain decimal from low to high.
+    float real(int column, float low, float high) const {
+        auto value = parsePlainSingle(text(column));
         if (!value) {
             fail(column, "not a number");
+        }
+        if (*value < low || *value > high) {
+            fail(column, "not from " + shortestDecimal(low) + " to " + shortestDecimal(high));
+        }
+        return *value;
+    }
+    std::int64_t money(int column) const {
+        auto value = parseCents(text(column));
+        if (!value) {
+            fail(column, "not an amount of money (such as -55.00)");
         }
         return *value;
     }
@@ -236,13 +201,14 @@ class RowReader {
         if (empty(visitorColumn) && empty(homeColumn)) {
             return std::nullopt;
         }
-        return LedgerProjection{real(visitorColumn), real(homeColumn)};
+        return LedgerProjection{real(visitorColumn, -kLargestProjection, kLargestProjection),
+                                real(homeColumn, -kLargestProjection, kLargestProjection)};
     }
 
   private:
     std::string_view file_;
     int line_;
-    const std::vector<std::string_view>& fields_;
+    const std::vector<std::string>& fields_;
 };
 
 LedgerOutcome expectedOutcome(LedgerSide side, LedgerCover cover) {
@@ -256,26 +222,45 @@ LedgerOutcome expectedOutcome(LedgerSide side, LedgerCover cover) {
     return (side == LedgerSide::Home) == homeCovered ? LedgerOutcome::Won : LedgerOutcome::Lost;
 }
 
+// The bet's money as the review settles it: a won bet pays the bet, a lost one costs the
+// bet and the vig.
+std::int64_t settledCents(LedgerOutcome bet, int amount, int vigPercent) {
+    switch (bet) {
+        case LedgerOutcome::Won:
+            return Money::fromDollars(amount).cents();
+        case LedgerOutcome::Lost:
+            return -lostBet(Money::fromDollars(amount), Vig::fromPercent(vigPercent)).cents();
+        case LedgerOutcome::Push:
+        case LedgerOutcome::None:
+            break;
+    }
+    return 0;
+}
+
 LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
-    const auto fields = splitFields(text);
+    const auto split = splitCsvLine(text);
+    if (!split) {
+        throw LedgerError(std::string(file), line, "a quote is left open");
+    }
+    const std::vector<std::string>& fields = *split;
     if (fields.size() != column::Count) {
         throw LedgerError(std::string(file), line,
                           std::to_string(fields.size()) + " fields where " +
                               std::to_string(column::Count) + " are expected");
     }
-    const RowReader r(file, line, fields);
+    const LedgerFields r(file, line, fields);
     LedgerGame row;
     row.kind = r.word(column::Kind, kKinds);
     row.week = r.integer(column::Week, 1, kSeasonWeeks);
     row.game = r.integer(column::Game, 1, kGameSlots);
-    row.date = std::string(r.text(column::Date));
+    row.date = r.text(column::Date);
     if (!std::all_of(row.date.begin(), row.date.end(), isDateCharacter)) {
         r.fail(column::Date, "not a date");
     }
     row.visitor = r.integer(column::VisitorNo, 1, kTeamCount);
     row.home = r.integer(column::HomeNo, 1, kTeamCount);
-    row.homeSpread = r.real(column::HomeSpread);
-    row.homeField = r.real(column::HomeField);
+    row.homeSpread = r.real(column::HomeSpread, -kLargestSpread, kLargestSpread);
+    row.homeField = r.real(column::HomeField, 0, kLargestHomeField);
     row.pointsPerYard = r.projection(column::PpyVisitor, column::PpyHome);
     row.sumOfAverages = r.projection(column::SoaVisitor, column::SoaHome);
     row.play = r.word(column::Play, kSides);
@@ -305,11 +290,12 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
     if (result.play != expectedOutcome(row.play, result.cover)) {
         r.fail(column::PlayResult, "does not follow from the play and who covered");
     }
-    auto amount = cents(r.text(column::Money));
-    if (!amount) {
-        r.fail(column::Money, "not an amount with two decimals");
+    result.moneyCents = r.money(column::Money);
+    if (result.moneyCents != settledCents(result.bet, row.bet, row.vigPercent)) {
+        r.fail(column::Money, "does not follow from the bet, the vig and the bet's result (" +
+                                  formatCents(settledCents(result.bet, row.bet, row.vigPercent)) +
+                                  ")");
     }
-    result.moneyCents = *amount;
     row.result = result;
     return row;
 }
@@ -321,6 +307,8 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
     std::string bytes;
     if (ledger.appendOffset == 0) {
         bytes = std::string(kLedgerHeader) + "\n";
+    } else if (ledger.lastLineOpen) {
+        bytes = "\n";  // the last row, kept, was saved without its line end
     }
     for (const auto& row : rows) {
         std::string line = formatLedgerRow(row);
@@ -333,12 +321,13 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
 
 }  // namespace
 
-LedgerError::LedgerError(std::string file, int line, const std::string& reason)
+LedgerError::LedgerError(std::string file, int line, const std::string& reason, Entry entry)
     : std::runtime_error(file + (line > 0 ? ", line " + std::to_string(line) : std::string()) +
                          ": " + reason),
       file_(std::move(file)),
       line_(line),
-      reason_(reason) {}
+      reason_(reason),
+      entry_(entry) {}
 
 LedgerError ledgerTooLarge(std::string file, std::uint64_t bytes) {
     return LedgerError(std::move(file), 0,
@@ -451,34 +440,35 @@ std::string formatLedgerRow(const LedgerGame& row) {
 
 Ledger parseLedger(std::string_view text, std::string_view fileName) {
     Ledger ledger;
-    const auto lastNewline = text.rfind('\n');
-    if (lastNewline == std::string_view::npos) {
-        return ledger;  // empty, or a first write cut short
-    }
-    ledger.appendOffset = lastNewline + 1;
+    static const std::vector<std::string> header = *splitCsvLine(kLedgerHeader);
     std::map<std::pair<int, int>, LedgerGame> last;
-    std::size_t start = 0;
+    CsvLines lines(text);
     int lineNumber = 0;
-    while (start < ledger.appendOffset) {
-        const auto end = text.find('\n', start);
-        std::string_view line = text.substr(start, end - start);
-        start = end + 1;
+    while (const auto line = lines.next()) {
         ++lineNumber;
-        if (line.ends_with('\r')) {
-            line.remove_suffix(1);  // saved again by a spreadsheet with CRLF line ends
-        }
+        // A last line without its line end is a write cut short unless it reads as a whole
+        // line: then it is kept, and the next append starts a new line after it.
         if (lineNumber == 1) {
-            if (line != kLedgerHeader) {
+            if (splitCsvLine(line->text) != header) {
+                if (!line->complete) {
+                    return Ledger{};  // a first write cut short inside its header
+                }
                 throw LedgerError(std::string(fileName), 1,
                                   "the header line is not \"" + std::string(kLedgerHeader) + "\"");
             }
-            continue;
+        } else if (!line->text.empty()) {
+            try {
+                LedgerGame row = parseRow(fileName, lineNumber, line->text);
+                last[{row.week, row.game}] = std::move(row);
+            } catch (const LedgerError&) {
+                if (line->complete) {
+                    throw;
+                }
+                break;  // torn: the next append writes over it
+            }
         }
-        if (line.empty()) {
-            continue;
-        }
-        LedgerGame row = parseRow(fileName, lineNumber, line);
-        last[{row.week, row.game}] = std::move(row);
+        ledger.appendOffset = line->next;
+        ledger.lastLineOpen = !line->complete;
     }
     for (auto& [key, row] : last) {
         ledger.games.push_back(std::move(row));
@@ -495,6 +485,40 @@ Ledger readLedger(LedgerStorage& storage) {
         throw ledgerTooLarge(storage.name(), text->size());
     }
     return parseLedger(*text, storage.name());
+}
+
+std::optional<std::string> ledgerDisagreement(const Ledger& ledger, int storedWeek,
+                                              std::span<const GameRecord> slots) {
+    auto gameText = [](int visitor, int home) {
+        return (isTeamNumber(visitor) ? trimmedName(visitor) : std::to_string(visitor)) + " at " +
+               (isTeamNumber(home) ? trimmedName(home) : std::to_string(home));
+    };
+    for (const LedgerGame& row : ledger.games) {
+        if (row.kind != LedgerKind::Result) {
+            continue;
+        }
+        const std::string which =
+            "week " + std::to_string(row.week) + " game " + std::to_string(row.game);
+        if (row.week > storedWeek) {
+            return "it holds the result of " + which + " (" + gameText(row.visitor, row.home) +
+                   "), and " + std::string(kLeagueFileName) + " has " +
+                   (storedWeek < 1 ? std::string("no week stored")
+                                   : "week " + std::to_string(storedWeek) + " stored");
+        }
+        const auto slot = static_cast<std::size_t>(row.game - 1);
+        if (row.week == storedWeek && slot < slots.size() && !sameStoredGame(row, slots[slot])) {
+            const GameRecord& stored = slots[slot];
+            if (stored.visitor != row.visitor || stored.home != row.home) {
+                return "its result of " + which + " is of " + gameText(row.visitor, row.home) +
+                       ", and " + std::string(kLeagueFileName) + "'s game " +
+                       std::to_string(row.game) + " is " + gameText(stored.visitor, stored.home);
+            }
+            return "its result of " + which + " (" + gameText(row.visitor, row.home) +
+                   ") is of another spread, home field, play or bet than " +
+                   std::string(kLeagueFileName) + " holds";
+        }
+    }
+    return std::nullopt;
 }
 
 void recordStoredWeek(LedgerStorage& storage, const std::vector<LedgerGame>& rows) {

@@ -30,12 +30,16 @@
 //                 (-55.00), kept as whole cents in memory.
 //
 // Each append is one write that ends in a newline and reaches the disk before the call
-// returns, so a line without its newline at the end of the file is a write cut short: the
-// reader skips it and the next append writes over it.
+// returns, so a last line without its newline that does not read as a whole row is a write
+// cut short: the reader skips it and the next append writes over it. One that reads as a
+// whole row (a hand edit or a spreadsheet dropped the final newline) is kept. The file may
+// come back from a spreadsheet with a byte-order mark, CR LF line ends, fields in quotes and
+// money as -55 or 100: all read as the program's own rows.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -117,15 +121,21 @@ bool sameStoredGame(const LedgerGame& row, const GameRecord& game);
 // the program cannot read) and gives the reason.
 class LedgerError : public std::runtime_error {
   public:
-    LedgerError(std::string file, int line, const std::string& reason);
+    // What stands under the ledger's name when it is not a regular file.
+    enum class Entry { RegularFile, Link, Folder, Fifo, Other };
+
+    LedgerError(std::string file, int line, const std::string& reason,
+                Entry entry = Entry::RegularFile);
     const std::string& file() const { return file_; }
     int line() const { return line_; }  // 0 when the error is not about one line
     const std::string& reason() const { return reason_; }
+    Entry entry() const { return entry_; }
 
   private:
     std::string file_;
     int line_;
     std::string reason_;
+    Entry entry_;
 };
 
 // The error for a ledger over kLargestLedgerBytes, which is not read.
@@ -159,6 +169,9 @@ struct Ledger {
     std::vector<LedgerGame> games;
     // Bytes of whole lines: where the next row goes (a torn last line lies after it).
     std::uint64_t appendOffset = 0;
+    // The last line reads as a whole row but has no line end (a hand edit, a spreadsheet's
+    // save): the next append starts with one.
+    bool lastLineOpen = false;
 
     const LedgerGame* find(int week, int game) const;
 };
@@ -174,11 +187,21 @@ extern const std::string_view kLedgerHeader;  // the header line, without its ne
 // One row as its line, with the newline.
 std::string formatLedgerRow(const LedgerGame& row);
 // Reads the file's text. An empty text is an empty ledger; a last line without its newline
-// is skipped. Throws LedgerError with the line of a row that cannot be read.
+// is skipped unless it reads as a whole row. Throws LedgerError with the line of a row that
+// cannot be read.
 Ledger parseLedger(std::string_view text, std::string_view fileName = kLedgerFileName);
 
 // The ledger of a season; a missing file is an empty ledger. Throws LedgerError.
 Ledger readLedger(LedgerStorage& storage);
+
+// Where the ledger tells another story than FOOTBALL.DAT, as a ledger copied from another
+// folder or kept from another season does: a result of a week after the stored week, or a
+// result of the stored week for another game than FOOTBALL.DAT holds in that slot. `slots`
+// are FOOTBALL.DAT's game records 1..14. Nothing when they agree. A stored row that differs
+// is not counted: a store stopped before FOOTBALL.DAT was replaced leaves such rows, which
+// the next store writes again.
+std::optional<std::string> ledgerDisagreement(const Ledger& ledger, int storedWeek,
+                                              std::span<const GameRecord> slots);
 
 // Appends the rows of a stored week (kind stored), one a game; a game stored again replaces
 // its earlier row. The ledger is read first, so one with a row it cannot read is left alone

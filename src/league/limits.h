@@ -16,6 +16,10 @@ inline constexpr int kLargestStoredTotal = 999999;
 inline constexpr int kBetDigits = 5;
 inline constexpr int kLargestBet = 99999;
 
+// A spread either way, and a home-field advantage, in points.
+inline constexpr float kLargestSpread = 21.5f;
+inline constexpr int kLargestHomeField = 10;
+
 // A game's score as the review takes it: at most two digits.
 inline constexpr int kScoreDigits = 2;
 inline constexpr int kLargestScore = 99;

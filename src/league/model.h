@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "league/calendar.h"
 #include "league/teams.h"
@@ -22,6 +23,23 @@ struct TeamStats {
 
     friend bool operator==(const TeamStats&, const TeamStats&) = default;
 };
+
+// The six totals in their stored order: FOOTBALL.DAT's fields 1..6 of a team's record, the
+// entry's lines 1..6, the columns of a totals file. Each has its short name (the column of
+// export and import) and the entry's name for its line.
+struct TotalName {
+    std::string_view shortName;
+    std::string_view entryName;
+    float TeamStats::*field;
+};
+inline constexpr std::array<TotalName, 6> kTotals{{
+    {"RYF", "Yards Rushing Offense", &TeamStats::RYF},
+    {"PYF", "Yards Passing Offense", &TeamStats::PYF},
+    {"RYA", "Yards Rushing Defense", &TeamStats::RYA},
+    {"PYA", "Yards Passing Defense", &TeamStats::PYA},
+    {"PTF", "Points Scored For", &TeamStats::PTF},
+    {"PTA", "Points Scored Against", &TeamStats::PTA},
+}};
 
 // Each field added to the other's (the previous season's totals added to the current ones).
 TeamStats operator+(const TeamStats& a, const TeamStats& b);

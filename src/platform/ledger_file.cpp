@@ -29,6 +29,29 @@ class Descriptor {
     int fd_;
 };
 
+// Anything but a regular file under the ledger's name is refused, named for what it is: a
+// link would send the season's history elsewhere, a FIFO would block, a folder cannot be read.
+void refuseAnythingButAFile(const std::filesystem::path& path, const std::string& name) {
+    using Entry = league::LedgerError::Entry;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+        return;
+    }
+    Entry entry = Entry::Other;
+    std::string what = "is not a regular file";
+    if (S_ISLNK(info.st_mode)) {
+        entry = Entry::Link;
+        what = "is a symbolic link: the season's files must be regular files in the folder";
+    } else if (S_ISDIR(info.st_mode)) {
+        entry = Entry::Folder;
+        what = "is a folder, not a regular file";
+    } else if (S_ISFIFO(info.st_mode)) {
+        entry = Entry::Fifo;
+        what = "is a FIFO (a named pipe), not a regular file";
+    }
+    throw league::LedgerError(name, 0, "\"" + path.string() + "\" " + what, entry);
+}
+
 }  // namespace
 
 FolderLedgerStorage::FolderLedgerStorage(const std::filesystem::path& folder)
@@ -43,6 +66,7 @@ std::optional<std::string> FolderLedgerStorage::load() {
         return league::LedgerError(name(), 0,
                                    what + " (" + path_.string() + "): " + std::strerror(error));
     };
+    refuseAnythingButAFile(path_, name());
     // O_NONBLOCK keeps a FIFO from blocking the open.
     const Descriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
@@ -86,6 +110,7 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
         return league::LedgerError(name(), 0,
                                    what + " (" + path_.string() + "): " + std::strerror(error));
     };
+    refuseAnythingButAFile(path_, name());
     bool created = false;
     int raw = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (raw < 0 && errno == ENOENT) {

@@ -5,17 +5,20 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "console/console.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/schedule_file.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
@@ -470,6 +473,138 @@ TEST(FlowStart, OversizeLeagueFileEndsTheStartWithItsSize) {
     EXPECT_EQ(result->message, "ERROR: File \"FOOTBALL.DAT\" Is Too Large: 2097152 Bytes");
     EXPECT_EQ(r.text(22, 45, 34), " Is Too Large: 2097152 Bytes      ") << r.dump();
     EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), 2u << 20);
+}
+
+// A ledger row of week 1 game 1 of the fresh season (EAGLES at LIONS), stored or reviewed.
+std::string ledgerRow(bool reviewed) {
+    league::LedgerGame row;
+    row.week = 1;
+    row.game = 1;
+    row.date = "09/01/91";
+    row.visitor = 5;
+    row.home = 12;
+    row.homeSpread = -3.5f;
+    row.homeField = 3;
+    row.play = league::LedgerSide::Home;
+    row.betSide = league::LedgerSide::Home;
+    row.bet = 50;
+    row.vigPercent = 10;
+    if (reviewed) {
+        row.kind = league::LedgerKind::Result;
+        row.result = league::LedgerResult{24,
+                                          20,
+                                          league::LedgerCover::Visitor,
+                                          league::LedgerOutcome::Lost,
+                                          league::LedgerOutcome::Lost,
+                                          -5500};
+    }
+    return league::formatLedgerRow(row);
+}
+
+// A message as one line: a break after a comma was inside a word.
+std::string unwrapped(std::string text) {
+    for (std::size_t at = text.find(",\n"); at != std::string::npos; at = text.find(",\n", at)) {
+        text.erase(at + 1, 1);
+    }
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+// A ledger the program cannot read, or that tells another story than FOOTBALL.DAT, is found
+// at the start, before a week is entered that could not be stored: the screen names the file
+// and what is wrong with it, and the terminal says the whole reason, in lines that fit, with
+// what to do. The ledger is left as it was.
+TEST(FlowStart, ALedgerThatCannotBeReadOrIsAnotherSeasonsEndsTheStartWithTheWholeReason) {
+    const std::string header = std::string(league::kLedgerHeader) + "\n";
+    std::string damaged = ledgerRow(true);
+    damaged.replace(damaged.find("lost,lost"), 9, "won,lost");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string second;                // row 22 from column 51
+        std::vector<std::string> message;  // parts of the terminal's message, in order
+    };
+    auto write = [](const std::string& text) {
+        return [text](const fs::path& path) { std::ofstream(path, std::ios::binary) << text; };
+    };
+    const Case cases[] = {
+        {"a damaged line",
+         write(header + ledgerRow(false) + damaged),
+         " Line 3 Is Damaged",
+         {"ERROR: LEDGER.CSV, line 3: bet_result \"won\": does not follow from the bet side and "
+          "who covered.",
+          "Correct line 3", "move LEDGER.CSV out of this folder"}},
+        {"a header of another file",
+         write("team,RYF\n"),
+         " Line 1 Is Damaged",
+         {std::string("line 1: the header line is not \"") + std::string(league::kLedgerHeader) +
+          "\""}},
+        {"a folder",
+         [](const fs::path& path) { fs::create_directory(path); },
+         " Is A Folder",
+         {"is a folder, not a regular file", "remove what stands under its name"}},
+        {"a link",
+         [](const fs::path& path) {
+             std::ofstream(path.parent_path() / "elsewhere.csv") << "";
+             fs::create_symlink("elsewhere.csv", path);
+         },
+         " Is A Symbolic Link",
+         {"is a symbolic link"}},
+        {"a FIFO",
+         [](const fs::path& path) { ::mkfifo(path.c_str(), 0600); },
+         " Is A FIFO",
+         {"is a FIFO"}},
+        {"another season's results",
+         write(header + ledgerRow(false) + ledgerRow(true)),
+         " Does Not Match FOOTBALL.DAT",
+         {"ERROR: LEDGER.CSV does not match FOOTBALL.DAT: it holds the result of week 1 game 1 "
+          "(EAGLES at LIONS), and FOOTBALL.DAT has no week stored.",
+          "another folder's or another season's ledger", "move LEDGER.CSV out of this folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SeasonFolder season;
+        const fs::path ledger = season.dir() / "LEDGER.CSV";
+        c.make(ledger);
+        const std::string before = fs::is_regular_file(ledger) ? fileBytes(ledger) : "";
+        ProgramRun r(season.dir());
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(r.text(20, 45, 24), "ERROR: File \"LEDGER.CSV\"") << r.dump();
+        EXPECT_EQ(r.text(22, 51, static_cast<int>(c.second.size())), c.second) << r.dump();
+        const std::string message = unwrapped(result->message);
+        std::size_t from = 0;
+        for (const std::string& part : c.message) {
+            const std::size_t at = message.find(part, from);
+            EXPECT_NE(at, std::string::npos) << part << "\nin: " << result->message;
+            from = at == std::string::npos ? from : at + part.size();
+        }
+        std::size_t start = 0;
+        while (start < result->message.size()) {
+            const std::size_t end =
+                std::min(result->message.find('\n', start), result->message.size());
+            const std::string line = result->message.substr(start, end - start);
+            // Only a word that cannot be broken (a long path) stands longer on its own line.
+            EXPECT_TRUE(line.size() <= 68 || line.find(' ') == std::string::npos)
+                << "a line too long for the terminal: " << line;
+            start = end + 1;
+        }
+        if (fs::is_regular_file(ledger)) {
+            EXPECT_EQ(fileBytes(ledger), before);
+        }
+    }
+}
+
+// The rows of a store stopped before FOOTBALL.DAT was replaced are no other story: the next
+// store writes them again.
+TEST(FlowStart, StoredRowsOfAWeekNotYetInFootballDatStartAsUsual) {
+    SeasonFolder season;
+    std::ofstream(season.dir() / "LEDGER.CSV", std::ios::binary) << league::kLedgerHeader << "\n"
+                                                                 << ledgerRow(false);
+    ProgramRun r(season.dir());
+    EXPECT_FALSE(r.go()) << r.dump();
+    EXPECT_EQ(r.text(9, 36, 8), "09/01/91") << r.dump();
 }
 
 // Refused keys pasted at the main menu sound one beep and hold nothing up: F10 behind

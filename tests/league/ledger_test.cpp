@@ -38,6 +38,8 @@ LedgerGame reviewed(LedgerGame row, int visitorScore, int homeScore, std::int64_
     return row;
 }
 
+constexpr std::string_view kByteOrderMarkForTest = "\xEF\xBB\xBF";
+
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -102,14 +104,23 @@ TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
     MemoryLedgerStorage storage;
     recordStoredWeek(storage, {storedGame(1, 1, 5, 12, -3.5f)});
     const std::string whole = storage.contents.value();
-    const std::string torn = formatLedgerRow(reviewed(storedGame(1, 1, 5, 12, -3.5f), 3, 0, 5000));
+    const LedgerGame result = reviewed(storedGame(1, 1, 5, 12, -3.5f), 3, 0, -5500);
+    const std::string torn = formatLedgerRow(result);
+    const std::size_t money = torn.rfind(',') + 1;
     for (std::size_t cut = 1; cut < torn.size(); ++cut) {
         storage.contents = whole + torn.substr(0, cut);
         const Ledger ledger = readLedger(storage);
         ASSERT_EQ(ledger.games.size(), 1u) << "cut at " << cut;
-        EXPECT_EQ(ledger.games[0].kind, LedgerKind::Stored) << "cut at " << cut;
+        // Cut inside its money, the row may still read whole and as itself ("-55.0", "-55").
+        if (ledger.games[0].kind == LedgerKind::Stored) {
+            EXPECT_EQ(ledger.appendOffset, whole.size()) << "cut at " << cut;
+        } else {
+            EXPECT_GT(cut, money) << torn.substr(0, cut);
+            EXPECT_EQ(ledger.games[0], result) << "cut at " << cut;
+        }
     }
     // The next row goes where the torn one began.
+    storage.contents = whole + torn.substr(0, money + 2);
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
     EXPECT_EQ(storage.contents.value(), whole + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
 
@@ -119,6 +130,79 @@ TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
     EXPECT_EQ(storage.contents.value(),
               std::string(kLedgerHeader) + "\n" + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+}
+
+// A hand edit or a spreadsheet may drop the final newline: a last line that reads as a whole
+// row is kept, and the next append starts a new line after it.
+TEST(Ledger, AWholeLastRowWithoutItsNewlineIsKeptAndTheNextRowStartsALine) {
+    const std::string stored = formatLedgerRow(storedGame(1, 1, 5, 12, -3.5f));
+    const std::string result =
+        formatLedgerRow(reviewed(storedGame(1, 1, 5, 12, -3.5f), 3, 0, -5500));
+    const std::string next = formatLedgerRow(storedGame(1, 2, 7, 8, 2));
+    const std::string header = std::string(kLedgerHeader) + "\n";
+    for (const std::string& before :
+         {header + stored + result, header + stored + result.substr(0, result.size() - 1) + "\r\n",
+          std::string(kLedgerHeader) + "\r\n" + stored + result}) {
+        MemoryLedgerStorage storage;
+        storage.contents = before.substr(0, before.size() - (before.ends_with("\r\n") ? 2 : 1));
+        const Ledger ledger = readLedger(storage);
+        ASSERT_EQ(ledger.games.size(), 1u);
+        EXPECT_EQ(ledger.games[0].kind, LedgerKind::Result) << *storage.contents;
+        EXPECT_EQ(ledger.games[0].result->moneyCents, -5500);
+        const std::string kept = *storage.contents;
+        recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
+        EXPECT_EQ(storage.contents.value(), kept + "\n" + next);
+        const Ledger after = readLedger(storage);
+        ASSERT_EQ(after.games.size(), 2u);
+        EXPECT_EQ(after.games[0].kind, LedgerKind::Result) << "the edited row is not cut away";
+        EXPECT_EQ(after.appendOffset, storage.contents->size());
+    }
+    // The header alone without its newline.
+    MemoryLedgerStorage storage;
+    storage.contents = std::string(kLedgerHeader);
+    EXPECT_TRUE(readLedger(storage).games.empty());
+    recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
+    EXPECT_EQ(storage.contents.value(), header + next);
+}
+
+// What a spreadsheet writes when it saves the ledger back: a byte-order mark, every field in
+// quotes, money as whole dollars or one decimal, CR LF line ends.
+TEST(Ledger, ASpreadsheetsSaveReadsAsTheProgramsOwnRows) {
+    const LedgerGame lost = reviewed(storedGame(1, 1, 5, 12, -3.5f), 3, 0, -5500);
+    LedgerGame won = reviewed(storedGame(1, 2, 7, 8, 2), 3, 0, 10000);
+    won.bet = 100;
+    won.betSide = LedgerSide::Visitor;
+    won.result->bet = LedgerOutcome::Won;
+    LedgerGame half = reviewed(storedGame(1, 3, 9, 10, 1), 3, 0, -1650);
+    half.bet = 15;
+    auto quotedRow = [](const LedgerGame& row, std::string_view from, std::string_view to) {
+        std::string line = formatLedgerRow(row);
+        line.pop_back();
+        line.replace(line.rfind(from), from.size(), to);
+        std::string out = "\"";
+        for (char c : line) {
+            out += c == ',' ? std::string("\",\"") : std::string(1, c);
+        }
+        return out + "\"\r\n";
+    };
+    std::string header = "\"";
+    for (char c : kLedgerHeader) {
+        header += c == ',' ? std::string("\",\"") : std::string(1, c);
+    }
+    MemoryLedgerStorage storage;
+    storage.contents = std::string(kByteOrderMarkForTest) + header + "\"\r\n" +
+                       quotedRow(lost, "-55.00", "-55") + quotedRow(won, "100.00", "100") +
+                       "result,1,3,09/08/91,9,\"BEARS, CHICAGO\",10,LIONS,1,3,21,24,19,21,visitor,"
+                       "home,15,10,3,0,visitor,lost,won,-16.5\r\n";
+    const Ledger ledger = readLedger(storage);
+    ASSERT_EQ(ledger.games.size(), 3u);
+    EXPECT_EQ(ledger.games[0], lost);
+    EXPECT_EQ(ledger.games[1], won);
+    EXPECT_EQ(ledger.games[2].result->moneyCents, -1650);
+    // What the program appends after it is its own bytes.
+    const std::string before = *storage.contents;
+    recordStoredWeek(storage, {storedGame(2, 1, 5, 12, 1)});
+    EXPECT_EQ(*storage.contents, before + formatLedgerRow(storedGame(2, 1, 5, 12, 1)));
 }
 
 TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {
@@ -147,7 +231,21 @@ TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {
         {header + replaced(good, ",50,10,", ",-1,10,"), 2, "bet \"-1\""},
         {header + replaced(good, ",,,,,,\n", ",,,,,\n"), 2, "23 fields where 24"},
         {header + replaced(good, ",,,,,,\n", ",3,,,,,\n"), 2, "only a result row"},
-        {header + replaced(goodResult, "-55.00", "-55.0"), 2, "money \"-55.0\""},
+        {header + replaced(goodResult, "-55.00", "-55.000"), 2, "money \"-55.000\""},
+        {header + replaced(goodResult, "-55.00", "-5.50"), 2,
+         "money \"-5.50\": does not follow from the bet, the vig and the bet's result (-55.00)"},
+        {header + replaced(goodResult, "-55.00", "-50.00"), 2, "money \"-50.00\""},
+        {header + replaced(goodResult, "-55.00", "1e3"), 2, "money \"1e3\""},
+        {header + replaced(good, "-3.5", "1e30"), 2, "home_spread \"1e30\": not a number"},
+        {header + replaced(good, "-3.5", "-22"), 2, "home_spread \"-22\": not from -21.5 to 21.5"},
+        {header + replaced(good, ",3,21,", ",11,21,"), 2, "home_field \"11\""},
+        {header + replaced(good, ",21,24,", ",21,1e9,"), 2, "ppy_home \"1e9\""},
+        {header + replaced(good, "EAGLES", "\"EAG"), 2, "quote is left open"},
+        {header + replaced(good, "09/08/91",
+                           std::string("09/08\0"
+                                       "91",
+                                       8)),
+         2, "date \"09/08\\x0091\": not a date"},
         {header + replaced(goodResult, "lost,won", "won,won"), 2,
          "bet_result \"won\": does not follow"},
         {header + replaced(goodResult, ",24,20,", ",100,20,"), 2, "visitor_score \"100\""},
@@ -215,9 +313,9 @@ TEST(Ledger, DroppedMarksTheListedUnreviewedGamesAndKeepsTheirData) {
     MemoryLedgerStorage storage;
     recordStoredWeek(storage, {storedGame(3, 1, 1, 2, -1), storedGame(3, 2, 3, 4, -2),
                                storedGame(3, 3, 5, 6, -3), storedGame(3, 4, 7, 8, -4)});
-    recordResult(storage, reviewed(storedGame(3, 2, 3, 4, -2), 10, 7, 5000));
+    recordResult(storage, reviewed(storedGame(3, 2, 3, 4, -2), 10, 7, -5500));
     // Game 4's review reached the ledger but not FOOTBALL.DAT, which still lists it unreviewed.
-    recordResult(storage, reviewed(storedGame(3, 4, 7, 8, -4), 10, 7, 5000));
+    recordResult(storage, reviewed(storedGame(3, 4, 7, 8, -4), 10, 7, -5500));
     EXPECT_EQ(markDropped(storage, 3, {1, 3, 4, 5}), 3) << "game 5 was never stored";
     EXPECT_EQ(markDropped(storage, 3, {1, 3}), 0) << "already dropped";
 
@@ -251,6 +349,58 @@ TEST(Ledger, AGameOfFootballDatBecomesARowWithItsHomeSpread) {
     EXPECT_TRUE(sameStoredGame(row, record));
     record.bet = 41;
     EXPECT_FALSE(sameStoredGame(row, record));
+}
+
+// A ledger of another folder or season tells another story than FOOTBALL.DAT's stored week;
+// the rows of a store stopped before FOOTBALL.DAT was replaced do not.
+TEST(Ledger, AResultThatFootballDatsStoredWeekCannotHoldIsADisagreement) {
+    const LedgerGame stored = storedGame(2, 1, 5, 12, -3.5f);
+    std::vector<GameRecord> slots(kGameSlots);
+    slots[0] = GameRecord{12, 5, stored.storedSpread(), 3, 50, stored.gameCode(), kMarkNotReviewed};
+    ASSERT_TRUE(sameStoredGame(stored, slots[0]));
+    LedgerGame otherBet = stored;
+    otherBet.bet = 60;
+    struct Case {
+        const char* what;
+        int storedWeek;
+        std::vector<LedgerGame> rows;
+        std::string reason;  // empty: they agree
+    };
+    const std::vector<Case> cases = {
+        {"no ledger", 2, {}, ""},
+        {"the week's own result", 2, {reviewed(stored, 3, 0, -5500)}, ""},
+        {"the next week stored, FOOTBALL.DAT not yet", 2, {storedGame(3, 1, 7, 8, 1)}, ""},
+        {"a rerun's rows not yet in FOOTBALL.DAT", 2, {otherBet}, ""},
+        {"a result of a later week",
+         2,
+         {reviewed(storedGame(3, 1, 7, 8, 1), 3, 0, -5500)},
+         "it holds the result of week 3 game 1 (GIANTS at CARDS), and FOOTBALL.DAT has week "
+         "2 stored"},
+        {"results kept from another season",
+         0,
+         {reviewed(stored, 3, 0, -5500)},
+         "FOOTBALL.DAT has no week stored"},
+        {"the result of another game",
+         2,
+         {reviewed(storedGame(2, 1, 7, 8, 1), 3, 0, -5500)},
+         "its result of week 2 game 1 is of GIANTS at CARDS, and FOOTBALL.DAT's game 1 is "
+         "EAGLES at LIONS"},
+        {"the result of the game with another bet",
+         2,
+         {reviewed(otherBet, 3, 0, -6600)},
+         "another spread, home field, play or bet"},
+    };
+    for (const Case& c : cases) {
+        Ledger ledger;
+        ledger.games = c.rows;
+        const auto why = ledgerDisagreement(ledger, c.storedWeek, slots);
+        if (c.reason.empty()) {
+            EXPECT_FALSE(why) << c.what << ": " << why.value_or("");
+        } else {
+            ASSERT_TRUE(why) << c.what;
+            EXPECT_NE(why->find(c.reason), std::string::npos) << c.what << ": " << *why;
+        }
+    }
 }
 
 }  // namespace

@@ -8,8 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "../plain_user_rights.h"
 
@@ -67,15 +69,41 @@ TEST_F(LedgerFile, MadeOnTheFirstRowAppendedAndATornTailCutOff) {
     EXPECT_EQ(league::readLedger(storage).games.size(), 2u);
 }
 
-TEST_F(LedgerFile, ALinkOrAFolderInItsPlaceIsRefused) {
+TEST_F(LedgerFile, ALinkAFolderOrAFifoInItsPlaceIsRefusedAndNamedForWhatItIs) {
+    using Entry = league::LedgerError::Entry;
     std::ofstream(dir_ / "elsewhere.csv") << league::kLedgerHeader << "\n";
-    std::filesystem::create_symlink(dir_ / "elsewhere.csv", dir_ / "LEDGER.CSV");
+    const std::filesystem::path path = dir_ / "LEDGER.CSV";
+    struct Case {
+        std::function<void()> make;
+        Entry entry;
+        std::string says;
+    };
+    const Case cases[] = {
+        {[&] { std::filesystem::create_symlink(dir_ / "elsewhere.csv", path); }, Entry::Link,
+         "is a symbolic link"},
+        {[&] { std::filesystem::create_directory(path); }, Entry::Folder,
+         "is a folder, not a regular file"},
+        {[&] { ::mkfifo(path.c_str(), 0600); }, Entry::Fifo, "is a FIFO"},
+    };
     FolderLedgerStorage storage(dir_);
-    EXPECT_THROW(storage.load(), league::LedgerError);
-    EXPECT_THROW(league::recordStoredWeek(storage, {row(1)}), league::LedgerError);
-    std::filesystem::remove(dir_ / "LEDGER.CSV");
-    std::filesystem::create_directory(dir_ / "LEDGER.CSV");
-    EXPECT_THROW(storage.load(), league::LedgerError);
+    for (const Case& c : cases) {
+        c.make();
+        for (const auto& call : std::vector<std::function<void()>>{
+                 [&] { storage.load(); }, [&] { league::recordStoredWeek(storage, {row(1)}); }}) {
+            try {
+                call();
+                ADD_FAILURE() << c.says << ": taken";
+            } catch (const league::LedgerError& e) {
+                EXPECT_EQ(e.entry(), c.entry) << e.what();
+                EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << e.what();
+            }
+        }
+        std::filesystem::remove(path);
+    }
+    std::ifstream in(dir_ / "elsewhere.csv", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              std::string(league::kLedgerHeader) + "\n")
+        << "the link's target is left alone";
 }
 
 TEST_F(LedgerFile, AFolderThatCannotBeWrittenStopsTheChangeWithTheNameAndReason) {

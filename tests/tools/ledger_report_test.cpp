@@ -210,3 +210,54 @@ TEST_F(LedgerReport, ABadRowOrCommandLineIsReported) {
 }
 
 }  // namespace
+
+// Fourteen won bets of $99,999 in a week and a week of lost ones: amounts of a million and
+// more keep their space from the bets before them, under their header.
+TEST_F(LedgerReport, MoneyOfAMillionOrMoreKeepsItsColumn) {
+    platform::FolderLedgerStorage storage(dir_);
+    for (int week = 1; week <= 2; ++week) {
+        std::vector<LedgerGame> games;
+        for (int g = 1; g <= 14; ++g) {
+            games.push_back(
+                stored(week, g, g, g + 14, -3, LedgerSide::Home, LedgerSide::Home, 99999));
+        }
+        league::recordStoredWeek(storage, games);
+        for (const auto& game : games) {
+            league::recordResult(storage,
+                                 review::settleLedgerGame(game, week == 1 ? 10 : 30, 20).row);
+        }
+    }
+    const std::string text = run({});
+    std::istringstream lines(text);
+    std::string header, first, second, season;
+    std::getline(lines, header);
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, season);
+    EXPECT_EQ(first, "   1        14     0        0      0-14-0 -$1,539,984.60       0-14-0")
+        << text;
+    EXPECT_EQ(second, "   2        14     0        0      14-0-0 +$1,399,986.00       14-0-0")
+        << text;
+    EXPECT_EQ(season, "Season      28     0        0     14-14-0   -$139,998.60      14-14-0")
+        << text;
+    EXPECT_EQ(header.find("Money") + 5, first.find(".60") + 3) << header << "\n" << first;
+}
+
+// A ledger from another folder or season beside this FOOTBALL.DAT: the report is what the
+// ledger holds, and it says that it does not match, with exit status 1.
+TEST_F(LedgerReport, ALedgerThatDoesNotMatchFootballDatIsSaid) {
+    std::ostringstream out, err;
+    ASSERT_EQ(tools::runSeasonCommand(
+                  "new", {dir_.string(), "--data", LINESMITH_SOURCE_DIR "/data"}, out, err),
+              0)
+        << err.str();
+    writeSeason();
+    EXPECT_EQ(run({}, 1),
+              "linesmith-data ledger: LEDGER.CSV does not match FOOTBALL.DAT: it holds the result "
+              "of week 1 game 1 (EAGLES at LIONS), and FOOTBALL.DAT has no week stored. It may be "
+              "another folder's or another season's ledger: the figures above are its own, not "
+              "this season's.\n");
+    out.str("");
+    EXPECT_EQ(tools::runSeasonCommand("ledger", {dir_.string(), "--csv"}, out, err), 1);
+    EXPECT_NE(out.str().find("total,3,1,1,"), std::string::npos) << out.str();
+}

@@ -2,6 +2,7 @@
 // export, and the replay of seasons with the program's own pick and settlement.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -475,3 +476,71 @@ TEST_F(SeasonFolder, TheShippedHistoryBacktestsAndSumsWithItsPlayoffWeeks) {
 }
 
 }  // namespace
+
+// A new season starts with no ledger: the old season's LEDGER.CSV would report its games and
+// money as the new season's. Without --force it is refused like the other files; with it, it
+// is kept under a free name of its own, and the output says where.
+TEST_F(SeasonFolder, NewStartsTheSeasonWithNoLedgerAndKeepsTheOldOneUnderAnotherName) {
+    const std::string old = std::string(league::kLedgerHeader) + "\n" +
+                            "stored,1,1,09/01/91,2,BEARS,5,EAGLES,-3,3,,,,,home,home,50,10,,,,,,\n";
+    write("LEDGER.CSV", old);
+    write("LEDGER-1.CSV", "someone's own file\n");
+    const fs::path fresh = dir_ / "fresh";
+    fs::create_directories(fresh);
+    std::ofstream(fresh / "LEDGER.CSV") << old;
+    EXPECT_EQ(run("new", {fresh.string(), "--data", LINESMITH_SOURCE_DIR "/data"}), 1);
+    EXPECT_NE(err_.str().find("LEDGER.CSV\" already exists"), std::string::npos) << err_.str();
+    EXPECT_FALSE(fs::exists(fresh / "FOOTBALL.DAT")) << "nothing written";
+
+    ASSERT_EQ(run("new", {dir_.string(), "--force", "--data", LINESMITH_SOURCE_DIR "/data"}), 0)
+        << err_.str();
+    EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+    std::ifstream kept(dir_ / "LEDGER-2.CSV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), old);
+    std::ifstream other(dir_ / "LEDGER-1.CSV", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(other), {}), "someone's own file\n");
+    EXPECT_NE(
+        out_.str().find("kept the old season's ledger as " + (dir_ / "LEDGER-2.CSV").string()),
+        std::string::npos)
+        << out_.str();
+    ASSERT_EQ(run("ledger", {dir_.string()}), 0) << err_.str();
+    EXPECT_NE(out_.str().find("No games in"), std::string::npos) << out_.str();
+}
+
+// A header of 100,000 columns is checked for repeats in one pass (it took 39 s of CPU); blank
+// header cells are ignored like other unknown columns; a NUL in a field is shown escaped, not
+// cutting the message short.
+TEST_F(SeasonFolder, ImportHandlesAHugeHeaderBlankHeaderCellsAndANulInAField) {
+    std::string header = "team,RYF,PYF,RYA,PYA,PTF,PTA";
+    std::string row = "3,1,2,3,4,5,6";
+    for (int i = 0; i < 100000; ++i) {
+        header += ",extra" + std::to_string(i);
+        row += ",";
+    }
+    const std::string huge = write("huge.csv", header + "\n" + row + "\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run("import-totals", {dir_.string(), huge}), 0) << err_.str();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(3).stats.PTA, 6);
+
+    const std::string repeated = write("repeated.csv", header + ",Extra99999\n" + row + ",\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), repeated}), 1);
+    EXPECT_NE(err_.str().find("\"Extra99999\" is given twice (columns 100007 and 100008)"),
+              std::string::npos)
+        << err_.str().substr(0, 300);
+
+    const std::string blanks = write("blanks.csv",
+                                     "team,,RYF,PYF,RYA,PYA,,PTF,PTA,\n"
+                                     "4,x,1,2,3,4,y,5,7,\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), blanks}), 0) << err_.str();
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(4).stats.PTA, 7);
+
+    const std::string before = leagueBytes();
+    const std::string nul = write(
+        "nul.csv", "team,RYF,PYF,RYA,PYA,PTF,PTA\n5,1,2" + std::string(1, '\0') + "9,3,4,5,6\n");
+    EXPECT_EQ(run("import-totals", {dir_.string(), nul}), 1);
+    EXPECT_NE(err_.str().find("line 2, column 3 (PYF): \"2\\x009\" is not allowed; a total is"),
+              std::string::npos)
+        << err_.str();
+    EXPECT_EQ(leagueBytes(), before);
+}

@@ -1,67 +1,27 @@
 #include "csv.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <unordered_map>
+
+#include "league/csv_text.h"
 
 namespace linesmith::tools {
 
 namespace {
-
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kQuotedLength = 40;
-
-std::string trim(std::string_view text) {
-    std::size_t first = 0;
-    std::size_t last = text.size();
-    while (first < last && std::isspace(static_cast<unsigned char>(text[first]))) {
-        ++first;
-    }
-    while (last > first && std::isspace(static_cast<unsigned char>(text[last - 1]))) {
-        --last;
-    }
-    return std::string(text.substr(first, last - first));
-}
 
 [[noreturn]] void failAt(const std::string& name, int line, std::string_view what) {
     throw InputError(name + ": line " + std::to_string(line) + ": " + std::string(what));
 }
 
 std::vector<std::string> splitLine(std::string_view line, const std::string& name, int lineNo) {
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && trim(field).empty()) {
-            quoted = true;
-            wasQuoted = true;
-            field.clear();
-        } else if (c == ',') {
-            fields.push_back(wasQuoted ? field : trim(field));
-            field.clear();
-            wasQuoted = false;
-        } else {
-            field += c;
-        }
-    }
-    if (quoted) {
+    auto fields = league::splitCsvLine(line, league::CsvBlanks::Trim);
+    if (!fields) {
         failAt(name, lineNo, "unterminated quote");
     }
-    fields.push_back(wasQuoted ? field : trim(field));
-    return fields;
+    return std::move(*fields);
 }
 
 bool allEmpty(const std::vector<std::string>& fields) {
@@ -80,15 +40,29 @@ void dropPadding(std::vector<std::string>& fields, std::size_t width) {
     }
 }
 
+std::string lowerCase(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
 void startTable(CsvTable& table, std::vector<std::string> header, int lineNo) {
     dropPadding(header, 1);
+    // Each name once, in any case; a blank header cell names nothing and is ignored like any
+    // other column the command does not know.
+    std::unordered_map<std::string, std::size_t> seen;
+    seen.reserve(header.size());
     for (std::size_t i = 0; i < header.size(); ++i) {
-        for (std::size_t j = 0; j < i; ++j) {
-            if (equalsIgnoringCase(header[i], header[j])) {
-                failAt(table.name, lineNo,
-                       "the column " + quotedField(header[i]) + " is given twice (columns " +
-                           std::to_string(j + 1) + " and " + std::to_string(i + 1) + ")");
-            }
+        if (header[i].empty()) {
+            continue;
+        }
+        const auto [at, added] = seen.emplace(lowerCase(header[i]), i);
+        if (!added) {
+            failAt(table.name, lineNo,
+                   "the column " + quotedField(header[i]) + " is given twice (columns " +
+                       std::to_string(at->second + 1) + " and " + std::to_string(i + 1) + ")");
         }
     }
     table.header = std::move(header);
@@ -111,11 +85,7 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 std::string quotedField(std::string_view text) {
-    if (text.size() <= kQuotedLength) {
-        return "\"" + std::string(text) + "\"";
-    }
-    return "\"" + std::string(text.substr(0, kQuotedLength)) + "\"... (" +
-           std::to_string(text.size()) + " characters)";
+    return league::quotedText(text);
 }
 
 std::optional<std::size_t> CsvTable::column(std::string_view title) const {
@@ -135,7 +105,7 @@ std::size_t CsvTable::requireColumn(std::string_view title) const {
 }
 
 void CsvTable::fail(const CsvRow& row, std::size_t column, std::string_view what) const {
-    std::string title = column < header.size() ? header[column] : std::string("?");
+    std::string title = column < header.size() ? league::escapedText(header[column]) : "?";
     throw InputError(name + ": line " + std::to_string(row.line) + ", column " +
                      std::to_string(column + 1) + " (" + title + "): " + std::string(what));
 }
@@ -150,17 +120,15 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
     CsvTable* table = &first;
     bool haveHeader = false;
     bool afterBlank = false;
-    std::string line;
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    if (in.bad()) {
+        throw InputError(first.name + ": cannot be read");
+    }
+    league::CsvLines lines(text);
     int lineNo = 0;
-    while (std::getline(in, line)) {
+    while (const auto line = lines.next()) {
         ++lineNo;
-        if (lineNo == 1 && line.starts_with(kByteOrderMark)) {
-            line.erase(0, kByteOrderMark.size());
-        }
-        if (!line.empty() && line.back() == '\r') {
-            line.pop_back();
-        }
-        auto fields = splitLine(line, first.name, lineNo);
+        auto fields = splitLine(line->text, first.name, lineNo);
         if (allEmpty(fields)) {
             afterBlank = haveHeader;
             continue;
@@ -186,9 +154,6 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
         }
         table->rows.push_back(CsvRow{lineNo, std::move(fields)});
     }
-    if (in.bad()) {
-        throw InputError(first.name + ": cannot be read");
-    }
     if (!haveHeader) {
         throw InputError(first.name + ": the file is empty (a header row is needed)");
     }
@@ -209,41 +174,11 @@ CsvTable readCsvFile(const std::string& path, CsvTables tables) {
 }
 
 std::optional<long> parseInteger(std::string_view text) {
-    long value = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end) {
-        return std::nullopt;
-    }
-    return value;
+    return league::parseWholeNumber(text);
 }
 
 std::optional<double> parseDecimal(std::string_view text) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    std::size_t i = (text[0] == '-' || text[0] == '+') ? 1 : 0;
-    bool digits = false;
-    bool point = false;
-    for (std::size_t k = i; k < text.size(); ++k) {
-        if (std::isdigit(static_cast<unsigned char>(text[k]))) {
-            digits = true;
-        } else if (text[k] == '.' && !point) {
-            point = true;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!digits) {
-        return std::nullopt;
-    }
-    double value = 0;
-    std::string_view number = text[0] == '+' ? text.substr(1) : text;
-    auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (ec != std::errc() || ptr != number.data() + number.size() || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
+    return league::parsePlainDecimal(text);
 }
 
 }  // namespace linesmith::tools

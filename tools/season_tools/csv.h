@@ -61,7 +61,8 @@ std::optional<double> parseDecimal(std::string_view text);
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
-// A field's text in quotes for a message, cut to its first 40 characters.
+// A field's text in quotes for a message, cut to its first 40 characters, any unprintable
+// byte escaped (league::quotedText).
 std::string quotedField(std::string_view text);
 
 }  // namespace linesmith::tools

@@ -1,6 +1,5 @@
 #include "export_season.h"
 
-#include <charconv>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "json_text.h"
+#include "league/csv_text.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/teams.h"
@@ -99,16 +99,7 @@ bool isNumberColumn(std::string_view name) {
 }
 
 std::vector<std::string> fieldsOf(std::string_view line) {
-    std::vector<std::string> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const auto comma = line.find(',', start);
-        fields.emplace_back(line.substr(start, comma - start));
-        if (comma == std::string_view::npos) {
-            return fields;
-        }
-        start = comma + 1;
-    }
+    return league::splitCsvLine(line).value_or(std::vector<std::string>{});
 }
 
 // One game as a JSON object with the ledger's column names; an empty field is null.

@@ -3,8 +3,10 @@
 #include <array>
 #include <string_view>
 
+#include "league/csv_text.h"
 #include "league/league_file.h"
 #include "league/limits.h"
+#include "league/model.h"
 #include "league/season_files.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -14,21 +16,6 @@
 namespace linesmith::tools {
 
 namespace {
-
-struct TotalColumn {
-    std::string_view shortLabel;
-    std::string_view entryLabel;
-    float league::TeamStats::*field;
-};
-
-constexpr std::array<TotalColumn, 6> kTotalColumns{{
-    {"RYF", "Yards Rushing Offense", &league::TeamStats::RYF},
-    {"PYF", "Yards Passing Offense", &league::TeamStats::PYF},
-    {"RYA", "Yards Rushing Defense", &league::TeamStats::RYA},
-    {"PYA", "Yards Passing Defense", &league::TeamStats::PYA},
-    {"PTF", "Points Scored For", &league::TeamStats::PTF},
-    {"PTA", "Points Scored Against", &league::TeamStats::PTA},
-}};
 
 // A team given by its number or by its name, blanks ignored and in any case.
 int teamFromText(std::string_view text) {
@@ -47,17 +34,11 @@ constexpr std::string_view kAllowedTotal = "a total is a whole number 0 to 9999,
 
 // A total as the entry screen takes it: one to four digits, nothing else.
 std::optional<int> wholeTotal(std::string_view text) {
-    if (text.empty() || text.size() > static_cast<std::size_t>(league::kTotalsDigits)) {
+    if (text.size() > static_cast<std::size_t>(league::kTotalsDigits) || text.starts_with('-')) {
         return std::nullopt;
     }
-    int value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-    }
-    return value;
+    const auto value = league::parseWholeNumber(text);
+    return value ? std::optional<int>(static_cast<int>(*value)) : std::nullopt;
 }
 
 }  // namespace
@@ -72,15 +53,15 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
         throw InputError(table.name + ": line 1: no column \"team\" naming the team");
     }
     std::array<std::size_t, 6> valueColumns{};
-    for (std::size_t i = 0; i < kTotalColumns.size(); ++i) {
-        auto found = table.column(kTotalColumns[i].shortLabel);
+    for (std::size_t i = 0; i < league::kTotals.size(); ++i) {
+        auto found = table.column(league::kTotals[i].shortName);
         if (!found) {
-            found = table.column(kTotalColumns[i].entryLabel);
+            found = table.column(league::kTotals[i].entryName);
         }
         if (!found) {
             throw InputError(table.name + ": line 1: no column \"" +
-                             std::string(kTotalColumns[i].shortLabel) + "\" (or \"" +
-                             std::string(kTotalColumns[i].entryLabel) + "\")");
+                             std::string(league::kTotals[i].shortName) + "\" (or \"" +
+                             std::string(league::kTotals[i].entryName) + "\")");
         }
         valueColumns[i] = *found;
     }
@@ -101,7 +82,7 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
                            std::to_string(seenOnLine[entry.team]));
         }
         seenOnLine[entry.team] = row.line;
-        for (std::size_t i = 0; i < kTotalColumns.size(); ++i) {
+        for (std::size_t i = 0; i < league::kTotals.size(); ++i) {
             const std::string& text = row.fields[valueColumns[i]];
             const auto value = wholeTotal(text);
             if (!value) {
@@ -110,7 +91,7 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
                                          : quotedField(text) + " is not allowed") +
                                "; " + std::string(kAllowedTotal));
             }
-            entry.stats.*kTotalColumns[i].field = static_cast<float>(*value);
+            entry.stats.*league::kTotals[i].field = static_cast<float>(*value);
         }
         result.push_back(entry);
     }
@@ -126,13 +107,13 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
             continue;
         }
         const TeamTotals entry{team, toDate.totals[team]};
-        for (const auto& column : kTotalColumns) {
+        for (const auto& column : league::kTotals) {
             const float value = entry.stats.*column.field;
             if (value < 0 || value > static_cast<float>(league::kLargestEnteredTotal)) {
-                throw InputError(
-                    "the games of team " + std::to_string(team) + " (" + trimmedTeamName(team) +
-                    ") give " + std::string(column.shortLabel) + " " +
-                    std::to_string(static_cast<long>(value)) + "; " + std::string(kAllowedTotal));
+                throw InputError("the games of team " + std::to_string(team) + " (" +
+                                 trimmedTeamName(team) + ") give " + std::string(column.shortName) +
+                                 " " + std::to_string(static_cast<long>(value)) + "; " +
+                                 std::string(kAllowedTotal));
             }
         }
         result.push_back(entry);

@@ -1,5 +1,7 @@
 #include "ledger_report.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 
@@ -7,6 +9,7 @@
 #include "json_text.h"
 #include "league/teams.h"
 #include "platform/ledger_file.h"
+#include "platform/posix_file.h"
 
 namespace linesmith::tools {
 
@@ -18,6 +21,9 @@ const char* const kLedgerHelp =
     "the money with the vig, and the program's plays won-lost-pushed; then the season's\n"
     "totals, with the bets' winning percentage (pushes left out) against the per cent a bettor\n"
     "must win to break even at the season's vig (52.38 at 10 per cent, 50 without a vig).\n"
+    "A ledger that does not match the folder's FOOTBALL.DAT (a result of a week after the\n"
+    "stored week, or of another game than the stored week holds: another folder's or season's\n"
+    "ledger) is reported after the report, with exit status 1.\n"
     "  --team NAME  one team's games instead (a name such as BEARS, or a number 1-28): the\n"
     "               opponent, the team's spread, the score and the result against the spread\n"
     "  --csv        the same table as CSV (the season's totals in the row \"total\")\n"
@@ -118,12 +124,20 @@ std::string pad(std::string text, std::size_t width, bool right = true) {
 }
 
 void printWeeksText(const LedgerSummary& summary, std::ostream& out) {
-    out << "Week  Reviewed  Open  Dropped  Bets W-L-P        Money  Plays W-L-P\n";
-    auto line = [&out](const std::string& label, const LedgerWeek& w) {
+    // The money column widens for the largest amount, so that a million or more keeps its
+    // space from the bets before it.
+    std::size_t moneyWidth = 13;
+    for (const auto& w : summary.weeks) {
+        moneyWidth = std::max(moneyWidth, dollars(w.moneyCents).size() + 1);
+    }
+    moneyWidth = std::max(moneyWidth, dollars(summary.season.moneyCents).size() + 1);
+    out << "Week  Reviewed  Open  Dropped  Bets W-L-P" << pad("Money", moneyWidth)
+        << "  Plays W-L-P\n";
+    auto line = [&out, moneyWidth](const std::string& label, const LedgerWeek& w) {
         out << pad(label, 6, false) << pad(std::to_string(w.reviewed), 8)
             << pad(std::to_string(w.open), 6) << pad(std::to_string(w.dropped), 9)
-            << pad(record(w.bets), 12) << pad(dollars(w.moneyCents), 13) << pad(record(w.plays), 13)
-            << "\n";
+            << pad(record(w.bets), 12) << pad(dollars(w.moneyCents), moneyWidth)
+            << pad(record(w.plays), 13) << "\n";
     };
     for (const auto& w : summary.weeks) {
         line(pad(std::to_string(w.week), 4), w);
@@ -341,13 +355,45 @@ std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team) {
     return games;
 }
 
-void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team,
-                       LedgerFormat format, std::ostream& out) {
+namespace {
+
+// Where the ledger tells another story than the folder's FOOTBALL.DAT; nothing when they agree
+// or there is no FOOTBALL.DAT to compare with.
+std::optional<std::string> disagreementWithLeagueFile(const std::filesystem::path& dir,
+                                                      const league::Ledger& ledger) {
+    const std::filesystem::path path = dir / league::kLeagueFileName;
+    std::error_code error;
+    if (ledger.games.empty() ||
+        !std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error))) {
+        return std::nullopt;
+    }
+    try {
+        league::LeagueFile file(
+            platform::PosixRecordFile::open(path, platform::FileAccess::ReadOnly));
+        if (!file.isComplete()) {
+            return std::nullopt;
+        }
+        std::array<league::GameRecord, league::kGameSlots> slots{};
+        for (int k = 1; k <= league::kGameSlots; ++k) {
+            slots[static_cast<std::size_t>(k - 1)] = file.readGame(k);
+        }
+        return league::ledgerDisagreement(ledger, file.readHeader().week, slots);
+    } catch (const league::LeagueFileError&) {
+        return std::nullopt;  // the report reads the ledger; dump and export report the file
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> printLedgerReport(const std::filesystem::path& dir,
+                                             std::optional<int> team, LedgerFormat format,
+                                             std::ostream& out) {
     platform::FolderLedgerStorage storage(dir);
     const league::Ledger ledger = league::readLedger(storage);
+    std::optional<std::string> disagreement = disagreementWithLeagueFile(dir, ledger);
     if (team) {
         printTeam(ledger, *team, format, out);
-        return;
+        return disagreement;
     }
     const LedgerSummary summary = summarizeLedger(ledger);
     switch (format) {
@@ -364,9 +410,10 @@ void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team
             printWeeksText(summary, out);
             break;
     }
+    return disagreement;
 }
 
-int ledgerCommand(const std::vector<std::string>& args, std::ostream& out) {
+int ledgerCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::vector<std::string> positional;
     std::optional<int> team;
     LedgerFormat format = LedgerFormat::Text;
@@ -398,7 +445,13 @@ int ledgerCommand(const std::vector<std::string>& args, std::ostream& out) {
     if (!std::filesystem::is_directory(positional[0])) {
         throw InputError(positional[0] + ": no such folder");
     }
-    printLedgerReport(positional[0], team, format, out);
+    if (const auto why = printLedgerReport(positional[0], team, format, out)) {
+        err << "linesmith-data ledger: " << league::kLedgerFileName << " does not match "
+            << league::kLeagueFileName << ": " << *why
+            << ". It may be another folder's or another season's ledger: the figures above are "
+               "its own, not this season's.\n";
+        return 1;
+    }
     return 0;
 }
 

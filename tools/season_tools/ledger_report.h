@@ -54,9 +54,12 @@ std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team);
 enum class LedgerFormat { Text, Csv, Json };
 
 // The reports of the ledger in `dir`; `team` is a team number 1..28 or nothing for the
-// week table. Throws league::LedgerError when the ledger cannot be read.
-void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team,
-                       LedgerFormat format, std::ostream& out);
+// week table. Returns where the ledger tells another story than the folder's FOOTBALL.DAT
+// (league::ledgerDisagreement), nothing when they agree. Throws league::LedgerError when the
+// ledger cannot be read.
+std::optional<std::string> printLedgerReport(const std::filesystem::path& dir,
+                                             std::optional<int> team, LedgerFormat format,
+                                             std::ostream& out);
 
 // A wrong command line of the ledger command.
 class LedgerUsage : public std::runtime_error {
@@ -64,8 +67,9 @@ class LedgerUsage : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The command: `ledger DIR [--team NAME] [--csv | --json]`. Throws LedgerUsage.
-int ledgerCommand(const std::vector<std::string>& args, std::ostream& out);
+// The command: `ledger DIR [--team NAME] [--csv | --json]`. Throws LedgerUsage. A ledger
+// that does not match FOOTBALL.DAT is said on `err` after the report, and the status is 1.
+int ledgerCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 extern const char* const kLedgerHelp;
 
 }  // namespace linesmith::tools

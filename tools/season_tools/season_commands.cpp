@@ -24,7 +24,9 @@ const char* const kNewHelp =
     "Writes a fresh 1991 season into DIR (created when missing): FOOTBALL.DAT with zero\n"
     "totals and 0-0-0 records, SCHEDULE.91 and 1990FOOT.DAT, made from schedule1991.csv and\n"
     "stats1990.csv in CSVDIR (default: the data installed with it). Existing files are left\n"
-    "alone unless --force is given; a symbolic link in their place is always refused.\n";
+    "alone unless --force is given; a symbolic link in their place is always refused.\n"
+    "The new season starts with no ledger: an existing LEDGER.CSV is refused too, and with\n"
+    "--force it is kept as LEDGER-1.CSV (or the next free number), as the output says.\n";
 
 const char* const kDumpHelp =
     "usage: linesmith-data dump DIR\n"
@@ -42,10 +44,10 @@ const char* const kImportHelp =
     "name such as BEARS, in any case) and the six totals RYF PYF RYA PYA PTF PTA (or\n"
     "\"Yards Rushing Offense\", \"Yards Passing Offense\", \"Yards Rushing Defense\",\n"
     "\"Yards Passing Defense\", \"Points Scored For\", \"Points Scored Against\"); other\n"
-    "columns are ignored, so the team rows of export are taken as they stand. Each total\n"
-    "is what the entry screen takes: a whole number 0 to 9999. All or nothing: any unknown\n"
-    "or repeated team, or a value the entry screen would refuse, rejects the whole file and\n"
-    "FOOTBALL.DAT is left untouched.\n"
+    "columns (and blank header cells) are ignored, so the team rows of export are taken as\n"
+    "they stand. Each total is what the entry screen takes: a whole number 0 to 9999.\n"
+    "All or nothing: any unknown or repeated team, or a value the entry screen would refuse,\n"
+    "rejects the whole file and FOOTBALL.DAT is left untouched.\n"
     "Refused while the season is open in Linesmith.\n"
     "With --from-games, the totals are the sums of each team's games of season Y played\n"
     "before week W (regular season), from team game logs (season, playoff, week, team_no,\n"
@@ -134,9 +136,14 @@ int newCommand(const std::vector<std::string>& args, const CommandIo& io) {
     if (dataDir.empty()) {
         dataDir = installedDataFolder();
     }
-    for (const auto& path : makeFreshSeason(dir, dataDir, force)) {
+    std::filesystem::path keptLedger;
+    for (const auto& path : makeFreshSeason(dir, dataDir, force, &keptLedger)) {
         io.out << "wrote " << path.string() << " (" << std::filesystem::file_size(path)
                << " bytes)\n";
+    }
+    if (!keptLedger.empty()) {
+        io.out << "kept the old season's ledger as " << keptLedger.string()
+               << ": the new season starts with no LEDGER.CSV\n";
     }
     return 0;
 }
@@ -288,7 +295,7 @@ int backtestCommand(const std::vector<std::string>& args, const CommandIo& io) {
 
 int ledgerReport(const std::vector<std::string>& args, const CommandIo& io) {
     try {
-        return ledgerCommand(args, io.out);
+        return ledgerCommand(args, io.out, io.err);
     } catch (const LedgerUsage& e) {
         throw Usage(e.what());
     }

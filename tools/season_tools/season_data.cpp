@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <ostream>
 #include <set>
 #include <sstream>
 
 #include "league/calendar.h"
+#include "league/csv_text.h"
 #include "league/dates.h"
 #include "league/game_code.h"
+#include "league/ledger.h"
 #include "league/mbf.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -28,19 +31,18 @@ constexpr std::string_view kStatsCsv = "stats1990.csv";
 constexpr std::string_view kFreshSpreadRecord = "0-0-0";
 
 std::optional<int> parseInt(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
+    const auto value = league::parseWholeNumber(text);
+    if (!value || *value < std::numeric_limits<int>::min() ||
+        *value > std::numeric_limits<int>::max()) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<int>(*value);
 }
 
+// A total of the previous season's file: a plain decimal that FOOTBALL.DAT's number form holds.
 std::optional<float> parseTotal(std::string_view text) {
-    float value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
-        !std::isfinite(value) || league::classifyForMbf(value) == league::MbfFit::TooLarge) {
+    const auto value = league::parsePlainSingle(text);
+    if (!value || league::classifyForMbf(*value) == league::MbfFit::TooLarge) {
         return std::nullopt;
     }
     return value;
@@ -388,9 +390,35 @@ std::vector<std::uint8_t> priorSeasonBytes(
     return bytes;
 }
 
+namespace {
+
+// The old season's ledger under a name of its own beside it: LEDGER-1.CSV, LEDGER-2.CSV ...
+// (the first free one), so that the new season starts with no ledger and the old one is kept.
+std::filesystem::path keepLedgerAside(const std::filesystem::path& dir) {
+    const std::filesystem::path ledger = dir / league::kLedgerFileName;
+    std::error_code error;
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path kept = dir / ("LEDGER-" + std::to_string(n) + ".CSV");
+        if (std::filesystem::symlink_status(kept, error).type() !=
+            std::filesystem::file_type::not_found) {
+            continue;
+        }
+        std::filesystem::rename(ledger, kept, error);
+        if (error) {
+            throw InputError("Cannot move \"" + ledger.string() + "\" to \"" + kept.string() +
+                             "\": " + error.message());
+        }
+        return kept;
+    }
+    throw InputError("Cannot move \"" + ledger.string() +
+                     "\" aside: LEDGER-1.CSV to LEDGER-999.CSV are all taken");
+}
+
+}  // namespace
+
 std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& dir,
-                                                   const std::filesystem::path& dataDir,
-                                                   bool force) {
+                                                   const std::filesystem::path& dataDir, bool force,
+                                                   std::filesystem::path* keptLedger) {
     // Read and check all the data before anything is written.
     const auto games = readScheduleCsv(readCsvFile((dataDir / kScheduleCsv).string()));
     const auto stats = readStatsCsv(readCsvFile((dataDir / kStatsCsv).string()));
@@ -422,6 +450,9 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                              ": remove it first");
         }
     }
+    const std::filesystem::path ledger = dir / league::kLedgerFileName;
+    const bool hasLedger = std::filesystem::symlink_status(ledger, error).type() !=
+                           std::filesystem::file_type::not_found;
     if (!force) {
         for (const auto& path : paths) {
             if (std::filesystem::symlink_status(path, error).type() !=
@@ -429,6 +460,19 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
                 throw InputError("\"" + path.string() +
                                  "\" already exists (use --force to overwrite it)");
             }
+        }
+        if (hasLedger) {
+            throw InputError("\"" + ledger.string() +
+                             "\" already exists: a new season starts with no ledger (use --force "
+                             "to keep it under another name)");
+        }
+    }
+    // The old ledger goes before the new FOOTBALL.DAT comes, so that the two never meet; the
+    // folder's flush after FOOTBALL.DAT is replaced keeps the new name too.
+    if (hasLedger) {
+        const std::filesystem::path kept = keepLedgerAside(dir);
+        if (keptLedger != nullptr) {
+            *keptLedger = kept;
         }
     }
     writeWhole(paths[0], freshLeagueBytes(), force);

@@ -55,12 +55,13 @@ std::vector<std::uint8_t> priorSeasonBytes(
     const std::array<league::TeamStats, league::kTeamCount + 1>& stats);
 
 // Writes the three files into dir (created when missing) from the CSV files in dataDir,
-// holding the season's lock. Refuses (InputError) when any of them exists, unless force is
-// set, when one is a symbolic link, or when the season is open in another Linesmith. Returns the
-// paths written.
+// holding the season's lock. Refuses (InputError) when any of them or LEDGER.CSV exists, unless
+// force is set, when one of the three is a symbolic link, or when the season is open in another
+// Linesmith. A new season starts with no ledger: with force, an old LEDGER.CSV is kept under
+// another name, given in `keptLedger`. Returns the paths written.
 std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& dir,
-                                                   const std::filesystem::path& dataDir,
-                                                   bool force);
+                                                   const std::filesystem::path& dataDir, bool force,
+                                                   std::filesystem::path* keptLedger = nullptr);
 
 // The team's name without its padding ("BEARS").
 std::string trimmedTeamName(int team);
