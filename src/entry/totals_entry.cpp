@@ -157,7 +157,9 @@ class TotalsScreen {
             }
         }
 
-        file.writeTeamTotals(team_, working_);
+        league::changeLeague(session_.files(),
+                             std::string(session_.model.names.teamName(team_)) + " totals entered",
+                             [this](league::LeagueFile& copy) { copy.writeTeamTotals(team_, working_); });
         con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;

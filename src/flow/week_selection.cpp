@@ -294,8 +294,9 @@ class WeekSelection {
     // Stores the confirmed date and settles the week's values. False after the
     // already-run error.
     bool storeConfirmedWeek() {
-        state_.leagueFile->writeDate(dateText_);
         state_.leagueFile.reset();
+        league::changeLeague(s_.files(), "date " + dateText_ + " confirmed",
+                             [this](league::LeagueFile& file) { file.writeDate(dateText_); });
         ctx_.sundayDate = dateText_;
         if (week_ != 0) {
             ctx_.defaultWeek = week_;

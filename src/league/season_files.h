@@ -74,7 +74,10 @@ class LeagueCopy {
 
 // Copy, change, replace in one step: `change` works on a copy of FOOTBALL.DAT in memory,
 // which then replaces the file, so that a run stopped at any moment leaves the file as it
-// was or fully changed. Nothing is written when `change` throws.
-void changeLeague(SeasonFiles& files, const std::function<void(LeagueFile&)>& change);
+// was or fully changed. Before anything is written the season's history keeps the file as
+// it is, with `description` ("week 5 stored, 14 games, 3 bets"); nothing is written when
+// `change` throws.
+void changeLeague(SeasonFiles& files, const std::string& description,
+                  const std::function<void(LeagueFile&)>& change);
 
 }  // namespace linesmith::league

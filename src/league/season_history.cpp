@@ -291,8 +291,12 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
     undo.kind = ChangeKind::Undo;
     undo.number = number;
     undo.time = files.now();
-    undo.description = "undo: back to before change " + std::to_string(target->number) + " (" +
-                       target->description + ")";
+    undo.description =
+        target->kind == ChangeKind::Undo
+            ? "undo of change " + std::to_string(target->number) + " (the undo back to before change " +
+                  std::to_string(target->target) + ")"
+            : "undo: back to before change " + std::to_string(target->number) + " (" +
+                  target->description + ")";
     undo.leagueBefore = season.league;
     undo.ledgerExisted = season.ledger.has_value();
     undo.ledgerLength = season.ledger ? season.ledger->size() : 0;
