@@ -32,6 +32,24 @@ using console::kDown;
 using console::kF1;
 using console::kF3;
 
+// The scripted terminal; once `signalWhenIdle` is set, a wait for input the script does
+// not hold reports that the program was told to end, as SIGTERM or SIGHUP does.
+class ScriptTerminal : public platform::HeadlessTerminal {
+  public:
+    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
+                                                 console::WaitKind kind) override {
+        try {
+            return HeadlessTerminal::waitInput(untilTick, kind);
+        } catch (const platform::ScriptExhausted&) {
+            if (!signalWhenIdle) {
+                throw;
+            }
+            return console::InputEvent::ofTerminate();
+        }
+    }
+    bool signalWhenIdle = false;
+};
+
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
 struct ProgramRun {
@@ -62,7 +80,7 @@ struct ProgramRun {
         return terminal.dump();
     }
 
-    platform::HeadlessTerminal terminal;
+    ScriptTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
     platform::FolderSystem system;
@@ -200,8 +218,9 @@ class WeekTest : public HandicapTest {
         }
         t.keys({kEnter, kDown, kEnter});
     }
-    // The first run of week 1: data entry of all 28 teams, then the 14 games.
-    void scriptWeekOne(platform::HeadlessTerminal& t) {
+    // The first run of week 1: data entry of all 28 teams, then the 14 games (or the first
+    // `games` of them).
+    void scriptWeekOne(platform::HeadlessTerminal& t, std::size_t games = kWeekOne.size()) {
         toMainMenu(t);
         t.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
         for (int team = 1; team <= league::kTeamCount; ++team) {
@@ -212,7 +231,7 @@ class WeekTest : public HandicapTest {
             t.key(kEnter);  // the data are correct
         }
         t.key(kEnter);  // the game selection intro box
-        for (std::size_t g = 0; g < kWeekOne.size(); ++g) {
+        for (std::size_t g = 0; g < games; ++g) {
             t.type(std::string(1, static_cast<char>('a' + g)));
             t.key(kEnter);
             scriptGame(t, kWeekOne[g]);
@@ -370,6 +389,106 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
         EXPECT_EQ(record(rec), Bytes(want.begin() + (rec - 1) * 32, want.begin() + rec * 32))
             << "record " << rec;
     }
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A run ended after three confirmed games, by F10 or by a signal, keeps them in the week's
+// draft: the next game selection offers them back, YES carries on at game 4, and the week
+// stored is byte for byte the week of a run that never stopped.
+TEST_F(WeekTest, GamesConfirmedBeforeAQuitAreResumedAndStoredAsEntered) {
+    const fs::path data = fs::path(LINESMITH_SOURCE_DIR) / "data";
+    const fs::path whole = dir_.string() + "-whole";
+    fs::remove_all(whole);
+    tools::makeFreshSeason(whole, data, false);
+    {
+        ProgramRun r(whole);
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({"c", kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+    }
+    const std::string wantLeague = fileText(whole / "FOOTBALL.DAT");
+    const std::string wantLedger = fileText(whole / "LEDGER.CSV");
+    fs::remove_all(whole);
+
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "a signal" : "F10");
+        fs::remove_all(dir_);
+        tools::makeFreshSeason(dir_, data, false);
+        const Bytes fresh = leagueBytes();
+        {
+            ProgramRun r(dir_);
+            scriptWeekOne(r.terminal, 3);
+            if (signal) {
+                r.terminal.signalWhenIdle = true;
+            } else {
+                r.terminal.keys({kF10, kEnter});
+            }
+            ASSERT_TRUE(r.go()) << r.dump();
+        }
+        // Nothing of the week reached FOOTBALL.DAT or the ledger.
+        const Bytes quit = leagueBytes();
+        ASSERT_EQ(quit.size(), fresh.size());
+        EXPECT_EQ(Bytes(quit.begin() + 29 * 32, quit.end()), Bytes(fresh.begin() + 29 * 32, fresh.end()));
+        EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+        ASSERT_TRUE(fs::exists(dir_ / "DRAFT.DAT"));
+
+        {
+            ProgramRun look(dir_);
+            toMainMenu(look.terminal);
+            look.terminal.keys({console::kF2, kEnter});
+            ASSERT_FALSE(look.go());
+            EXPECT_EQ(look.text(11, 27, 28), "Resume The 3 Games Entered ?") << look.dump();
+        }
+        {
+            ProgramRun look(dir_);
+            toMainMenu(look.terminal);
+            look.terminal.keys({console::kF2, kEnter, kEnter});
+            ASSERT_FALSE(look.go());
+            EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 4        * * * * ")
+                << look.dump();
+        }
+        ProgramRun r(dir_);
+        toMainMenu(r.terminal);
+        r.terminal.keys({console::kF2, kEnter, kEnter});
+        for (std::size_t g = 3; g < kWeekOne.size(); ++g) {
+            r.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            r.terminal.key(kEnter);
+            scriptGame(r.terminal, kWeekOne[g]);
+        }
+        r.terminal.keys({"c", kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+        EXPECT_EQ(fileText(dir_ / "FOOTBALL.DAT"), wantLeague);
+        EXPECT_EQ(fileText(dir_ / "LEDGER.CSV"), wantLedger);
+        EXPECT_FALSE(fs::exists(dir_ / "DRAFT.DAT")) << "the draft goes when the week is stored";
+    }
+}
+
+// NO discards the draft: the week starts again at game 1 and the draft is offered no more.
+TEST_F(WeekTest, NoToTheResumeQuestionStartsTheWeekAfresh) {
+    {
+        ProgramRun r(dir_);
+        scriptWeekOne(r.terminal, 2);
+        r.terminal.keys({kF10, kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "DRAFT.DAT"));
+    {
+        ProgramRun look(dir_);
+        toMainMenu(look.terminal);
+        look.terminal.keys({console::kF2, kEnter});
+        ASSERT_FALSE(look.go());
+        EXPECT_EQ(look.text(11, 27, 28), "Resume The 2 Games Entered ?") << look.dump();
+    }
+    ProgramRun r(dir_);
+    toMainMenu(r.terminal);
+    r.terminal.keys({console::kF2, kEnter, kDown, kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(2, 19, 39), " * * * *       GAME # 1        * * * * ") << r.dump();
+    EXPECT_FALSE(fs::exists(dir_ / "DRAFT.DAT"));
 }
 
 TEST_F(WeekTest, ShortWeeksWriteZerosIntoTheSlotsTheyDoNotUse) {
