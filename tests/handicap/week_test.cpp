@@ -338,6 +338,17 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
     };
 
     {
+        // The first game's spread question shows the stored spread.
+        ProgramRun look(dir_);
+        toMainMenu(look.terminal, false);
+        look.terminal.keys({kF3, kEnter});
+        ASSERT_FALSE(look.go());
+        EXPECT_EQ(look.text(8, 15, 37), "What Is The Spread For The BEARS   ? ") << look.dump();
+        EXPECT_EQ(look.text(8, 62, 5), "{-3 }");
+        EXPECT_EQ(look.text(22, 21, 8), "Vikings ");
+        EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 1        * * * * ");
+    }
+    {
         // Up to the menu of the last game: the week's total is the stored stake 190
         // (100 + 50 + 25 + 10 + 5) with game 2 up by 30 and game 5 down by 25.
         ProgramRun partial(dir_);
@@ -353,19 +364,19 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
         EXPECT_EQ(leagueBytes(), firstWeek) << "nothing is written before the last game";
     }
     {
-        // The first game's spread question shows the stored spread.
+        // The 13 games confirmed are offered back.
         ProgramRun look(dir_);
         toMainMenu(look.terminal, false);
         look.terminal.keys({kF3, kEnter});
         ASSERT_FALSE(look.go());
-        EXPECT_EQ(look.text(8, 15, 37), "What Is The Spread For The BEARS   ? ") << look.dump();
-        EXPECT_EQ(look.text(8, 62, 5), "{-3 }");
-        EXPECT_EQ(look.text(22, 21, 8), "Vikings ");
-        EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 1        * * * * ");
+        EXPECT_EQ(look.text(11, 27, 29), "Resume The 13 Games Entered ?") << look.dump();
     }
 
+    // Resumed: only game 14 is left, and the week's total is where it stood.
     ProgramRun second(dir_);
-    scriptRerun(second.terminal, 14);
+    toMainMenu(second.terminal, false);
+    second.terminal.keys({kF3, kEnter, kEnter});
+    scriptGame(second.terminal, rerun[13]);
     ASSERT_FALSE(second.go());
     ASSERT_EQ(second.text(2, 25, 25), "That's The Last Game ... ") << second.dump();
 

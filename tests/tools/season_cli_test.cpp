@@ -147,7 +147,8 @@ TEST_F(SeasonTool, AnImportThatFailsToWriteLeavesTheFileAsItWas) {
     // Files may not grow past 100 bytes (its messages neither): a write fails partway.
     const ToolRun run = runSeasonTool({"import-totals", folder, totals}, {ToolStdout::file, 100});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Cannot write \"FOOTBALL.DAT\""), std::string::npos) << run.err;
+    // The season's history, which keeps FOOTBALL.DAT before the change, cannot grow either.
+    EXPECT_NE(run.err.find("CHANGES.DAT: Cannot write"), std::string::npos) << run.err;
     EXPECT_EQ(league(folder), before);
 }
 
