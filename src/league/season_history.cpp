@@ -123,6 +123,13 @@ std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
     return fnv1a(asText(bytes));
 }
 
+std::string describedName(std::string_view name) {
+    while (!name.empty() && name.back() == ' ') {
+        name.remove_suffix(1);
+    }
+    return std::string(name);
+}
+
 std::string formatRecord(const SeasonChange& change) {
     std::string body;
     body += static_cast<char>(change.kind);
@@ -193,7 +200,7 @@ SeasonHistory parseHistory(std::string_view bytes) {
 }
 
 std::vector<const SeasonChange*> madeChanges(const SeasonHistory& history,
-                                            std::span<const std::uint8_t> league) {
+                                             std::span<const std::uint8_t> league) {
     std::vector<const SeasonChange*> made;
     const auto& records = history.records;
     for (std::size_t i = 0; i < records.size(); ++i) {
@@ -282,7 +289,8 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
         }
     }
     if (target->kind == ChangeKind::Change && fnv1a(ledger) != target->ledgerCheck) {
-        throw HistoryError(std::string(kLedgerFileName) + " was changed outside the program since change " +
+        throw HistoryError(std::string(kLedgerFileName) +
+                           " was changed outside the program since change " +
                            std::to_string(target->number) + ": it cannot be put back as it was");
     }
 
@@ -291,12 +299,12 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
     undo.kind = ChangeKind::Undo;
     undo.number = number;
     undo.time = files.now();
-    undo.description =
-        target->kind == ChangeKind::Undo
-            ? "undo of change " + std::to_string(target->number) + " (the undo back to before change " +
-                  std::to_string(target->target) + ")"
-            : "undo: back to before change " + std::to_string(target->number) + " (" +
-                  target->description + ")";
+    undo.description = target->kind == ChangeKind::Undo
+                           ? "undo of change " + std::to_string(target->number) +
+                                 " (the undo back to before change " +
+                                 std::to_string(target->target) + ")"
+                           : "undo: back to before change " + std::to_string(target->number) +
+                                 " (" + target->description + ")";
     undo.leagueBefore = season.league;
     undo.ledgerExisted = season.ledger.has_value();
     undo.ledgerLength = season.ledger ? season.ledger->size() : 0;

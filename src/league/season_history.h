@@ -68,10 +68,13 @@ class HistoryError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A team's name as a change's description gives it: without the blanks that pad it to eight.
+std::string describedName(std::string_view name);
+
 // The changes that happened, oldest first: every undo, and every change whose FOOTBALL.DAT
 // differs from the one after it (the next record's, or `league` for the last).
 std::vector<const SeasonChange*> madeChanges(const SeasonHistory& history,
-                                            std::span<const std::uint8_t> league);
+                                             std::span<const std::uint8_t> league);
 
 // Keeps FOOTBALL.DAT and the ledger's length as they are now, before a change described by
 // `description` ("week 5 stored, 14 games, 3 bets"). An undo stopped half way is finished

@@ -144,9 +144,11 @@ class WeekReview {
                                int visitorScore) const {
         const league::TeamNames& names = session_.model.names;
         return "week " + std::to_string(context_.storedWeek) + " game " + std::to_string(slot) +
-               " reviewed: " + league::upperCase(names.teamName(game.visitor)) + " " +
-               std::to_string(visitorScore) + " " + league::upperCase(names.teamName(game.home)) +
-               " " + std::to_string(homeScore);
+               " reviewed: " +
+               league::describedName(league::upperCase(names.teamName(game.visitor))) + " " +
+               std::to_string(visitorScore) + " " +
+               league::describedName(league::upperCase(names.teamName(game.home))) + " " +
+               std::to_string(homeScore);
     }
     Step gameMenu();
     ReviewOutcome finalMenu();

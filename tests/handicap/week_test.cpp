@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "review/review_entry.h"
 #include "review/settlement.h"
 #include "tools/season_tools/ledger_report.h"
+#include "tools/season_tools/season_commands.h"
 
 namespace linesmith::handicap::testing {
 namespace {
@@ -443,7 +445,8 @@ TEST_F(WeekTest, GamesConfirmedBeforeAQuitAreResumedAndStoredAsEntered) {
         // Nothing of the week reached FOOTBALL.DAT or the ledger.
         const Bytes quit = leagueBytes();
         ASSERT_EQ(quit.size(), fresh.size());
-        EXPECT_EQ(Bytes(quit.begin() + 29 * 32, quit.end()), Bytes(fresh.begin() + 29 * 32, fresh.end()));
+        EXPECT_EQ(Bytes(quit.begin() + 29 * 32, quit.end()),
+                  Bytes(fresh.begin() + 29 * 32, fresh.end()));
         EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
         ASSERT_TRUE(fs::exists(dir_ / "DRAFT.DAT"));
 
@@ -1157,6 +1160,117 @@ TEST_F(WeekTest, NextGameHeldDoesNotPickTheNextGame) {
     EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ") << dump();
     EXPECT_EQ(text(22, 21, 8), "        ") << "no visitor picked";
     EXPECT_EQ(beeps(), 0);
+}
+
+// ---------------------------------------------------------------- the season's history
+
+// What a folder's files and its ledger report say, to compare two ways of reaching a state.
+struct SeasonState {
+    std::string league;
+    std::string ledger;
+    std::string report;
+    friend bool operator==(const SeasonState&, const SeasonState&) = default;
+};
+
+SeasonState stateOf(const fs::path& dir) {
+    std::ostringstream report;
+    std::ostringstream err;
+    EXPECT_EQ(tools::runSeasonCommand("ledger", {dir.string()}, report, err), 0) << err.str();
+    return {fileText(dir / "FOOTBALL.DAT"), fileText(dir / "LEDGER.CSV"), report.str()};
+}
+
+std::string seasonCommand(const std::string& command, std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::optional<int> status = tools::runSeasonCommand(command, args, out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    return out.str();
+}
+
+// A wrong score confirmed with Y is settled; undone back to before that game and reviewed
+// again, the season ends as if the wrong score had never been typed.
+TEST_F(SeasonTest, AWrongScoreUndoneAndReviewedAgainLeavesTheSeasonAsIfNeverTyped) {
+    const auto reviewGames = [this](int first, int last, std::optional<std::pair<int, int>> wrong) {
+        ProgramRun r(dir_);
+        toMainMenu(r.terminal, false);
+        r.terminal.keys({console::kF4, kEnter});
+        for (int g = first; g < last; ++g) {
+            const bool typo = wrong && g == last - 1;
+            typeLine(r.terminal, std::to_string(typo ? wrong->first : kFinalScores[g][0]));
+            typeLine(r.terminal, std::to_string(typo ? wrong->second : kFinalScores[g][1]));
+            r.terminal.type("y");
+            r.terminal.type("n");
+        }
+        r.terminal.keys({console::kF10, kEnter});
+        runToEnd(r);
+    };
+    storeWeekOneAndReviewThreeGames();
+    reviewGames(3, 5, std::nullopt);
+    const SeasonState right = stateOf(dir_);
+
+    fs::remove_all(dir_);
+    tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    storeWeekOneAndReviewThreeGames();
+    const SeasonState beforeTypo = stateOf(dir_);
+    // Game 4 (a push at 20-20) confirmed as 2-20, the home team's score mistyped.
+    reviewGames(3, 4, std::pair{2, 20});
+    ASSERT_NE(stateOf(dir_), beforeTypo);
+    const std::string listed = seasonCommand("history", {dir_.string()});
+    // Newest first: the typo, the visitor's score first.
+    const std::string newest = listed.substr(0, listed.find('\n'));
+    EXPECT_NE(newest.find("  week 1 game 4 reviewed: "), std::string::npos) << listed;
+    const std::string home(league::fixedTeamName(storedGames(4)[3].home));
+    EXPECT_TRUE(newest.ends_with(" 20 " + home.substr(0, home.find(' ')) + " 2")) << listed;
+
+    seasonCommand("undo", {dir_.string()});
+    EXPECT_EQ(stateOf(dir_), beforeTypo) << "the ledger report is the one before the typo";
+    reviewGames(3, 5, std::nullopt);
+    const SeasonState now = stateOf(dir_);
+    EXPECT_EQ(now.league, right.league);
+    EXPECT_EQ(now.ledger, right.ledger);
+    EXPECT_EQ(now.report, right.report);
+}
+
+// Week 5 typed for week 1's Sunday and its games stored lock the weeks before it out; undone,
+// the season carries on with the right week as if the wrong one had never been stored.
+TEST_F(SeasonTest, AWrongWeekStoredIsUndoneAndTheRightOneCarriesOn) {
+    const auto runWeek = [this](int typedWeek) {
+        ProgramRun r(dir_);
+        r.terminal.key(kEnter);  // the Sunday proposed: 09/01/91
+        if (typedWeek != 0) {
+            r.terminal.type(std::to_string(typedWeek));
+        }
+        r.terminal.keys({kEnter, kEnter, kEsc, kEnter, kDown, kEnter});
+        r.terminal.keys({console::kF2, kEnter});
+        const int week = typedWeek != 0 ? typedWeek : 1;
+        for (int g = 0; g < league::gamesInWeek(week); ++g) {
+            r.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            r.terminal.key(kEnter);
+            scriptGame(r.terminal, kWeekOne[static_cast<std::size_t>(g)]);
+        }
+        r.terminal.keys({"c", kEnter});
+        runToEnd(r);
+    };
+    runWeek(0);
+    const SeasonState right = stateOf(dir_);
+
+    fs::remove_all(dir_);
+    tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    runWeek(5);
+    {
+        // From now on week 1 is refused.
+        ProgramRun r(dir_);
+        r.terminal.keys({kEnter, kEnter, kEnter});
+        const std::optional<flow::RunResult> result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->message, "ERROR: You Have Already Run Week # 5 !");
+    }
+    const std::string listed = seasonCommand("history", {dir_.string()});
+    // Week 5 has 12 games; the first 12 plans bet on four.
+    EXPECT_NE(listed.find("week 5 stored, 12 games, 4 bets"), std::string::npos) << listed;
+    seasonCommand("undo", {dir_.string()});
+    runWeek(0);
+    EXPECT_EQ(stateOf(dir_), right);
 }
 
 }  // namespace
