@@ -224,8 +224,7 @@ Next runGameSelection(Session& session) {
         if (!regularSeason) {
             return true;
         }
-        for (int k = 1; k <= std::min(league::gamesInWeek(context.week), league::kGameSlots);
-             ++k) {
+        for (int k = 1; k <= std::min(league::gamesInWeek(context.week), league::kGameSlots); ++k) {
             const league::ScheduleGame scheduled = schedule->scheduleGame(context.week, k);
             if (scheduled.visitor == game.slot.visitor && scheduled.home == game.slot.home &&
                 std::ranges::find(listed, k) == listed.end()) {

@@ -43,7 +43,8 @@ std::optional<std::string> unescaped(std::string_view text) {
         if (i + 2 >= text.size()) {
             return std::nullopt;
         }
-        const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+        const auto [end, error] =
+            std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
         if (error != std::errc{} || end != text.data() + i + 3) {
             return std::nullopt;
         }
@@ -99,11 +100,10 @@ std::string formatDraft(const WeekDraft& draft) {
         const GameSlot& s = game.slot;
         out += "game\t" + std::to_string(game.gameNumber) + '\t' + std::to_string(s.home) + '\t' +
                std::to_string(s.visitor) + '\t' + bitsOf(s.spread) + '\t' +
-               bitsOf(s.homeAdvantage) + '\t' + bitsOf(s.bet) + '\t' +
-               std::to_string(s.gameCode) + '\t' + escaped(s.betTeam) + '\t' +
-               escaped(s.betOpponent) + '\t' + bitsOf(s.pointsPerYardVisitor) + '\t' +
-               bitsOf(s.pointsPerYardHome) + '\t' + bitsOf(s.sumOfAveragesVisitor) + '\t' +
-               bitsOf(s.sumOfAveragesHome);
+               bitsOf(s.homeAdvantage) + '\t' + bitsOf(s.bet) + '\t' + std::to_string(s.gameCode) +
+               '\t' + escaped(s.betTeam) + '\t' + escaped(s.betOpponent) + '\t' +
+               bitsOf(s.pointsPerYardVisitor) + '\t' + bitsOf(s.pointsPerYardHome) + '\t' +
+               bitsOf(s.sumOfAveragesVisitor) + '\t' + bitsOf(s.sumOfAveragesHome);
         if (game.play) {
             out += "\tplay\t" + escaped(game.play->team) + '\t' + escaped(game.play->opponent) +
                    '\t' + bitsOf(game.play->spread);
@@ -152,9 +152,8 @@ std::optional<WeekDraft> parseDraft(std::string_view text) {
         const auto code = readInt(f[7], 1, 9);
         const auto betTeam = unescaped(f[8]);
         const auto betOpponent = unescaped(f[9]);
-        const std::optional<float> numbers[] = {readBits(f[4]),  readBits(f[5]),
-                                                readBits(f[6]),  readBits(f[10]),
-                                                readBits(f[11]), readBits(f[12]),
+        const std::optional<float> numbers[] = {readBits(f[4]),  readBits(f[5]),  readBits(f[6]),
+                                                readBits(f[10]), readBits(f[11]), readBits(f[12]),
                                                 readBits(f[13])};
         if (!number || !home || !visitor || !code || !betTeam || !betOpponent) {
             return std::nullopt;

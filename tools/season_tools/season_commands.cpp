@@ -1,17 +1,17 @@
 #include "season_commands.h"
 
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
-#include <ctime>
 #include <iomanip>
 
 #include "backtest.h"
 #include "csv.h"
 #include "export_season.h"
 #include "import_totals.h"
-#include "ledger_report.h"
 #include "league/season_history.h"
+#include "ledger_report.h"
 #include "platform/season_folder.h"
 #include "platform/season_lock.h"
 #include "season_data.h"
@@ -340,7 +340,8 @@ int historyCommand(const std::vector<std::string>& args, const CommandIo& io) {
         // A stopped undo is finished when nothing else has the season open; listing alone
         // works beside a running Linesmith.
         std::string why;
-        if (auto lock = platform::SeasonLock::acquire(dir, why); lock && league::finishUndo(files)) {
+        if (auto lock = platform::SeasonLock::acquire(dir, why);
+            lock && league::finishUndo(files)) {
             io.out << "Finished an undo that was stopped half way.\n";
         }
     }
@@ -378,8 +379,8 @@ int undoCommand(const std::vector<std::string>& args, const CommandIo& io) {
     platform::FolderSeasonFiles files(dir);
     const league::SeasonChange undo = league::undoChange(files, to);
     io.out << "Put the season back as it was before change " << undo.target << "\n"
-           << "This undo is change " << undo.number << "; 'linesmith-data undo "
-           << dir.string() << "' puts it back again.\n";
+           << "This undo is change " << undo.number << "; 'linesmith-data undo " << dir.string()
+           << "' puts it back again.\n";
     return 0;
 }
 
