@@ -85,7 +85,7 @@ std::pair<std::uint64_t, int> nextPlace(const SeasonHistory& history,
     if (history.records.empty()) {
         return {history.endOffset, 1};
     }
-    const SeasonChange& last = history.records.back();
+    const HistoryEntry& last = history.records.back();
     if (last.kind == ChangeKind::Change && std::ranges::equal(last.leagueBefore, league)) {
         return {last.offset, last.number};
     }
@@ -93,7 +93,7 @@ std::pair<std::uint64_t, int> nextPlace(const SeasonHistory& history,
 }
 
 // Both files as an undo leaves them, then its finishing record: each step can be done again.
-void completeUndo(SeasonFiles& files, LedgerStorage& history, const SeasonChange& undo,
+void completeUndo(SeasonFiles& files, LedgerStorage& history, const HistoryEntry& undo,
                   std::uint64_t finishAt) {
     const std::string current = files.ledger().load().value_or("");
     if (current != undo.ledgerAfter) {
@@ -102,7 +102,7 @@ void completeUndo(SeasonFiles& files, LedgerStorage& history, const SeasonChange
         files.ledger().writeFrom(common, std::string_view(undo.ledgerAfter).substr(common));
     }
     files.replaceLeague(undo.leagueAfter);
-    SeasonChange finished;
+    HistoryEntry finished;
     finished.kind = ChangeKind::UndoFinished;
     finished.number = undo.number;
     history.writeFrom(finishAt, formatRecord(finished));
@@ -130,14 +130,14 @@ std::string describedName(std::string_view name) {
     return std::string(name);
 }
 
-std::string formatRecord(const SeasonChange& change) {
+std::string formatRecord(const HistoryEntry& change) {
     std::string body;
     body += static_cast<char>(change.kind);
     putNumber(body, static_cast<std::uint32_t>(change.number), 4);
     putNumber(body, static_cast<std::uint64_t>(change.time), 8);
     putText(body, change.description);
     putText(body, asText(change.leagueBefore));
-    body += static_cast<char>(change.ledgerExisted ? 1 : 0);
+    body += static_cast<char>((change.ledgerExisted ? 1 : 0) | (change.ledgerWhole ? 2 : 0));
     putNumber(body, change.ledgerLength, 8);
     putNumber(body, change.ledgerCheck, 8);
     putNumber(body, static_cast<std::uint32_t>(change.target), 4);
@@ -166,14 +166,16 @@ SeasonHistory parseHistory(std::string_view bytes) {
             break;
         }
         Fields f(body);
-        SeasonChange change;
+        HistoryEntry change;
         const auto kind = static_cast<ChangeKind>(f.number(1));
         change.kind = kind;
         change.number = static_cast<int>(f.number(4));
         change.time = static_cast<std::int64_t>(f.number(8));
         change.description = f.text();
         change.leagueBefore = asBytes(f.text());
-        change.ledgerExisted = f.number(1) != 0;
+        const std::uint64_t ledgerFlags = f.number(1);
+        change.ledgerExisted = (ledgerFlags & 1) != 0;
+        change.ledgerWhole = (ledgerFlags & 2) != 0;
         change.ledgerLength = f.number(8);
         change.ledgerCheck = f.number(8);
         change.target = static_cast<int>(f.number(4));
@@ -199,12 +201,12 @@ SeasonHistory parseHistory(std::string_view bytes) {
     return history;
 }
 
-std::vector<const SeasonChange*> madeChanges(const SeasonHistory& history,
+std::vector<const HistoryEntry*> madeChanges(const SeasonHistory& history,
                                              std::span<const std::uint8_t> league) {
-    std::vector<const SeasonChange*> made;
+    std::vector<const HistoryEntry*> made;
     const auto& records = history.records;
     for (std::size_t i = 0; i < records.size(); ++i) {
-        const SeasonChange& change = records[i];
+        const HistoryEntry& change = records[i];
         const std::span<const std::uint8_t> after =
             i + 1 < records.size() ? std::span<const std::uint8_t>(records[i + 1].leagueBefore)
                                    : league;
@@ -229,7 +231,7 @@ bool finishUndo(SeasonFiles& files) {
     return true;
 }
 
-void keepBeforeChange(SeasonFiles& files, const std::string& description) {
+void keepBeforeChange(SeasonFiles& files, const std::string& description, bool rewritesLedger) {
     LedgerStorage* history = files.history();
     if (history == nullptr) {
         return;
@@ -237,7 +239,7 @@ void keepBeforeChange(SeasonFiles& files, const std::string& description) {
     finishUndo(files);
     const Season season = readSeason(files, *history);
     const auto [offset, number] = nextPlace(season.history, season.league);
-    SeasonChange change;
+    HistoryEntry change;
     change.kind = ChangeKind::Change;
     change.number = number;
     change.time = files.now();
@@ -246,24 +248,28 @@ void keepBeforeChange(SeasonFiles& files, const std::string& description) {
     change.ledgerExisted = season.ledger.has_value();
     change.ledgerLength = season.ledger ? season.ledger->size() : 0;
     change.ledgerCheck = fnv1a(season.ledger.value_or(""));
+    if (rewritesLedger) {
+        change.ledgerWhole = true;
+        change.ledgerBefore = season.ledger.value_or("");
+    }
     history->writeFrom(offset, formatRecord(change));
 }
 
-SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
+HistoryEntry undoChange(SeasonFiles& files, std::optional<int> to) {
     LedgerStorage* history = files.history();
     if (history == nullptr) {
         throw HistoryError("This season keeps no history");
     }
     finishUndo(files);
     const Season season = readSeason(files, *history);
-    const std::vector<const SeasonChange*> made = madeChanges(season.history, season.league);
+    const std::vector<const HistoryEntry*> made = madeChanges(season.history, season.league);
     if (made.empty()) {
         throw HistoryError("There is no change to undo");
     }
-    const SeasonChange* target = made.back();
+    const HistoryEntry* target = made.back();
     if (to) {
         const auto found = std::ranges::find_if(
-            made, [&](const SeasonChange* change) { return change->number == *to; });
+            made, [&](const HistoryEntry* change) { return change->number == *to; });
         if (found == made.end()) {
             throw HistoryError("There is no change " + std::to_string(*to) +
                                " in the history (\"linesmith-data history\" lists them)");
@@ -276,7 +282,7 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
     std::string ledger = season.ledger.value_or("");
     const auto& records = season.history.records;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
-        if (it->kind == ChangeKind::Undo) {
+        if (it->kind == ChangeKind::Undo || it->ledgerWhole) {
             ledger = it->ledgerBefore;
         } else if (ledger.size() >= it->ledgerLength) {
             ledger.resize(it->ledgerLength);
@@ -295,7 +301,7 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
     }
 
     const auto [offset, number] = nextPlace(season.history, season.league);
-    SeasonChange undo;
+    HistoryEntry undo;
     undo.kind = ChangeKind::Undo;
     undo.number = number;
     undo.time = files.now();
@@ -309,6 +315,7 @@ SeasonChange undoChange(SeasonFiles& files, std::optional<int> to) {
     undo.ledgerExisted = season.ledger.has_value();
     undo.ledgerLength = season.ledger ? season.ledger->size() : 0;
     undo.ledgerCheck = fnv1a(season.ledger.value_or(""));
+    undo.ledgerWhole = true;
     undo.target = target->number;
     undo.ledgerBefore = season.ledger.value_or("");
     undo.ledgerAfter = ledger;

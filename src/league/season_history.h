@@ -28,7 +28,7 @@ inline constexpr std::string_view kHistoryFileName = "CHANGES.DAT";
 
 enum class ChangeKind : std::uint8_t { Change = 'C', Undo = 'U', UndoFinished = 'F' };
 
-struct SeasonChange {
+struct HistoryEntry {
     ChangeKind kind = ChangeKind::Change;
     int number = 0;
     std::int64_t time = 0;  // seconds since 1970
@@ -37,8 +37,11 @@ struct SeasonChange {
     bool ledgerExisted = false;
     std::uint64_t ledgerLength = 0;  // LEDGER.CSV's bytes before the change
     std::uint64_t ledgerCheck = 0;   // the FNV-1a check of those bytes
-    // An undo only: the change it puts the season back before, the whole ledger before it,
-    // and both files as the undo leaves them.
+    // The whole ledger before the change is kept in ledgerBefore: always for an undo, and
+    // for a change that rewrites the ledger rather than appending to it.
+    bool ledgerWhole = false;
+    // An undo only: the change it puts the season back before, and both files as the undo
+    // leaves them.
     int target = 0;
     std::string ledgerBefore;
     std::string ledgerAfter;
@@ -50,7 +53,7 @@ struct SeasonChange {
 };
 
 struct SeasonHistory {
-    std::vector<SeasonChange> records;  // oldest first; no UndoFinished records
+    std::vector<HistoryEntry> records;  // oldest first; no UndoFinished records
     std::uint64_t endOffset = 0;        // bytes of whole records: where the next one goes
 };
 
@@ -58,7 +61,7 @@ std::uint64_t fnv1a(std::span<const std::uint8_t> bytes);
 std::uint64_t fnv1a(std::string_view bytes);
 
 // One record with its length and check, ready to append.
-std::string formatRecord(const SeasonChange& change);
+std::string formatRecord(const HistoryEntry& change);
 // Reads the records; the first one cut short or failing its check ends the history there.
 SeasonHistory parseHistory(std::string_view bytes);
 
@@ -73,14 +76,17 @@ std::string describedName(std::string_view name);
 
 // The changes that happened, oldest first: every undo, and every change whose FOOTBALL.DAT
 // differs from the one after it (the next record's, or `league` for the last).
-std::vector<const SeasonChange*> madeChanges(const SeasonHistory& history,
+std::vector<const HistoryEntry*> madeChanges(const SeasonHistory& history,
                                              std::span<const std::uint8_t> league);
 
 // Keeps FOOTBALL.DAT and the ledger's length as they are now, before a change described by
 // `description` ("week 5 stored, 14 games, 3 bets"). An undo stopped half way is finished
 // first. Does nothing when the files keep no history. Throws HistoryError, or the
 // errors of reading the season's files.
-void keepBeforeChange(SeasonFiles& files, const std::string& description);
+// A change that rewrites the ledger whole (not only appending to it) sets `rewritesLedger`:
+// the ledger is then kept whole too.
+void keepBeforeChange(SeasonFiles& files, const std::string& description,
+                      bool rewritesLedger = false);
 
 // Finishes an undo that was stopped before both files were written. Returns true when there
 // was one.
@@ -90,6 +96,6 @@ bool finishUndo(SeasonFiles& files);
 // FOOTBALL.DAT, and the ledger as long as it was then. The undo is kept as a change of its
 // own. Returns the undo's record. Throws HistoryError when there is nothing to undo, `to` is
 // no change that happened, or the ledger was changed outside the program since.
-SeasonChange undoChange(SeasonFiles& files, std::optional<int> to);
+HistoryEntry undoChange(SeasonFiles& files, std::optional<int> to);
 
 }  // namespace linesmith::league

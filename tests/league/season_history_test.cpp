@@ -43,7 +43,7 @@ class MemorySeason : public SeasonFiles {
     std::vector<std::string> listed() {
         std::vector<std::string> out;
         const SeasonHistory h = parseHistory(historyFile.contents.value_or(""));
-        for (const SeasonChange* c : madeChanges(h, league)) {
+        for (const HistoryEntry* c : madeChanges(h, league)) {
             out.push_back(std::to_string(c->number) + " " + c->description);
         }
         return out;
@@ -73,10 +73,11 @@ TEST(SeasonHistory, ChangesAreUndoneInTurnAndAnUndoIsUndoneWithTheLedger) {
     const State stored = stateOf(s);
     s.change("week 1 game 1 reviewed: BEARS 27 VIKINGS 10", 2, "result,1,1\n");
     const State reviewed = stateOf(s);
-    EXPECT_EQ(s.listed(), (std::vector<std::string>{"1 week 1 stored, 2 games, 1 bet",
-                                                    "2 week 1 game 1 reviewed: BEARS 27 VIKINGS 10"}));
+    EXPECT_EQ(s.listed(),
+              (std::vector<std::string>{"1 week 1 stored, 2 games, 1 bet",
+                                        "2 week 1 game 1 reviewed: BEARS 27 VIKINGS 10"}));
 
-    const SeasonChange undo = undoChange(s, std::nullopt);
+    const HistoryEntry undo = undoChange(s, std::nullopt);
     EXPECT_EQ(undo.number, 3);
     EXPECT_EQ(undo.target, 2);
     EXPECT_EQ(stateOf(s), stored);
@@ -88,7 +89,8 @@ TEST(SeasonHistory, ChangesAreUndoneInTurnAndAnUndoIsUndoneWithTheLedger) {
     EXPECT_EQ(stateOf(s), fresh);
     const std::vector<std::string> listed = s.listed();
     ASSERT_EQ(listed.size(), 5u);
-    EXPECT_EQ(listed[2], "3 undo: back to before change 2 (week 1 game 1 reviewed: BEARS 27 VIKINGS 10)");
+    EXPECT_EQ(listed[2],
+              "3 undo: back to before change 2 (week 1 game 1 reviewed: BEARS 27 VIKINGS 10)");
     EXPECT_EQ(listed[3], "4 undo of change 3 (the undo back to before change 2)");
     EXPECT_EQ(listed[4], "5 undo: back to before change 1 (week 1 stored, 2 games, 1 bet)");
     // Carrying on after an undo: the next change keeps the season as the undo left it.
@@ -153,10 +155,9 @@ TEST(SeasonHistory, AnUndoStoppedHalfWayIsFinishedByTheNextRun) {
     EXPECT_THROW(undoChange(s, std::nullopt), LeagueFileError);
     s.change("three", 3, "c\n");
     EXPECT_EQ(s.ledgerFile.contents, "a\nb\nc\n");
-    EXPECT_EQ(s.listed(), (std::vector<std::string>{"1 one", "2 two",
-                                                    "3 undo: back to before change 2 (two)",
-                                                    "4 undo of change 3 (the undo back to before change 2)",
-                                                    "5 three"}));
+    EXPECT_EQ(s.listed(), (std::vector<std::string>{
+                              "1 one", "2 two", "3 undo: back to before change 2 (two)",
+                              "4 undo of change 3 (the undo back to before change 2)", "5 three"}));
 }
 
 TEST(SeasonHistory, UndosThatCannotPutTheSeasonBackAreRefusedAndChangeNothing) {
@@ -174,6 +175,24 @@ TEST(SeasonHistory, UndosThatCannotPutTheSeasonBackAreRefusedAndChangeNothing) {
     EXPECT_EQ(s.ledgerFile.contents, "A\nb\n");
     EXPECT_EQ(s.league, now.league);
     EXPECT_EQ(*s.historyFile.contents, history);
+}
+
+// A change that rewrites the ledger whole (its format brought up to date, say) keeps it
+// whole, so that undos before and across it still put the ledger back.
+TEST(SeasonHistory, AChangeThatRewritesTheLedgerKeepsItWhole) {
+    MemorySeason s;
+    s.change("one", 1, "old a\n");
+    const State before = stateOf(s);
+    keepBeforeChange(s, "two", true);
+    s.ledgerFile.writeFrom(0, "new a\nb\n");
+    Bytes next = s.league;
+    next[0] = 2;
+    s.replaceLeague(next);
+    s.change("three", 3, "c\n");
+    undoChange(s, 2);
+    EXPECT_EQ(stateOf(s), before);
+    undoChange(s, 1);
+    EXPECT_EQ(s.ledgerFile.contents, "");
 }
 
 TEST(SeasonHistory, FilesThatKeepNoHistoryChangeAsBefore) {

@@ -347,7 +347,7 @@ int historyCommand(const std::vector<std::string>& args, const CommandIo& io) {
     }
     const league::SeasonHistory history =
         league::parseHistory(files.history()->load().value_or(""));
-    const std::vector<const league::SeasonChange*> made =
+    const std::vector<const league::HistoryEntry*> made =
         league::madeChanges(history, files.loadLeague());
     if (made.empty()) {
         io.out << "No changes kept in " << (dir / league::kHistoryFileName).string() << "\n";
@@ -377,7 +377,7 @@ int undoCommand(const std::vector<std::string>& args, const CommandIo& io) {
     checkRegularFile(dir / league::kLeagueFileName);
     const auto lock = lockSeason(dir);
     platform::FolderSeasonFiles files(dir);
-    const league::SeasonChange undo = league::undoChange(files, to);
+    const league::HistoryEntry undo = league::undoChange(files, to);
     io.out << "Put the season back as it was before change " << undo.target << "\n"
            << "This undo is change " << undo.number << "; 'linesmith-data undo " << dir.string()
            << "' puts it back again.\n";
