@@ -192,9 +192,15 @@ std::string describeStore(const league::LeagueModel& model, Mode mode) {
     const auto counted = [](int n, std::string_view what) {
         return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
     };
-    return "week " + std::to_string(model.context.week) +
-           (mode == Mode::Rerun ? " run again, " : " stored, ") + counted(games, "game") + ", " +
-           counted(bets, "bet");
+    const league::WeekContext& context = model.context;
+    std::string text = "week " + std::to_string(context.week) +
+                       (mode == Mode::Rerun ? " run again, " : " stored, ") +
+                       counted(games, "game") + ", " + counted(bets, "bet");
+    if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames) {
+        text += "; week " + std::to_string(context.storedWeek) + " replaced, its reviewed games " +
+                "folded in";
+    }
+    return text;
 }
 
 void storeWeek(league::SeasonFiles& files, const league::LeagueModel& model, Mode mode) {

@@ -952,6 +952,17 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
         yes.terminal.keys({"c", kEnter});
         runToEnd(yes);
     }
+    {
+        // The season's history says what the store did.
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(tools::runSeasonCommand("history", {dir_.string()}, out, err), 0) << err.str();
+        const std::string newest = out.str().substr(0, out.str().find('\n'));
+        EXPECT_TRUE(newest.ends_with("  week 2 stored, " + std::to_string(weekTwoGames) +
+                                     " games, " + std::to_string((weekTwoGames + 2) / 3) +
+                                     " bets; week 1 replaced, its reviewed games folded in"))
+            << out.str();
+    }
     SeasonCount want;
     for (int g = 0; g < 3; ++g) {
         want.settle(weekOne[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
