@@ -63,11 +63,10 @@ class DraftKeeper {
     }
 
     // A draft of this week and kind of run, offered back: "Resume The N Games Entered ?".
-    // YES restores its games and bets into the model and the run and returns it, NO
-    // discards it; nothing after F10. `fits` says whether the draft's games are still the
-    // week's (its teams where the run would take them).
-    std::optional<bool> offer(WeekRun& run,
-                              const std::function<bool(const league::DraftGame&)>& fits) {
+    // YES restores its games and bets into the model and the run, NO discards it. False
+    // after F10. `fits` says, game by game in order, whether the draft's games are still
+    // the week's (its teams where the run would take them).
+    bool offer(WeekRun& run, const std::function<bool(const league::DraftGame&)>& fits) {
         std::optional<league::WeekDraft> kept;
         try {
             if (const std::optional<std::string> text = session_.files().loadDraft()) {
@@ -90,7 +89,7 @@ class DraftKeeper {
         con.writeText(question);
         const std::optional<char> answer = console::yesNo(con, session_.mouse, 'Y');
         if (!answer) {
-            return std::nullopt;
+            return false;
         }
         if (*answer == 'N') {
             discard();
@@ -217,8 +216,9 @@ Next runGameSelection(Session& session) {
     // A drafted game is taken in the list (or its two teams in the grid) as when it was
     // chosen; one the schedule no longer holds spoils the draft.
     std::vector<int> listed;
+    int nextGame = 1;  // a selection's games are numbered as they were chosen
     const auto fits = [&](const league::DraftGame& game) {
-        if (game.gameNumber > lastGame) {
+        if (game.gameNumber != nextGame++ || game.gameNumber > lastGame) {
             return false;
         }
         if (!regularSeason) {
@@ -234,8 +234,7 @@ Next runGameSelection(Session& session) {
         }
         return false;
     };
-    const std::optional<bool> offered = draft.offer(run, fits);
-    if (!offered) {
+    if (!draft.offer(run, fits)) {
         return Next::Quit;
     }
     if (draft.games() > 0) {
