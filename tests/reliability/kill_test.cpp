@@ -7,6 +7,9 @@
 // end with the very bytes of the uninterrupted one. The date record is compared too: every
 // run of a phase confirms the same Sunday, so a stop before the confirmation leaves the
 // date before (part of the state before) and one after it the uninterrupted run's bytes.
+// A week run stopped after some of its games were confirmed resumes them from the week's
+// draft. Once the review is done, the season's history kept through all the stops must put
+// the season back to before the review's first game, and forward again.
 //
 // A short run is part of the test command. LINESMITH_KILLS sets the number of stops,
 // LINESMITH_KILL_LANES the programs run side by side and LINESMITH_KILL_SEED the seed
@@ -43,7 +46,9 @@
 #include "league/ledger.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
+#include "league/season_history.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::reliability {
@@ -709,7 +714,48 @@ class Lane {
             }
             settled = found;
         }
+        // The season's history kept through every stop: undone back to before the review's
+        // first game, FOOTBALL.DAT is the stored week again and the ledger agrees with it;
+        // that undo undone, the reviewed week is back.
+        if (const std::string problem = undoTheReview(); !problem.empty()) {
+            return inconsistent(std::nullopt, problem);
+        }
         return true;
+    }
+
+    std::string undoTheReview() {
+        const fs::path& dir = season_->path();
+        const Bytes reviewed = readBytes(leaguePath(dir));
+        platform::FolderSeasonFiles files(dir);
+        const league::SeasonHistory history =
+            league::parseHistory(files.history()->load().value_or(""));
+        const std::vector<const league::HistoryEntry*> made =
+            league::madeChanges(history, files.loadLeague());
+        const auto first = std::ranges::find_if(made, [](const league::HistoryEntry* e) {
+            return e->description.starts_with("week 1 game 1 reviewed: ");
+        });
+        if (first == made.end()) {
+            return "the history does not hold the review of game 1";
+        }
+        try {
+            league::undoChange(files, (*first)->number);
+            const Bytes before = readBytes(leaguePath(dir));
+            const std::string records = differingRecords(before, ref_.committed);
+            if (records != "none" && records != "records 29") {
+                return "undone before the review, the file differs from the stored week in " +
+                       records;
+            }
+            if (const std::string problem = ledgerProblems(dir, before); !problem.empty()) {
+                return "undone before the review: " + problem;
+            }
+            league::undoChange(files, std::nullopt);
+        } catch (const std::exception& e) {
+            return std::string("the review cannot be undone: ") + e.what();
+        }
+        if (readBytes(leaguePath(dir)) != reviewed) {
+            return "the undo undone does not give the reviewed week back";
+        }
+        return ledgerProblems(dir, reviewed);
     }
 
     bool runOnce(bool review, const std::vector<ScriptStep>& script,
