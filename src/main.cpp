@@ -13,10 +13,8 @@
 #include "flow/command_line.h"
 #include "flow/flow.h"
 #include "league/model.h"
-#include "league/season_history.h"
 #include "platform/audio.h"
 #include "platform/printer.h"
-#include "platform/season_folder.h"
 #include "platform/season_lock.h"
 #include "platform/system_services.h"
 #include "platform/terminal.h"
@@ -78,14 +76,6 @@ int main(int argc, char** argv) {
     std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(".", why);
     if (!lock) {
         std::cerr << "linesmith: " << why << "\n";
-        return flow::kExitFatal;
-    }
-    // An undo of the season stopped half way is finished before the season is read.
-    try {
-        platform::FolderSeasonFiles files(".");
-        league::finishUndo(files);
-    } catch (const std::exception& error) {
-        std::cerr << "linesmith: " << error.what() << "\n";
         return flow::kExitFatal;
     }
     const flow::RunResult result = runOnTerminal(commandLine);

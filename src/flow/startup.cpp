@@ -9,6 +9,7 @@
 #include "flow/week_rules.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
+#include "league/season_history.h"
 #include "platform/posix_file.h"
 
 namespace linesmith::flow {
@@ -163,6 +164,9 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         }
     }
 
+    // An undo of the season stopped half way (linesmith-data undo killed) is finished
+    // before the season is read, so that the two files agree again.
+    league::finishUndo(s.files());
     state.leagueFile.emplace(s.files().openLeague());
     league::LeagueFile& file = *state.leagueFile;
     if (!file.isComplete()) {
