@@ -17,8 +17,9 @@ WeekDraft sampleDraft() {
     draft.weekBetTotal = 215.5f;
     DraftGame first;
     first.gameNumber = 2;
-    first.slot = GameSlot{3, 25, -3.5f, 2.25f, 100, 5, "Bears\t%", "LIONS\n", 0.1f,
-                          -0.0f, 27.333334f, std::numeric_limits<float>::denorm_min()};
+    first.slot = GameSlot{3,    25,    -3.5f,      2.25f,
+                          100,  5,     "Bears\t%", "LIONS\n",
+                          0.1f, -0.0f, 27.333334f, std::numeric_limits<float>::denorm_min()};
     first.play = PlayEntry{"BEARS", "Lions", -3.5f};
     DraftGame second;
     second.gameNumber = 9;
@@ -62,13 +63,13 @@ TEST(WeekDraft, ADraftThatDoesNotReadWholeIsNoDraft) {
         return text;
     };
     const std::string cases[] = {
-        good.substr(0, good.size() - 1),        // the last line cut short
+        good.substr(0, good.size() - 1),  // the last line cut short
         replaced("week draft 1", "week draft 2"),
         replaced("week\t7", "week\t22"),
-        replaced("game\t9", "game\t2"),          // games out of order
+        replaced("game\t9", "game\t2"),  // games out of order
         replaced("game\t9", "game\t15"),
-        replaced("\t28\t1\t", "\t29\t1\t"),      // no such team
-        replaced("Bears%09%25", "Bears%09%2"),   // an escape cut short
+        replaced("\t28\t1\t", "\t29\t1\t"),     // no such team
+        replaced("Bears%09%25", "Bears%09%2"),  // an escape cut short
         replaced("\tplay\t", "\tpley\t"),
         "",
     };
