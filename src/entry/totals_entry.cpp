@@ -13,6 +13,7 @@
 #include "league/limits.h"
 #include "league/model.h"
 #include "league/season_files.h"
+#include "league/season_history.h"
 #include "league/teams.h"
 
 namespace linesmith::entry {
@@ -152,7 +153,10 @@ class TotalsScreen {
             }
         }
 
-        file.writeTeamTotals(team_, working_);
+        league::changeLeague(
+            session_.files(),
+            league::describedName(session_.model.names.teamName(team_)) + " totals entered",
+            [this](league::LeagueFile& copy) { copy.writeTeamTotals(team_, working_); });
         con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;

@@ -12,6 +12,7 @@
 #include "league/limits.h"
 #include "league/schedule_file.h"
 #include "league/season_files.h"
+#include "league/season_history.h"
 
 namespace linesmith::flow {
 
@@ -264,6 +265,9 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
         }
     }
 
+    // An undo of the season stopped half way (linesmith-data undo killed) is finished
+    // before the season is read, so that the two files agree again.
+    league::finishUndo(s.files());
     state.leagueFile.emplace(s.files().openLeague());
     league::LeagueFile& file = *state.leagueFile;
     if (!file.isComplete()) {

@@ -318,8 +318,9 @@ class WeekSelection {
             state_.leagueFile.reset();
             return false;
         }
-        state_.leagueFile->writeDate(dateText_);
         state_.leagueFile.reset();
+        league::changeLeague(s_.files(), "date " + dateText_ + " confirmed",
+                             [this](league::LeagueFile& file) { file.writeDate(dateText_); });
         ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
         ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
         return true;

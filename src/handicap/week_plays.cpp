@@ -179,8 +179,35 @@ void recordWeekInLedger(league::LedgerStorage& ledger, league::LeagueFile& leagu
     league::recordStoredWeek(ledger, ledgerRowsOfWeek(leagueFile, model, mode));
 }
 
+std::string describeStore(const league::LeagueModel& model, Mode mode) {
+    int games = 0;
+    int bets = 0;
+    for (int k = 1; k <= league::kGameSlots; ++k) {
+        const league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(k)];
+        if (slot.home == 0 && slot.visitor == 0) {
+            continue;
+        }
+        ++games;
+        if (slot.gameCode % 3 != 1) {
+            ++bets;
+        }
+    }
+    const auto counted = [](int n, std::string_view what) {
+        return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
+    };
+    const league::WeekContext& context = model.context;
+    std::string text = "week " + std::to_string(context.week) +
+                       (mode == Mode::Rerun ? " run again, " : " stored, ") +
+                       counted(games, "game") + ", " + counted(bets, "bet");
+    if (mode == Mode::Selection && context.reviewState == league::kUnreviewedGames) {
+        text += "; week " + std::to_string(context.storedWeek) + " replaced, its reviewed games " +
+                "folded in";
+    }
+    return text;
+}
+
 void storeWeek(league::SeasonFiles& files, const league::LeagueModel& model, Mode mode) {
-    league::changeLeague(files, [&](league::LeagueFile& week) {
+    league::changeLeague(files, describeStore(model, mode), [&](league::LeagueFile& week) {
         // The ledger first: a run stopped before the league file changes leaves rows the
         // next store or review writes again.
         recordWeekInLedger(files.ledger(), week, model, mode);

@@ -41,6 +41,10 @@ std::vector<league::LedgerGame> ledgerRowsOfWeek(league::LeagueFile& leagueFile,
 // league::LeagueFileError when the file cannot be read or replaced, league::LedgerError
 // when the ledger cannot be read or written; the file is then unchanged.
 void storeWeek(league::SeasonFiles& files, const league::LeagueModel& model, Mode mode);
+// What storeWeek keeps in the season's history: "week 5 stored, 14 games, 3 bets", and
+// "; week 4 replaced, its reviewed games folded in" when it replaces a week not fully
+// reviewed.
+std::string describeStore(const league::LeagueModel& model, Mode mode);
 
 // The plays screen's bar on row 25 and its prompt on row 23, with a click area on each key.
 const console::MenuBar& playsMenuBar();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "league/record_device.h"
+#include "league/season_history.h"
 
 namespace linesmith::league {
 
@@ -24,8 +25,10 @@ void LeagueCopy::replace() {
     files_.replaceLeague(bytes_->bytes());
 }
 
-void changeLeague(SeasonFiles& files, const std::function<void(LeagueFile&)>& change) {
+void changeLeague(SeasonFiles& files, const std::string& description,
+                  const std::function<void(LeagueFile&)>& change) {
     LeagueCopy copy(files);
+    keepBeforeChange(files, description);
     change(copy.file());
     copy.replace();
 }

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "league/league_file.h"
@@ -34,6 +37,19 @@ class SeasonFiles {
 
     // LEDGER.CSV beside it.
     virtual LedgerStorage& ledger() = 0;
+
+    // The week's draft (DRAFT.DAT), nothing when there is none. saveDraft replaces it whole
+    // and durably; removeDraft deletes it. They throw std::runtime_error on failure. A place
+    // that keeps no draft (the default) loads none.
+    virtual std::optional<std::string> loadDraft() { return std::nullopt; }
+    virtual void saveDraft(std::string_view /*text*/) {}
+    virtual void removeDraft() {}
+
+    // The season's history of changes (CHANGES.DAT), written like the ledger: cut and
+    // appended, durably. Nothing when the place keeps no history (the default).
+    virtual LedgerStorage* history() { return nullptr; }
+    // The time a change is kept with: seconds since 1970.
+    virtual std::int64_t now() { return 0; }
 };
 
 // FOOTBALL.DAT copied into memory, to be changed there record by record and to replace the
@@ -58,7 +74,10 @@ class LeagueCopy {
 
 // Copy, change, replace in one step: `change` works on a copy of FOOTBALL.DAT in memory,
 // which then replaces the file, so that a run stopped at any moment leaves the file as it
-// was or fully changed. Nothing is written when `change` throws.
-void changeLeague(SeasonFiles& files, const std::function<void(LeagueFile&)>& change);
+// was or fully changed. Before anything is written the season's history keeps the file as
+// it is, with `description` ("week 5 stored, 14 games, 3 bets"); nothing is written when
+// `change` throws.
+void changeLeague(SeasonFiles& files, const std::string& description,
+                  const std::function<void(LeagueFile&)>& change);
 
 }  // namespace linesmith::league

@@ -57,6 +57,10 @@ void refuseAnythingButAFile(const std::filesystem::path& path, const std::string
 FolderLedgerStorage::FolderLedgerStorage(const std::filesystem::path& folder)
     : path_(folder / league::kLedgerFileName) {}
 
+FolderLedgerStorage::FolderLedgerStorage(const std::filesystem::path& folder,
+                                         std::string_view fileName)
+    : path_(folder / fileName) {}
+
 std::string FolderLedgerStorage::name() const {
     return path_.filename().string();
 }

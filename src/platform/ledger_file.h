@@ -11,6 +11,8 @@ namespace linesmith::platform {
 class FolderLedgerStorage : public league::LedgerStorage {
   public:
     explicit FolderLedgerStorage(const std::filesystem::path& folder);
+    // Another file of the folder kept the same way (the season's history).
+    FolderLedgerStorage(const std::filesystem::path& folder, std::string_view fileName);
 
     // Opens the file read-only; a missing file is no ledger. A symbolic link or anything
     // but a regular file is refused.

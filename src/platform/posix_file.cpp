@@ -239,6 +239,26 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
     }
 }
 
+void removeFileDurably(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0) {
+        if (errno == ENOENT) {
+            return;
+        }
+        fail("Cannot remove", path, errno);
+    }
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) {
+        fail("Cannot remove", path, errno);
+    }
+    const int synced = ::fsync(dirFd);
+    const int error = errno;
+    ::close(dirFd);
+    if (synced != 0) {
+        fail("Cannot remove", path, error);
+    }
+}
+
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir) {
     return league::LeagueFile(
         PosixRecordFile::open(dir / league::kLeagueFileName, FileAccess::ReadWrite));

@@ -60,6 +60,10 @@ std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& pa
 // was.
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
+// Deletes the file at `path` (none there is no failure) and flushes the folder, so that the
+// name is gone from the disk before the call returns. Throws league::LeagueFileError.
+void removeFileDurably(const std::filesystem::path& path);
+
 // The three data files in a folder (the program uses the current directory).
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir);
 league::ScheduleFile openScheduleFile(const std::filesystem::path& dir);

@@ -20,12 +20,19 @@ class FolderSeasonFiles : public league::SeasonFiles {
     std::vector<std::uint8_t> loadLeague() override;
     void replaceLeague(std::span<const std::uint8_t> bytes) override;
     league::LedgerStorage& ledger() override { return ledger_; }
+    std::optional<std::string> loadDraft() override;
+    void saveDraft(std::string_view text) override;
+    void removeDraft() override;
+    league::LedgerStorage* history() override { return &history_; }
+    std::int64_t now() override;
 
     const std::filesystem::path& folder() const { return folder_; }
 
   private:
     std::filesystem::path folder_;
     FolderLedgerStorage ledger_;
+    FolderLedgerStorage draft_;  // read only: the draft is replaced whole
+    FolderLedgerStorage history_;
 };
 
 }  // namespace linesmith::platform

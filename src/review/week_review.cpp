@@ -14,6 +14,7 @@
 #include "league/league_file.h"
 #include "league/limits.h"
 #include "league/money.h"
+#include "league/season_history.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -139,6 +140,18 @@ class WeekReview {
     std::optional<int> enterScore(int col);
     Confirm confirmScores();
     void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
+    // What the season's history keeps of a reviewed game:
+    // "week 3 game 12 reviewed: BEARS 27 VIKINGS 10", the visitor first.
+    std::string describeReview(int slot, const league::GameRecord& game, int homeScore,
+                               int visitorScore) const {
+        const league::TeamNames& names = session_.model.names;
+        return "week " + std::to_string(context_.storedWeek) + " game " + std::to_string(slot) +
+               " reviewed: " +
+               league::describedName(league::upperCase(names.teamName(game.visitor))) + " " +
+               std::to_string(visitorScore) + " " +
+               league::describedName(league::upperCase(names.teamName(game.home))) + " " +
+               std::to_string(homeScore);
+    }
     Step gameMenu();
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet();
@@ -411,6 +424,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     // the two leaves the game unreviewed, and its next review writes the row again.
     console::storeOrGiveUp<std::runtime_error>(
         con_, "The Reviewed Game Was Not Stored", [this, slot, &game, homeScore, visitorScore] {
+            league::keepBeforeChange(files_, describeReview(slot, game, homeScore, visitorScore));
             league::LedgerStorage& ledger = files_.ledger();
             const LedgerSettlement reviewed = reviewedLedgerGame(
                 league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,

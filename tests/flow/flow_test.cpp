@@ -20,6 +20,8 @@
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/schedule_file.h"
+#include "league/season_files.h"
+#include "league/season_history.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
@@ -193,6 +195,37 @@ TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
     EXPECT_EQ(ctx.priorSeasonGames, 30);
     EXPECT_TRUE(r.session.mouse);
     EXPECT_EQ(r.session.driveSpec, "C:");
+}
+
+// An undo killed between its two writes leaves LEDGER.CSV cut back and FOOTBALL.DAT not yet:
+// the program finishes it before it reads the season.
+TEST(FlowStart, AnUndoStoppedHalfWayIsFinishedBeforeTheSeasonIsRead) {
+    SeasonFolder season;
+    const fs::path dir = season.dir();
+    struct FailOnce : platform::FolderSeasonFiles {
+        using FolderSeasonFiles::FolderSeasonFiles;
+        void replaceLeague(std::span<const std::uint8_t> bytes) override {
+            if (fail) {
+                fail = false;
+                throw league::LeagueFileError("stopped");
+            }
+            FolderSeasonFiles::replaceLeague(bytes);
+        }
+        bool fail = false;
+    } files(dir);
+    const std::vector<std::uint8_t> before = files.loadLeague();
+    league::changeLeague(files, "BEARS totals entered", [](league::LeagueFile& file) {
+        file.writeTeamTotals(1, league::TeamStats{1, 2, 3, 4, 5, 6});
+    });
+    files.fail = true;
+    EXPECT_THROW(league::undoChange(files, std::nullopt), league::LeagueFileError);
+    ASSERT_NE(files.loadLeague(), before);
+
+    ProgramRun r(dir);
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(6, 24, 31), "Please Enter This Sunday's Date") << r.dump();
+    EXPECT_EQ(files.loadLeague(), before);
+    EXPECT_FALSE(league::finishUndo(files)) << "finished once";
 }
 
 TEST(FlowStart, DateScreenShowsTheProposalAndTheWeekTable) {

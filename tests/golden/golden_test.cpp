@@ -532,16 +532,18 @@ TEST(GoldenFrames, StoresThatFail) {
         r.terminal.keys({kEsc, "n", "c", kEnter});
         r.go();
     }
+    // The reviewed game's store fails; the confirmed date before it is stored.
     ProgramRun r(season.dir());
     auto store = std::make_shared<FailingStore>(season.dir());
-    store->failing = true;
     r.session.seasonFiles = store;
     r.setDate(1991, 9, 8);
     r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF4, kEnter});
     r.terminal.type("24");
     r.terminal.key(kEnter);
     r.terminal.type("21");
-    r.terminal.keys({kEnter, "y", "x", kEnter, kEsc, kEnter});
+    r.terminal.key(kEnter);
+    r.recorder.beforeStepNumber(nextStep(r.terminal), [store] { store->failing = true; });
+    r.terminal.keys({"y", "x", kEnter, kEsc, kEnter});
     r.go();
     expectGolden("review_store_failed", r.recorder);
 }

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "review/review_entry.h"
 #include "review/settlement.h"
 #include "tools/season_tools/ledger_report.h"
+#include "tools/season_tools/season_commands.h"
 
 namespace linesmith::handicap::testing {
 namespace {
@@ -33,6 +35,24 @@ namespace {
 using console::kDown;
 using console::kF1;
 using console::kF3;
+
+// The scripted terminal; once `signalWhenIdle` is set, a wait for input the script does
+// not hold reports that the program was told to end, as SIGTERM or SIGHUP does.
+class ScriptTerminal : public platform::HeadlessTerminal {
+  public:
+    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
+                                                 console::WaitKind kind) override {
+        try {
+            return HeadlessTerminal::waitInput(untilTick, kind);
+        } catch (const platform::ScriptExhausted&) {
+            if (!signalWhenIdle) {
+                throw;
+            }
+            return console::InputEvent::ofTerminate();
+        }
+    }
+    bool signalWhenIdle = false;
+};
 
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
@@ -65,7 +85,7 @@ struct ProgramRun {
         return terminal.dump();
     }
 
-    platform::HeadlessTerminal terminal;
+    ScriptTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
     platform::FolderSystem system;
@@ -203,8 +223,9 @@ class WeekTest : public HandicapTest {
         }
         t.keys({kEnter, kDown, kEnter});
     }
-    // The first run of week 1: data entry of all 28 teams, then the 14 games.
-    void scriptWeekOne(platform::HeadlessTerminal& t) {
+    // The first run of week 1: data entry of all 28 teams, then the 14 games (or the first
+    // `games` of them).
+    void scriptWeekOne(platform::HeadlessTerminal& t, std::size_t games = kWeekOne.size()) {
         toMainMenu(t);
         t.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
         for (int team = 1; team <= league::kTeamCount; ++team) {
@@ -215,7 +236,7 @@ class WeekTest : public HandicapTest {
             t.key(kEnter);  // the data are correct
         }
         t.key(kEnter);  // the game selection intro box
-        for (std::size_t g = 0; g < kWeekOne.size(); ++g) {
+        for (std::size_t g = 0; g < games; ++g) {
             t.type(std::string(1, static_cast<char>('a' + g)));
             t.key(kEnter);
             scriptGame(t, kWeekOne[g]);
@@ -322,6 +343,17 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
     };
 
     {
+        // The first game's spread question shows the stored spread.
+        ProgramRun look(dir_);
+        toMainMenu(look.terminal, false);
+        look.terminal.keys({kF3, kEnter});
+        ASSERT_FALSE(look.go());
+        EXPECT_EQ(look.text(8, 15, 37), "What Is The Spread For The BEARS   ? ") << look.dump();
+        EXPECT_EQ(look.text(8, 62, 5), "{-3 }");
+        EXPECT_EQ(look.text(22, 21, 8), "Vikings ");
+        EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 1        * * * * ");
+    }
+    {
         // Up to the menu of the last game: the week's total is the stored stake 190
         // (100 + 50 + 25 + 10 + 5) with game 2 up by 30 and game 5 down by 25.
         ProgramRun partial(dir_);
@@ -337,19 +369,19 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
         EXPECT_EQ(leagueBytes(), firstWeek) << "nothing is written before the last game";
     }
     {
-        // The first game's spread question shows the stored spread.
+        // The 13 games confirmed are offered back.
         ProgramRun look(dir_);
         toMainMenu(look.terminal, false);
         look.terminal.keys({kF3, kEnter});
         ASSERT_FALSE(look.go());
-        EXPECT_EQ(look.text(8, 15, 37), "What Is The Spread For The BEARS   ? ") << look.dump();
-        EXPECT_EQ(look.text(8, 62, 5), "{-3 }");
-        EXPECT_EQ(look.text(22, 21, 8), "Vikings ");
-        EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 1        * * * * ");
+        EXPECT_EQ(look.text(11, 27, 29), "Resume The 13 Games Entered ?") << look.dump();
     }
 
+    // Resumed: only game 14 is left, and the week's total is where it stood.
     ProgramRun second(dir_);
-    scriptRerun(second.terminal, 14);
+    toMainMenu(second.terminal, false);
+    second.terminal.keys({kF3, kEnter, kEnter});
+    scriptGame(second.terminal, rerun[13]);
     ASSERT_FALSE(second.go());
     ASSERT_EQ(second.text(2, 25, 25), "That's The Last Game ... ") << second.dump();
 
@@ -373,6 +405,107 @@ TEST_F(WeekTest, TheStoredWeekRunAgainKeepsChangesAndCancelsBets) {
         EXPECT_EQ(record(rec), Bytes(want.begin() + (rec - 1) * 32, want.begin() + rec * 32))
             << "record " << rec;
     }
+}
+
+std::string fileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A run ended after three confirmed games, by F10 or by a signal, keeps them in the week's
+// draft: the next game selection offers them back, YES carries on at game 4, and the week
+// stored is byte for byte the week of a run that never stopped.
+TEST_F(WeekTest, GamesConfirmedBeforeAQuitAreResumedAndStoredAsEntered) {
+    const fs::path data = fs::path(LINESMITH_SOURCE_DIR) / "data";
+    const fs::path whole = dir_.string() + "-whole";
+    fs::remove_all(whole);
+    tools::makeFreshSeason(whole, data, false);
+    {
+        ProgramRun r(whole);
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({"c", kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+    }
+    const std::string wantLeague = fileText(whole / "FOOTBALL.DAT");
+    const std::string wantLedger = fileText(whole / "LEDGER.CSV");
+    fs::remove_all(whole);
+
+    for (const bool signal : {false, true}) {
+        SCOPED_TRACE(signal ? "a signal" : "F10");
+        fs::remove_all(dir_);
+        tools::makeFreshSeason(dir_, data, false);
+        const Bytes fresh = leagueBytes();
+        {
+            ProgramRun r(dir_);
+            scriptWeekOne(r.terminal, 3);
+            if (signal) {
+                r.terminal.signalWhenIdle = true;
+            } else {
+                r.terminal.keys({kF10, kEnter});
+            }
+            ASSERT_TRUE(r.go()) << r.dump();
+        }
+        // Nothing of the week reached FOOTBALL.DAT or the ledger.
+        const Bytes quit = leagueBytes();
+        ASSERT_EQ(quit.size(), fresh.size());
+        EXPECT_EQ(Bytes(quit.begin() + 29 * 32, quit.end()),
+                  Bytes(fresh.begin() + 29 * 32, fresh.end()));
+        EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+        ASSERT_TRUE(fs::exists(dir_ / "DRAFT.DAT"));
+
+        {
+            ProgramRun look(dir_);
+            toMainMenu(look.terminal);
+            look.terminal.keys({console::kF2, kEnter});
+            ASSERT_FALSE(look.go());
+            EXPECT_EQ(look.text(11, 27, 28), "Resume The 3 Games Entered ?") << look.dump();
+        }
+        {
+            ProgramRun look(dir_);
+            toMainMenu(look.terminal);
+            look.terminal.keys({console::kF2, kEnter, kEnter});
+            ASSERT_FALSE(look.go());
+            EXPECT_EQ(look.text(2, 19, 39), " * * * *       GAME # 4        * * * * ")
+                << look.dump();
+        }
+        ProgramRun r(dir_);
+        toMainMenu(r.terminal);
+        r.terminal.keys({console::kF2, kEnter, kEnter});
+        for (std::size_t g = 3; g < kWeekOne.size(); ++g) {
+            r.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            r.terminal.key(kEnter);
+            scriptGame(r.terminal, kWeekOne[g]);
+        }
+        r.terminal.keys({"c", kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+        EXPECT_EQ(fileText(dir_ / "FOOTBALL.DAT"), wantLeague);
+        EXPECT_EQ(fileText(dir_ / "LEDGER.CSV"), wantLedger);
+        EXPECT_FALSE(fs::exists(dir_ / "DRAFT.DAT")) << "the draft goes when the week is stored";
+    }
+}
+
+// NO discards the draft: the week starts again at game 1 and the draft is offered no more.
+TEST_F(WeekTest, NoToTheResumeQuestionStartsTheWeekAfresh) {
+    {
+        ProgramRun r(dir_);
+        scriptWeekOne(r.terminal, 2);
+        r.terminal.keys({kF10, kEnter});
+        ASSERT_TRUE(r.go()) << r.dump();
+    }
+    ASSERT_TRUE(fs::exists(dir_ / "DRAFT.DAT"));
+    {
+        ProgramRun look(dir_);
+        toMainMenu(look.terminal);
+        look.terminal.keys({console::kF2, kEnter});
+        ASSERT_FALSE(look.go());
+        EXPECT_EQ(look.text(11, 27, 28), "Resume The 2 Games Entered ?") << look.dump();
+    }
+    ProgramRun r(dir_);
+    toMainMenu(r.terminal);
+    r.terminal.keys({console::kF2, kEnter, kDown, kEnter});
+    ASSERT_FALSE(r.go());
+    EXPECT_EQ(r.text(2, 19, 39), " * * * *       GAME # 1        * * * * ") << r.dump();
+    EXPECT_FALSE(fs::exists(dir_ / "DRAFT.DAT"));
 }
 
 TEST_F(WeekTest, ShortWeeksWriteZerosIntoTheSlotsTheyDoNotUse) {
@@ -831,6 +964,17 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
         yes.terminal.keys({"c", kEnter});
         runToEnd(yes);
     }
+    {
+        // The season's history says what the store did.
+        std::ostringstream out;
+        std::ostringstream err;
+        ASSERT_EQ(tools::runSeasonCommand("history", {dir_.string()}, out, err), 0) << err.str();
+        const std::string newest = out.str().substr(0, out.str().find('\n'));
+        EXPECT_TRUE(newest.ends_with("  week 2 stored, " + std::to_string(weekTwoGames) +
+                                     " games, " + std::to_string((weekTwoGames + 2) / 3) +
+                                     " bets; week 1 replaced, its reviewed games folded in"))
+            << out.str();
+    }
     SeasonCount want;
     for (int g = 0; g < 3; ++g) {
         want.settle(weekOne[static_cast<std::size_t>(g)], kFinalScores[g][0], kFinalScores[g][1],
@@ -1039,6 +1183,117 @@ TEST_F(WeekTest, NextGameHeldDoesNotPickTheNextGame) {
     EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ") << dump();
     EXPECT_EQ(text(22, 21, 8), "        ") << "no visitor picked";
     EXPECT_EQ(beeps(), 0);
+}
+
+// ---------------------------------------------------------------- the season's history
+
+// What a folder's files and its ledger report say, to compare two ways of reaching a state.
+struct SeasonState {
+    std::string league;
+    std::string ledger;
+    std::string report;
+    friend bool operator==(const SeasonState&, const SeasonState&) = default;
+};
+
+SeasonState stateOf(const fs::path& dir) {
+    std::ostringstream report;
+    std::ostringstream err;
+    EXPECT_EQ(tools::runSeasonCommand("ledger", {dir.string()}, report, err), 0) << err.str();
+    return {fileText(dir / "FOOTBALL.DAT"), fileText(dir / "LEDGER.CSV"), report.str()};
+}
+
+std::string seasonCommand(const std::string& command, std::vector<std::string> args) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::optional<int> status = tools::runSeasonCommand(command, args, out, err);
+    EXPECT_EQ(status, 0) << err.str();
+    return out.str();
+}
+
+// A wrong score confirmed with Y is settled; undone back to before that game and reviewed
+// again, the season ends as if the wrong score had never been typed.
+TEST_F(SeasonTest, AWrongScoreUndoneAndReviewedAgainLeavesTheSeasonAsIfNeverTyped) {
+    const auto reviewGames = [this](int first, int last, std::optional<std::pair<int, int>> wrong) {
+        ProgramRun r(dir_);
+        toMainMenu(r.terminal, false);
+        r.terminal.keys({console::kF4, kEnter});
+        for (int g = first; g < last; ++g) {
+            const bool typo = wrong && g == last - 1;
+            typeLine(r.terminal, std::to_string(typo ? wrong->first : kFinalScores[g][0]));
+            typeLine(r.terminal, std::to_string(typo ? wrong->second : kFinalScores[g][1]));
+            r.terminal.type("y");
+            r.terminal.type("n");
+        }
+        r.terminal.keys({console::kF10, kEnter});
+        runToEnd(r);
+    };
+    storeWeekOneAndReviewThreeGames();
+    reviewGames(3, 5, std::nullopt);
+    const SeasonState right = stateOf(dir_);
+
+    fs::remove_all(dir_);
+    tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    storeWeekOneAndReviewThreeGames();
+    const SeasonState beforeTypo = stateOf(dir_);
+    // Game 4 (a push at 20-20) confirmed as 2-20, the home team's score mistyped.
+    reviewGames(3, 4, std::pair{2, 20});
+    ASSERT_NE(stateOf(dir_), beforeTypo);
+    const std::string listed = seasonCommand("history", {dir_.string()});
+    // Newest first: the typo, the visitor's score first.
+    const std::string newest = listed.substr(0, listed.find('\n'));
+    EXPECT_NE(newest.find("  week 1 game 4 reviewed: "), std::string::npos) << listed;
+    const std::string home(league::fixedTeamName(storedGames(4)[3].home));
+    EXPECT_TRUE(newest.ends_with(" 20 " + home.substr(0, home.find(' ')) + " 2")) << listed;
+
+    seasonCommand("undo", {dir_.string()});
+    EXPECT_EQ(stateOf(dir_), beforeTypo) << "the ledger report is the one before the typo";
+    reviewGames(3, 5, std::nullopt);
+    const SeasonState now = stateOf(dir_);
+    EXPECT_EQ(now.league, right.league);
+    EXPECT_EQ(now.ledger, right.ledger);
+    EXPECT_EQ(now.report, right.report);
+}
+
+// Week 5 typed for week 1's Sunday and its games stored lock the weeks before it out; undone,
+// the season carries on with the right week as if the wrong one had never been stored.
+TEST_F(SeasonTest, AWrongWeekStoredIsUndoneAndTheRightOneCarriesOn) {
+    const auto runWeek = [this](int typedWeek) {
+        ProgramRun r(dir_);
+        r.terminal.key(kEnter);  // the Sunday proposed: 09/01/91
+        if (typedWeek != 0) {
+            r.terminal.type(std::to_string(typedWeek));
+        }
+        r.terminal.keys({kEnter, kEnter, kEsc, kEnter, kDown, kEnter});
+        r.terminal.keys({console::kF2, kEnter});
+        const int week = typedWeek != 0 ? typedWeek : 1;
+        for (int g = 0; g < league::gamesInWeek(week); ++g) {
+            r.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            r.terminal.key(kEnter);
+            scriptGame(r.terminal, kWeekOne[static_cast<std::size_t>(g)]);
+        }
+        r.terminal.keys({"c", kEnter});
+        runToEnd(r);
+    };
+    runWeek(0);
+    const SeasonState right = stateOf(dir_);
+
+    fs::remove_all(dir_);
+    tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+    runWeek(5);
+    {
+        // From now on week 1 is refused.
+        ProgramRun r(dir_);
+        r.terminal.keys({kEnter, kEnter, kEnter});
+        const std::optional<flow::RunResult> result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->message, "ERROR: You Have Already Run Week # 5 !");
+    }
+    const std::string listed = seasonCommand("history", {dir_.string()});
+    // Week 5 has 12 games; the first 12 plans bet on four.
+    EXPECT_NE(listed.find("week 5 stored, 12 games, 4 bets"), std::string::npos) << listed;
+    seasonCommand("undo", {dir_.string()});
+    runWeek(0);
+    EXPECT_EQ(stateOf(dir_), right);
 }
 
 }  // namespace

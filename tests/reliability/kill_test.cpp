@@ -7,6 +7,9 @@
 // end with the very bytes of the uninterrupted one. The date record is compared too: every
 // run of a phase confirms the same Sunday, so a stop before the confirmation leaves the
 // date before (part of the state before) and one after it the uninterrupted run's bytes.
+// A week run stopped after some of its games were confirmed resumes them from the week's
+// draft. Once the review is done, the season's history kept through all the stops must put
+// the season back to before the review's first game, and forward again.
 //
 // A short run is part of the test command. LINESMITH_KILLS sets the number of stops,
 // LINESMITH_KILL_LANES the programs run side by side and LINESMITH_KILL_SEED the seed
@@ -43,7 +46,9 @@
 #include "league/ledger.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
+#include "league/season_history.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::reliability {
@@ -198,13 +203,34 @@ void toMainMenu(std::vector<ScriptStep>& s, bool switchVig, int dateCapture) {
     add(s, {"Enter"}, "Run This Weeks Games");
 }
 
+// The games a run stopped before the week was stored left in the week's draft.
+int draftedGames(const fs::path& dir) {
+    std::ifstream in(dir / "DRAFT.DAT");
+    int games = 0;
+    for (std::string line; std::getline(in, line);) {
+        games += line.starts_with("game\t") ? 1 : 0;
+    }
+    return games;
+}
+
 // Week 1: game selection, spreads, home fields and bets of all 14 games, the plays, out.
-std::vector<ScriptStep> weekRunScript() {
+// The games of a run stopped earlier (`drafted`, kept in the week's draft) are taken up
+// again with YES, and the run carries on at the next game.
+std::vector<ScriptStep> weekRunScript(int drafted = 0) {
     std::vector<ScriptStep> s;
     toMainMenu(s, true, kCaptureDated);
     add(s, {"F2"}, "Indicate The VISITING Team First");
-    add(s, {"Enter"}, "GAME # 1 ");
-    for (int g = 1; g <= kGames; ++g) {
+    if (drafted == 0) {
+        add(s, {"Enter"}, "GAME # 1 ");
+    } else {
+        add(s, {"Enter"}, "Resume The " + std::to_string(drafted) + " Games Entered ?");
+        if (drafted < kGames) {
+            add(s, {"Enter"}, "GAME # " + std::to_string(drafted + 1) + " ");
+        } else {
+            add(s, {"Enter"}, "That's The Last Game", true, kCaptureCommitted);
+        }
+    }
+    for (int g = drafted + 1; g <= kGames; ++g) {
         const GamePlan& p = kPlans[static_cast<std::size_t>(g - 1)];
         add(s, {std::string(1, static_cast<char>('a' + g - 1))}, "Yes / No");
         add(s, {"Enter"}, "What Is The Spread For The");
@@ -637,8 +663,9 @@ class Lane {
         }
         // Phase 1: the week run until its games are stored.
         while (readBytes(leaguePath(season_->path())) != ref_.committed) {
-            const std::optional<Interruption> stop = pick(weekRunScript());
-            if (!runOnce(false, weekRunScript(), stop)) {
+            const std::vector<ScriptStep> script = weekRunScript(draftedGames(season_->path()));
+            const std::optional<Interruption> stop = pick(script);
+            if (!runOnce(false, script, stop)) {
                 return false;
             }
             const Bytes now = readBytes(leaguePath(season_->path()));
@@ -687,7 +714,48 @@ class Lane {
             }
             settled = found;
         }
+        // The season's history kept through every stop: undone back to before the review's
+        // first game, FOOTBALL.DAT is the stored week again and the ledger agrees with it;
+        // that undo undone, the reviewed week is back.
+        if (const std::string problem = undoTheReview(); !problem.empty()) {
+            return inconsistent(std::nullopt, problem);
+        }
         return true;
+    }
+
+    std::string undoTheReview() {
+        const fs::path& dir = season_->path();
+        const Bytes reviewed = readBytes(leaguePath(dir));
+        platform::FolderSeasonFiles files(dir);
+        const league::SeasonHistory history =
+            league::parseHistory(files.history()->load().value_or(""));
+        const std::vector<const league::HistoryEntry*> made =
+            league::madeChanges(history, files.loadLeague());
+        const auto first = std::ranges::find_if(made, [](const league::HistoryEntry* e) {
+            return e->description.starts_with("week 1 game 1 reviewed: ");
+        });
+        if (first == made.end()) {
+            return "the history does not hold the review of game 1";
+        }
+        try {
+            league::undoChange(files, (*first)->number);
+            const Bytes before = readBytes(leaguePath(dir));
+            const std::string records = differingRecords(before, ref_.committed);
+            if (records != "none" && records != "records 29") {
+                return "undone before the review, the file differs from the stored week in " +
+                       records;
+            }
+            if (const std::string problem = ledgerProblems(dir, before); !problem.empty()) {
+                return "undone before the review: " + problem;
+            }
+            league::undoChange(files, std::nullopt);
+        } catch (const std::exception& e) {
+            return std::string("the review cannot be undone: ") + e.what();
+        }
+        if (readBytes(leaguePath(dir)) != reviewed) {
+            return "the undo undone does not give the reviewed week back";
+        }
+        return ledgerProblems(dir, reviewed);
     }
 
     bool runOnce(bool review, const std::vector<ScriptStep>& script,
@@ -843,38 +911,36 @@ TEST(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
     const std::optional<Reference> ref = makeReference(failure);
     ASSERT_TRUE(ref) << failure;
 
-    const std::vector<ScriptStep> week = weekRunScript();
     struct Case {
         std::string what;
         bool review;
-        int settled;  // games settled before the run
-        std::size_t step;
+        int settled;          // games settled before the run
+        std::string showing;  // the step stopped at: the first showing this, or
+        int capture;          // the one capturing this
         Stop how;
         const Bytes& expected;
     };
+    // The plays screen is reached after the signal at game 7 by resuming its six games.
     const Case cases[] = {
-        {"the week run at game 7", false, 0, stepShowing(week, "GAME # 7 "), Stop::terminate,
-         ref->dated},
-        {"the plays screen", false, 0, stepShowing(week, "That's The Last Game"), Stop::hangUp,
-         ref->committed},
-        {"the review's menu after game 3", true, 0, stepCapturing(reviewScript(0), 3),
-         Stop::terminate, ref->settled[3]},
-        {"game 4's scores typed, not confirmed", true, 3,
-         stepShowing(reviewScript(3), "Scores Correct ?"), Stop::hangUp, ref->settled[3]},
-        {"the review's menu after game 5", true, 3, stepCapturing(reviewScript(3), 5),
-         Stop::closeTerminal, ref->settled[5]},
-        {"the review's final menu", true, 5, stepCapturing(reviewScript(5), kGames),
-         Stop::terminate, ref->settled[kGames]},
+        {"the week run at game 7", false, 0, "GAME # 7 ", 0, Stop::terminate, ref->dated},
+        {"the plays screen", false, 0, "That's The Last Game", 0, Stop::hangUp, ref->committed},
+        {"the review's menu after game 3", true, 0, "", 3, Stop::terminate, ref->settled[3]},
+        {"game 4's scores typed, not confirmed", true, 3, "Scores Correct ?", 0, Stop::hangUp,
+         ref->settled[3]},
+        {"the review's menu after game 5", true, 3, "", 5, Stop::closeTerminal, ref->settled[5]},
+        {"the review's final menu", true, 5, "", kGames, Stop::terminate, ref->settled[kGames]},
     };
     testing::FreshSeason season("kills-signals");
     int run = 0;
     for (const Case& c : cases) {
+        const std::vector<ScriptStep> script =
+            c.review ? reviewScript(c.settled) : weekRunScript(draftedGames(season.path()));
         Interruption stop;
-        stop.step = c.step;
+        stop.step =
+            c.showing.empty() ? stepCapturing(script, c.capture) : stepShowing(script, c.showing);
         stop.how = c.how;
         stop.onScreen = true;
         stop.delay = 200ms;
-        const std::vector<ScriptStep> script = c.review ? reviewScript(c.settled) : week;
         EXPECT_EQ(runProgram("kills-signals-" + std::to_string(++run), season.path(),
                              c.review ? kReviewDate : kWeekRunDate, script, stop),
                   "")
@@ -883,6 +949,11 @@ TEST(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
         EXPECT_TRUE(now == c.expected)
             << stopName(c.how) << " at " << c.what << ": the file differs in "
             << differingRecords(now, c.expected);
+        if (!c.review) {
+            EXPECT_EQ(draftedGames(season.path()), c.expected == ref->committed ? 0 : 6)
+                << stopName(c.how) << " at " << c.what << ": the draft keeps the six games "
+                << "confirmed before game 7";
+        }
     }
 }
 

@@ -6,8 +6,8 @@ linesmith_add_test(kill_test SOURCES kill_test.cpp
 add_dependencies(kill_test linesmith)
 # The week's games stored in one step, the fault the kills found.
 linesmith_add_test(kill_store_week_test SOURCES kill_store_week_test.cpp LIBS handicap season_data)
-# The season tool's import killed at random moments.
-linesmith_add_test(kill_import_test SOURCES kill_import_test.cpp LIBS season_data)
+# The season tool's import and undo killed at random moments.
+linesmith_add_test(kill_import_test SOURCES kill_import_test.cpp LIBS handicap season_data)
 if(TARGET kill_import_test)
   add_dependencies(kill_import_test linesmith-data)
 endif()

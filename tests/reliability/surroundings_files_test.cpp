@@ -172,7 +172,8 @@ TEST(SurroundingsFiles, UnwritableOrUnreadableDataFileEndsTheStartWithItsNameAnd
 }
 
 // Data entry writes each team's totals when they are confirmed and opens the file afresh
-// for the next team: a file made read-only in between refuses the second team.
+// for the next team: a file made read-only once the first team is written refuses the
+// second team.
 TEST(SurroundingsFiles, LeagueFileMadeReadOnlyBetweenTwoTeamsKeepsTheFirstForTheNextRun) {
     REQUIRE_PLAIN_USER_RIGHTS();
     SeasonFolder season;
@@ -188,7 +189,7 @@ TEST(SurroundingsFiles, LeagueFileMadeReadOnlyBetweenTwoTeamsKeepsTheFirstForThe
         };
         team('a', "321");
         team('b', "654");
-        r.terminal.when(11, [&season] { setMode(season.league(), kReadOnly); });
+        r.terminal.when(10, [&season] { setMode(season.league(), kReadOnly); });
         EXPECT_TRUE(endedNaming(r.go(), "FOOTBALL.DAT", "Permission denied")) << r.terminal.dump();
         EXPECT_EQ(r.terminal.pendingSteps(), 10u);  // the second team's letter opened the file
     }
@@ -322,12 +323,16 @@ TEST_F(SurroundingsReview, SeasonThatCannotBeWrittenAfterTheFirstGameRefusesTheS
         std::string error = "the second game was taken as stored";
         try {
             review::reviewEntry(*session_, store);
-        } catch (const league::LeagueFileError& e) {
+        } catch (const std::runtime_error& e) {
             error = e.what();
         } catch (const platform::ScriptExhausted&) {
         }
         m.mend(dir_);
-        EXPECT_NE(error.find("\"FOOTBALL.DAT\""), std::string::npos) << error;
+        // The season's history takes FOOTBALL.DAT as it was before the file is replaced:
+        // either refuses the change.
+        EXPECT_TRUE(error.find("\"FOOTBALL.DAT\"") != std::string::npos ||
+                    error.find("CHANGES.DAT") != std::string::npos)
+            << error;
         EXPECT_NE(error.find(m.reason), std::string::npos) << error;
         EXPECT_EQ(leagueBytes(), afterFirst);
         EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));

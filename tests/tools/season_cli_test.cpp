@@ -47,7 +47,8 @@ class SeasonTool : public ::testing::Test {
     fs::path dir_;
 };
 
-const std::vector<std::string> kCommands{"new", "dump", "import-totals", "export", "backtest"};
+const std::vector<std::string> kCommands{"new",      "dump",    "import-totals", "export",
+                                         "backtest", "history", "undo"};
 
 const char* const kTotals =
     "team,RYF,PYF,RYA,PYA,PTF,PTA\n"
@@ -126,8 +127,8 @@ TEST_F(SeasonTool, WritersWaitForTheLockAndReadersDoNot) {
     auto held = platform::SeasonLock::acquire(folder, why);
     ASSERT_TRUE(held) << why;
     const std::string refusal = "the season in " + folder + " is already open in another Linesmith";
-    for (const auto& args : std::vector<std::vector<std::string>>{{"import-totals", folder, totals},
-                                                                  {"new", folder, "--force"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"import-totals", folder, totals}, {"new", folder, "--force"}, {"undo", folder}}) {
         const ToolRun run = runSeasonTool(args);
         EXPECT_EQ(run.status, 1) << args[0];
         EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
@@ -140,6 +141,57 @@ TEST_F(SeasonTool, WritersWaitForTheLockAndReadersDoNot) {
     EXPECT_NE(league(folder), before);
 }
 
+// An import is kept in the history and undone; the undo is listed too and undone in turn;
+// a folder without history lists none and has nothing to undo; `new --force` starts afresh.
+TEST_F(SeasonTool, HistoryListsTheChangesNewestFirstAndUndoPutsThemBack) {
+    const std::string folder = season("s");
+    const std::string fresh = league(folder);
+    const ToolRun none = runSeasonTool({"history", folder});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_EQ(none.out, "No changes kept in " + folder + "/CHANGES.DAT\n");
+    const ToolRun nothing = runSeasonTool({"undo", folder});
+    EXPECT_EQ(nothing.status, 1);
+    EXPECT_EQ(nothing.err, "linesmith-data undo: There is no change to undo\n");
+
+    ASSERT_EQ(runSeasonTool({"import-totals", folder, write("totals.csv", kTotals)}).status, 0);
+    const std::string imported = league(folder);
+    const ToolRun undo = runSeasonTool({"undo", folder});
+    EXPECT_EQ(undo.status, 0) << undo.err;
+    EXPECT_EQ(undo.out,
+              "Put the season back as it was before change 1\nThis undo is change 2; "
+              "'linesmith-data undo " +
+                  folder + "' puts it back again.\n");
+    EXPECT_EQ(league(folder), fresh);
+    const ToolRun listed = runSeasonTool({"history", folder});
+    ASSERT_EQ(listed.status, 0);
+    const auto lines = [](const std::string& text) {
+        std::vector<std::string> out;
+        for (std::size_t at = 0; at < text.size();) {
+            const std::size_t end = text.find('\n', at);
+            // The number, then the time (two fields), then the description.
+            std::string line = text.substr(at, end - at);
+            out.push_back(line.substr(0, 6) + line.substr(27));
+            at = end + 1;
+        }
+        return out;
+    };
+    EXPECT_EQ(lines(listed.out),
+              (std::vector<std::string>{
+                  "   2  undo: back to before change 1 (totals of 4 teams imported)",
+                  "   1  totals of 4 teams imported"}))
+        << listed.out;
+    EXPECT_EQ(runSeasonTool({"undo", folder, "--to", "2"}).status, 0);
+    EXPECT_EQ(league(folder), imported);
+    const ToolRun unknown = runSeasonTool({"undo", folder, "--to", "9"});
+    EXPECT_EQ(unknown.status, 1);
+    EXPECT_NE(unknown.err.find("There is no change 9 in the history"), std::string::npos);
+    EXPECT_EQ(runSeasonTool({"undo", folder, "--to"}).status, 2);
+
+    ASSERT_EQ(runSeasonTool({"new", folder, "--force"}).status, 0);
+    EXPECT_FALSE(fs::exists(fs::path(folder) / "CHANGES.DAT"));
+    EXPECT_EQ(runSeasonTool({"undo", folder}).status, 1);
+}
+
 TEST_F(SeasonTool, AnImportThatFailsToWriteLeavesTheFileAsItWas) {
     const std::string folder = season("s");
     const std::string totals = write("totals.csv", kTotals);
@@ -147,7 +199,8 @@ TEST_F(SeasonTool, AnImportThatFailsToWriteLeavesTheFileAsItWas) {
     // Files may not grow past 100 bytes (its messages neither): a write fails partway.
     const ToolRun run = runSeasonTool({"import-totals", folder, totals}, {ToolStdout::file, 100});
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("Cannot write \"FOOTBALL.DAT\""), std::string::npos) << run.err;
+    // The season's history, which keeps FOOTBALL.DAT before the change, cannot grow either.
+    EXPECT_NE(run.err.find("CHANGES.DAT: Cannot write"), std::string::npos) << run.err;
     EXPECT_EQ(league(folder), before);
 }
 

@@ -127,7 +127,9 @@ void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>
     const std::filesystem::path path = dir / league::kLeagueFileName;
     checkRegularFile(path);
     platform::FolderSeasonFiles files(dir);
-    league::changeLeague(files, [&totals](league::LeagueFile& file) {
+    const std::string description = "totals of " + std::to_string(totals.size()) + " team" +
+                                    (totals.size() == 1 ? "" : "s") + " imported";
+    league::changeLeague(files, description, [&totals](league::LeagueFile& file) {
         if (!file.isComplete()) {
             throw InputError(file.name() + " is incomplete: it must hold all 45 records");
         }

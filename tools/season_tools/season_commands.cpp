@@ -1,5 +1,6 @@
 #include "season_commands.h"
 
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <fstream>
@@ -9,7 +10,9 @@
 #include "csv.h"
 #include "export_season.h"
 #include "import_totals.h"
+#include "league/season_history.h"
 #include "ledger_report.h"
+#include "platform/season_folder.h"
 #include "platform/season_lock.h"
 #include "season_data.h"
 #include "tools/data_folder.h"
@@ -62,6 +65,25 @@ const char* const kExportHelp =
     "game of DIR/LEDGER.CSV as its last row (in CSV a third table with the ledger's own\n"
     "header, left out without a ledger; in JSON the array \"games\"). Only reads: it works\n"
     "beside a running Linesmith and on a read-only season.\n";
+
+const char* const kHistoryHelp =
+    "usage: linesmith-data history DIR\n"
+    "\n"
+    "Lists the changes of DIR/FOOTBALL.DAT kept in DIR/CHANGES.DAT, newest first: each with\n"
+    "its number, its time and what it was (a week stored, a game reviewed, a team's totals,\n"
+    "the confirmed date, an import, an undo). Before every change the program keeps the\n"
+    "file as it was, so that undo can put any change back. An undo that was stopped half\n"
+    "way is finished first when the season is not open in Linesmith.\n";
+
+const char* const kUndoHelp =
+    "usage: linesmith-data undo DIR [--to N]\n"
+    "\n"
+    "Puts the season in DIR back as it was before its last change (with --to N, before\n"
+    "change N and every change after it): FOOTBALL.DAT as it was then, and LEDGER.CSV as\n"
+    "long as it was then, so that the ledger report is the one before the change. The undo\n"
+    "is a change of its own and can be undone in turn. A ledger changed outside the program\n"
+    "since that change is left alone and the undo refused.\n"
+    "Refused while the season is open in Linesmith.\n";
 
 const char* const kBacktestHelp =
     "usage: linesmith-data backtest GAMES TEAMGAMES [--season Y]... [--playoffs] [--prior]\n"
@@ -293,6 +315,82 @@ int backtestCommand(const std::vector<std::string>& args, const CommandIo& io) {
     return 0;
 }
 
+std::string changeTime(std::int64_t seconds) {
+    const auto time = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    if (localtime_r(&time, &local) == nullptr) {
+        return "?";
+    }
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+std::filesystem::path oneFolder(const std::vector<std::string>& args, const char* command) {
+    std::vector<std::string> positional;
+    for (const auto& a : args) {
+        if (a.starts_with("-")) {
+            throw Usage("unknown option " + quotedField(a));
+        }
+        positional.push_back(a);
+    }
+    if (positional.size() != 1) {
+        throw Usage(std::string(command) + " takes one folder");
+    }
+    return positional[0];
+}
+
+int historyCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    const std::filesystem::path dir = oneFolder(args, "history");
+    platform::FolderSeasonFiles files(dir);
+    {
+        // A stopped undo is finished when nothing else has the season open; listing alone
+        // works beside a running Linesmith.
+        std::string why;
+        if (auto lock = platform::SeasonLock::acquire(dir, why);
+            lock && league::finishUndo(files)) {
+            io.out << "Finished an undo that was stopped half way.\n";
+        }
+    }
+    const league::SeasonHistory history =
+        league::parseHistory(files.history()->load().value_or(""));
+    const std::vector<const league::HistoryEntry*> made =
+        league::madeChanges(history, files.loadLeague());
+    if (made.empty()) {
+        io.out << "No changes kept in " << (dir / league::kHistoryFileName).string() << "\n";
+        return 0;
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        io.out << std::right << std::setw(4) << (*it)->number << std::setw(0) << "  "
+               << changeTime((*it)->time) << "  " << (*it)->description << "\n";
+    }
+    return 0;
+}
+
+int undoCommand(const std::vector<std::string>& args, const CommandIo& io) {
+    std::vector<std::string> rest;
+    std::optional<int> to;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--to") {
+            if (++i == args.size()) {
+                throw Usage("--to needs a change number");
+            }
+            to = wholeNumber("--to", args[i]);
+        } else {
+            rest.push_back(args[i]);
+        }
+    }
+    const std::filesystem::path dir = oneFolder(rest, "undo");
+    checkRegularFile(dir / league::kLeagueFileName);
+    const auto lock = lockSeason(dir);
+    platform::FolderSeasonFiles files(dir);
+    const league::HistoryEntry undo = league::undoChange(files, to);
+    io.out << "Put the season back as it was before change " << undo.target << "\n"
+           << "This undo is change " << undo.number << "; 'linesmith-data undo " << dir.string()
+           << "' puts it back again.\n";
+    return 0;
+}
+
 int ledgerReport(const std::vector<std::string>& args, const CommandIo& io) {
     try {
         return ledgerCommand(args, io.out, io.err);
@@ -318,6 +416,9 @@ const Command kCommands[] = {
     {"backtest", "replay past seasons with the program's picks", kBacktestHelp, backtestCommand},
     {"ledger", "the season's bets, money and plays week by week, or one team's games", kLedgerHelp,
      ledgerReport},
+    {"history", "list the season's changes, newest first", kHistoryHelp, historyCommand},
+    {"undo", "put the season back as it was before its last change (or change N)", kUndoHelp,
+     undoCommand},
 };
 
 }  // namespace

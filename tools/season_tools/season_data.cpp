@@ -16,7 +16,9 @@
 #include "league/game_code.h"
 #include "league/ledger.h"
 #include "league/mbf.h"
+#include "league/season_history.h"
 #include "league/teams.h"
+#include "league/week_draft.h"
 #include "platform/posix_file.h"
 #include "platform/season_lock.h"
 #include "review/settlement.h"
@@ -475,6 +477,10 @@ std::vector<std::filesystem::path> makeFreshSeason(const std::filesystem::path& 
             *keptLedger = kept;
         }
     }
+    // A fresh season starts with no history of changes and no week half entered: gone
+    // before its files are written, so that no undo can bring the old season back.
+    platform::removeFileDurably(dir / league::kHistoryFileName);
+    platform::removeFileDurably(dir / league::kDraftFileName);
     writeWhole(paths[0], freshLeagueBytes(), force);
     writeWhole(paths[1], scheduleBytes(games), force);
     writeWhole(paths[2], priorSeasonBytes(stats), force);
