@@ -15,7 +15,7 @@ gtest_discover_tests(kill_test TEST_FILTER "*Signals.*" DISCOVERY_TIMEOUT 60
 # The week's games stored in one step, the fault the kills found.
 linesmith_add_test(kill_store_week_test SOURCES kill_store_week_test.cpp LIBS handicap season_data)
 # The season tool's import killed at random moments.
-linesmith_add_test(kill_import_test SOURCES kill_import_test.cpp LIBS season_data)
+linesmith_add_test(kill_import_test SOURCES kill_import_test.cpp LIBS season_data LABEL kill)
 if(TARGET kill_import_test)
   add_dependencies(kill_import_test linesmith-data)
 endif()
