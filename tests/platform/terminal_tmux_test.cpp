@@ -188,8 +188,7 @@ TEST(TerminalInTmux, BoxCharactersColorsKeysAndClicksArrive) {
               std::string::npos)
         << colored[0];
     EXPECT_NE(colored[2].find("\x1b[48;5;124m╔"), std::string::npos) << colored[2];
-    EXPECT_NE(colored[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos)
-        << colored[10];
+    EXPECT_NE(colored[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos) << colored[10];
     EXPECT_NE(colored[10].find("\x1b[5m"), std::string::npos) << colored[10];
 
     s.keys({"F1", "F10", "Up", "Down", "Escape", "Enter", "BSpace", "Tab", "a", "7"});
