@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "temporary_season.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::testing {
@@ -31,27 +32,13 @@ inline bool haveTmux() {
     return platform::runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
 }
 
-// A fresh 1991 season made as linesmith-data new makes it, removed with everything the
-// program left in it when the test ends.
-class FreshSeason {
+// A fresh 1991 season made as linesmith-data new makes it, in the build folder, removed
+// with everything the program left in it when the test ends.
+class FreshSeason : public TemporarySeason {
   public:
     explicit FreshSeason(const std::string& name)
-        : dir_(fs::path(LINESMITH_BINARY_DIR) / "tmux_seasons" /
-               (std::to_string(getpid()) + "-" + name)) {
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~FreshSeason() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    FreshSeason(const FreshSeason&) = delete;
-    FreshSeason& operator=(const FreshSeason&) = delete;
-
-    const fs::path& path() const { return dir_; }
-
-  private:
-    fs::path dir_;
+        : TemporarySeason(fs::path(LINESMITH_BINARY_DIR) / "tmux_seasons" /
+                          (std::to_string(getpid()) + "-" + name)) {}
 };
 
 // Columns col .. col + width - 1 (counted from 1) of a captured row, whose characters

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "../temporary_season.h"
 #include "platform/printer.h"
 #include "tools/season_tools/season_data.h"
 
@@ -44,16 +45,9 @@ class Surroundings {
   public:
     explicit Surroundings(const std::string& name)
         : socket_("linesmith-surr-" + std::to_string(::getpid()) + "-" + name),
-          season_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name) {
-        fs::remove_all(season_);
-        tools::makeFreshSeason(season_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~Surroundings() {
-        tmux({"kill-server"});
-        std::error_code ec;
-        fs::permissions(season_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(season_, ec);
-    }
+          folder_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name),
+          season_(folder_.path()) {}
+    ~Surroundings() { tmux({"kill-server"}); }
 
     const fs::path& season() const { return season_; }
 
@@ -188,6 +182,7 @@ class Surroundings {
 
   private:
     std::string socket_;
+    linesmith::testing::TemporarySeason folder_;
     fs::path season_;
     int windows_ = 0;
 };
