@@ -4,11 +4,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "../temporary_season.h"
 #include "league/teams.h"
 #include "tests/tools/tool_process.h"
 #include "tools/season_tools/season_data.h"
@@ -23,9 +26,10 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     if (!fs::exists(linesmith::testing::kSeasonTool)) {
         GTEST_SKIP() << "linesmith-data is not built";
     }
-    const fs::path base = fs::temp_directory_path() / ("kill-import-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const linesmith::testing::TemporarySeason folder(
+        linesmith::testing::testFolder("kill-import"),
+        linesmith::testing::TemporarySeason::Contents::empty);
+    const fs::path& base = folder.path();
     const fs::path data = fs::path(LINESMITH_SOURCE_DIR) / "data";
     const fs::path season = base / "season";
     const fs::path out = base / "out.txt";
@@ -50,7 +54,14 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     const std::string after = readWhole(season / "FOOTBALL.DAT");
     ASSERT_NE(before, after);
 
-    std::mt19937 random(std::random_device{}());
+    // LINESMITH_KILL_SEED repeats a run's choices of moments (its timing differs).
+    const char* seedText = std::getenv("LINESMITH_KILL_SEED");
+    const auto seed = seedText != nullptr && *seedText != '\0'
+                          ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                          : std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(took) * 3 / 2;
     std::uniform_int_distribution<long> delay(0, std::max<long>(1, longest.count()));
     int killed = 0;
@@ -72,8 +83,7 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
         ASSERT_EQ(readWhole(season / "FOOTBALL.DAT"), after);
     }
     std::cout << "killed " << killed << " of 60 imports: " << asBefore << " as before, " << imported
-              << " fully imported\n";
-    fs::remove_all(base);
+              << " fully imported, seed " << seed << "\n";
 }
 
 }  // namespace
