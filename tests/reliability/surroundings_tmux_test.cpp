@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "../temporary_season.h"
+#include "../tmux_server.h"
 #include "platform/printer.h"
 #include "tools/season_tools/season_data.h"
 
@@ -24,10 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kProgram = fs::path(LINESMITH_BINARY_DIR) / "src" / "linesmith";
-
-bool haveTmux() {
-    return platform::runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
-}
 
 // How the program is started in a pane.
 struct Start {
@@ -44,10 +41,9 @@ struct Start {
 class Surroundings {
   public:
     explicit Surroundings(const std::string& name)
-        : socket_("linesmith-surr-" + std::to_string(::getpid()) + "-" + name),
-          folder_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name),
-          season_(folder_.path()) {}
-    ~Surroundings() { tmux({"kill-server"}); }
+        : folder_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name),
+          season_(folder_.path()),
+          server_("surr-" + name) {}
 
     const fs::path& season() const { return season_; }
 
@@ -90,22 +86,13 @@ class Surroundings {
         return tmux(args).exitStatus == 0;
     }
 
-    platform::CommandResult tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {"tmux", "-L", socket_});
-        return platform::runCommand(args, {}, 5s);
-    }
-    std::string screen(const std::string& window = "0") {
-        return tmux({"capture-pane", "-p", "-t", "run:" + window}).output;
-    }
+    platform::CommandResult tmux(std::vector<std::string> args) { return server_.tmux(args); }
+    std::string screen(const std::string& window = "0") { return server_.capture("run:" + window); }
     std::string format(const std::string& f, const std::string& window = "0") {
-        std::string out = tmux({"display-message", "-p", "-t", "run:" + window, f}).output;
-        while (!out.empty() && out.back() == '\n') {
-            out.pop_back();
-        }
-        return out;
+        return server_.format("run:" + window, f);
     }
     void key(const std::string& name, const std::string& window = "0") {
-        tmux({"send-keys", "-t", "run:" + window, name});
+        server_.keys("run:" + window, {name});
     }
     void resize(int width, int height) {
         tmux({"resize-window", "-t", "run", "-x", std::to_string(width), "-y",
@@ -115,11 +102,8 @@ class Surroundings {
     // The screen shows the text within the limit, or the failure shows the screen.
     ::testing::AssertionResult shows(const std::string& text, const std::string& window = "0",
                                      std::chrono::milliseconds limit = 10s) {
-        for (auto end = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms)) {
-            if (screen(window).find(text) != std::string::npos) {
-                return ::testing::AssertionSuccess();
-            }
+        if (server_.waitFor("run:" + window, text, limit)) {
+            return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "waited for \"" << text << "\"; the screen:\n"
                                              << screen(window);
@@ -181,17 +165,14 @@ class Surroundings {
     }
 
   private:
-    std::string socket_;
     linesmith::testing::TemporarySeason folder_;
     fs::path season_;
     int windows_ = 0;
+    // Last, so that the server and the programs in it end before the folder goes.
+    linesmith::testing::TmuxServer server_;
 };
 
-#define REQUIRE_TMUX()                               \
-    do {                                             \
-        if (!haveTmux())                             \
-            GTEST_SKIP() << "tmux is not installed"; \
-    } while (0)
+#define REQUIRE_TMUX() LINESMITH_REQUIRE_TMUX()
 
 const char* const kTooSmall = "Linesmith needs a terminal of 80 columns and 25 rows.";
 
