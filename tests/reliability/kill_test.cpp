@@ -902,7 +902,7 @@ TEST(KillReference, TheUninterruptedRunsStoreTheWeekAndSettleItGameByGame) {
 // The stops are shared out among parts run side by side, each with its lanes, its share of
 // the stops and a seed of its own. LINESMITH_KILL_PARTS=1 puts them all in the first part
 // (scripts/kills.sh does).
-constexpr int kKillParts = 3;
+constexpr int kKillParts = 2;
 
 class Kills : public ::testing::TestWithParam<int> {};
 
@@ -919,7 +919,7 @@ TEST_P(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
 
     const int allKills = setting("LINESMITH_KILLS", 30);
     const int kills = allKills / parts + (part < allKills % parts ? 1 : 0);
-    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 8));
+    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 12));
     const auto seed = static_cast<std::uint64_t>(
         setting("LINESMITH_KILL_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
     std::cout << "part " << part << " of " << parts << ": " << kills << " stops, " << lanes
