@@ -110,7 +110,16 @@ pid_t programPid(ProgramPane& pane) {
     return -1;
 }
 
-// Waits until the process has ended (a zombie has: only its parent has not collected it).
+// No descriptor left open, the season folder's lock with them. A zombie's main thread can
+// be one while the other threads are still ending, and they share its descriptors.
+bool descriptorsClosed(pid_t pid) {
+    std::error_code error;
+    fs::directory_iterator fds("/proc/" + std::to_string(pid) + "/fd", error);
+    return error || fds == fs::directory_iterator();
+}
+
+// Waits until the process has ended (a zombie has: only its parent has not collected it)
+// and has closed its files.
 bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit) {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
     for (auto end = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(10ms)) {
@@ -121,7 +130,8 @@ bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit) {
         }
         // "pid (comm) state ..."
         const std::size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z' &&
+            descriptorsClosed(pid)) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= end) {
@@ -458,6 +468,27 @@ std::string unexpectedLines(const std::string& screen,
     return out;
 }
 
+// The processes that hold the folder open, for a start refused as "already open": the
+// lock is on the folder, so one of them holds it.
+std::string holdersOf(const fs::path& dir) {
+    std::string out;
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", error)) {
+            if (fs::read_symlink(fd.path(), error) == dir) {
+                const auto who = parentAndName(pid);
+                out += "held open by process " + pid + " (" + (who ? who->second : "?") +
+                       ", parent " + (who ? std::to_string(who->first) : "?") + ")\n";
+            }
+        }
+    }
+    return out;
+}
+
 // Starts the program on the season in `dir` in a tmux server named `name` (one for every
 // run: a client may still reach a server that is ending), runs the script and stops it as
 // told. Returns what went wrong, if anything: a screen that did not come, a program that
@@ -470,7 +501,7 @@ std::string runProgram(const std::string& name, const fs::path& dir,
     ProgramPane pane(name, dir, words);
     const pid_t pid = pane.started() ? programPid(pane) : -1;
     if (pid <= 0) {
-        return "the program did not start in tmux\n" + pane.screen();
+        return "the program did not start in tmux\n" + pane.screen() + holdersOf(dir);
     }
     const std::size_t last = stop ? stop->step : script.size() - 1;
     for (std::size_t i = 0; i <= last; ++i) {
