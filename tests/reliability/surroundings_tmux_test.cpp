@@ -207,26 +207,31 @@ TEST(SurroundingsTmux, SmallTerminalAtTheStartAndResizesDuringTheRun) {
     EXPECT_EQ(s.quit(), 0);
 }
 
-TEST(SurroundingsTmux, LocalesThatAreNotUtf8StillShowTheBoxCharacters) {
+// One locale a case, the cases side by side.
+const std::vector<std::string> kLocalesNotUtf8[] = {
+    {"LANG=C"},
+    {"LC_ALL=C"},
+    {"LC_ALL=POSIX"},
+    {"-u LANG", "LC_CTYPE=en_US.ISO-8859-1"},
+};
+
+class LocalesThatAreNotUtf8 : public ::testing::TestWithParam<int> {};
+
+TEST_P(LocalesThatAreNotUtf8, StillShowTheBoxCharacters) {
     REQUIRE_TMUX();
-    const std::vector<std::string> locales[] = {
-        {"LANG=C"},
-        {"LC_ALL=C"},
-        {"LC_ALL=POSIX"},
-        {"-u LANG", "LC_CTYPE=en_US.ISO-8859-1"},
-    };
-    int n = 0;
-    for (const auto& env : locales) {
-        SCOPED_TRACE(env.back());
-        Surroundings s("locale-" + std::to_string(n++));
-        Start how;
-        how.env = env;
-        ASSERT_TRUE(s.start("0", how));
-        ASSERT_TRUE(s.shows("║  1 │ 09/01/91 ║"));
-        EXPECT_TRUE(s.shows("│   09/01/91   │"));
-        EXPECT_EQ(s.quit(), 0);
-    }
+    const std::vector<std::string>& env = kLocalesNotUtf8[GetParam()];
+    SCOPED_TRACE(env.back());
+    Surroundings s("locale-" + std::to_string(GetParam()));
+    Start how;
+    how.env = env;
+    ASSERT_TRUE(s.start("0", how));
+    ASSERT_TRUE(s.shows("║  1 │ 09/01/91 ║"));
+    EXPECT_TRUE(s.shows("│   09/01/91   │"));
+    EXPECT_EQ(s.quit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SurroundingsTmux, LocalesThatAreNotUtf8,
+                         ::testing::Range(0, static_cast<int>(std::size(kLocalesNotUtf8))));
 
 TEST(SurroundingsTmux, TerminalsWithoutMouseOrColorsWorkFromTheKeyboard) {
     REQUIRE_TMUX();
