@@ -709,6 +709,9 @@ std::optional<Reference> sharedReference(std::string& failure, bool fresh = fals
     const int lock = ::open((kReferenceDir / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
         failure = "cannot lock " + (kReferenceDir / "lock").string();
+        if (lock >= 0) {
+            ::close(lock);
+        }
         return std::nullopt;
     }
     const std::string stamp = programsStamp();
