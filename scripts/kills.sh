@@ -21,9 +21,9 @@ fi
 cmake --build "$build" --target kill_test linesmith >/dev/null
 log="$build/kills.log"
 status=0
-env LINESMITH_KILLS="$kills" LINESMITH_KILL_LANES="${LANES:-8}" \
+env LINESMITH_KILLS="$kills" LINESMITH_KILL_LANES="${LANES:-8}" LINESMITH_KILL_PARTS=1 \
     ${SEED:+LINESMITH_KILL_SEED="$SEED"} \
-    "$build/tests/reliability/kill_test" --gtest_filter='Kills.*' >"$log" 2>&1 || status=1
+    "$build/tests/reliability/kill_test" --gtest_filter='*Kills.*' >"$log" 2>&1 || status=1
 figure=$(grep '^kills: ' "$log" || true)
 if [ -z "$figure" ]; then
     cat "$log"

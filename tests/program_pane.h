@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "platform/printer.h"
+#include "temporary_season.h"
+#include "tmux_server.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith::testing {
@@ -27,31 +29,13 @@ using namespace std::chrono_literals;
 
 inline const fs::path kProgram = fs::path(LINESMITH_BINARY_DIR) / "src" / "linesmith";
 
-inline bool haveTmux() {
-    return platform::runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
-}
-
-// A fresh 1991 season made as linesmith-data new makes it, removed with everything the
-// program left in it when the test ends.
-class FreshSeason {
+// A fresh 1991 season made as linesmith-data new makes it, in the build folder, removed
+// with everything the program left in it when the test ends.
+class FreshSeason : public TemporarySeason {
   public:
     explicit FreshSeason(const std::string& name)
-        : dir_(fs::path(LINESMITH_BINARY_DIR) / "tmux_seasons" /
-               (std::to_string(getpid()) + "-" + name)) {
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~FreshSeason() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    FreshSeason(const FreshSeason&) = delete;
-    FreshSeason& operator=(const FreshSeason&) = delete;
-
-    const fs::path& path() const { return dir_; }
-
-  private:
-    fs::path dir_;
+        : TemporarySeason(fs::path(LINESMITH_BINARY_DIR) / "tmux_seasons" /
+                          (std::to_string(getpid()) + "-" + name)) {}
 };
 
 // Columns col .. col + width - 1 (counted from 1) of a captured row, whose characters
@@ -117,7 +101,7 @@ class ProgramPane {
   public:
     ProgramPane(const std::string& name, const fs::path& season,
                 const std::vector<std::string>& options)
-        : socket_("linesmith-pane-" + std::to_string(getpid()) + "-" + name) {
+        : server_("pane-" + name) {
         // A shell around the program reports its exit status and keeps the pane open, so
         // that what the program left on the terminal can be read afterwards. No user
         // configuration: the terminal is tmux's own.
@@ -143,17 +127,13 @@ class ProgramPane {
         args.insert(args.end(), options.begin(), options.end());
         started_ = tmux(args).exitStatus == 0;
     }
-    ~ProgramPane() { tmux({"kill-server"}); }
     ProgramPane(const ProgramPane&) = delete;
     ProgramPane& operator=(const ProgramPane&) = delete;
 
     bool started() const { return started_; }
 
-    platform::CommandResult tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {"tmux", "-L", socket_});
-        return platform::runCommand(args, {}, 5s);
-    }
-    std::string screen() { return tmux({"capture-pane", "-p", "-t", "run"}).output; }
+    platform::CommandResult tmux(std::vector<std::string> args) { return server_.tmux(args); }
+    std::string screen() { return server_.capture("run"); }
     // The 25 rows of the screen, row r at index r - 1.
     std::vector<std::string> rows() {
         std::vector<std::string> out;
@@ -193,13 +173,7 @@ class ProgramPane {
 
     // Waits until the screen shows the text; the program draws within a few seconds.
     bool shows(const std::string& text, std::chrono::milliseconds limit = 10s) {
-        for (auto end = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms)) {
-            if (screen().find(text) != std::string::npos) {
-                return true;
-            }
-        }
-        return false;
+        return server_.waitFor("run", text, limit);
     }
     // Waits until row r shows the text from column col on.
     bool showsAt(int r, int col, const std::string& text, std::chrono::milliseconds limit = 10s) {
@@ -235,14 +209,8 @@ class ProgramPane {
     }
 
   private:
-    std::string socket_;
+    TmuxServer server_;
     bool started_ = false;
 };
 
 }  // namespace linesmith::testing
-
-#define LINESMITH_REQUIRE_TMUX()                     \
-    do {                                             \
-        if (!::linesmith::testing::haveTmux())       \
-            GTEST_SKIP() << "tmux is not installed"; \
-    } while (0)

@@ -413,13 +413,4 @@ void clearWorkArea(Console& con) {
     con.mouseShow();
 }
 
-void titleCase(std::string& name) {
-    if (name.empty()) {
-        return;
-    }
-    const char first = name[0];
-    toLower(name);
-    name[0] = first;
-}
-
 }  // namespace linesmith::console

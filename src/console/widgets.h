@@ -89,7 +89,4 @@ void drawMatchupBoxes(Console& con);
 // Blanks the analysis work area.
 void clearWorkArea(Console& con);
 
-// A team name with its first character kept and the rest in lower case.
-void titleCase(std::string& name);
-
 }  // namespace linesmith::console

@@ -16,5 +16,5 @@ add_library(platform_terminal STATIC
 )
 target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(platform_terminal
-  PUBLIC platform_cp437 linesmith_options
+  PUBLIC console platform_cp437 linesmith_options
   PRIVATE ${CURSES_LIBRARIES} Threads::Threads ${CMAKE_DL_LIBS})

@@ -23,7 +23,7 @@ struct TerminalStrings {
     std::string restoreCursor;
     std::function<std::string(int color)> foreground;  // setaf
     std::function<std::string(int color)> background;  // setab
-    std::string reset;                                  // sgr0
+    std::string reset;                                 // sgr0
     std::string bold;
     std::string blink;
     std::string reverse;
@@ -31,10 +31,10 @@ struct TerminalStrings {
     std::string hideCursor;
     std::string normalCursor;
     std::string veryVisibleCursor;
-    std::string autoMarginsOff;    // rmam
-    std::string autoMarginsOn;     // smam
-    bool autoMargins = false;      // am: writing the last column wraps
-    bool newlineGlitch = false;    // xenl: ...only when the next character comes
+    std::string autoMarginsOff;   // rmam
+    std::string autoMarginsOn;    // smam
+    bool autoMargins = false;     // am: writing the last column wraps
+    bool newlineGlitch = false;   // xenl: ...only when the next character comes
     bool backColorErase = false;  // bce: clearing paints the current background
 };
 

@@ -272,19 +272,6 @@ TEST_F(WidgetTest, TeamGridMatchupBoxesAndWorkArea) {
     EXPECT_EQ(h.console.readChar(21, 18), 218);
 }
 
-TEST(TitleCaseTest, KeepsFirstCharacter) {
-    struct Case {
-        const char* in;
-        const char* out;
-    } cases[] = {
-        {"DOLPHINS", "Dolphins"}, {"49ERS   ", "49ers   "}, {"BRONCOS ", "Broncos "}, {"", ""}};
-    for (const Case& c : cases) {
-        std::string name = c.in;
-        titleCase(name);
-        EXPECT_EQ(name, c.out);
-    }
-}
-
 TEST_F(WidgetTest, TypeNumberShowsTheKeypadOnlyWithAMouseAndPutsTheAreaBack) {
     h.console.locate(11, 67);
     h.console.writeText("x");

@@ -11,9 +11,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "league/league_file.h"
@@ -39,11 +41,10 @@ inline league::TeamStats seededStats(int team) {
 class EntryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("entry-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = folder_
+                   .emplace(linesmith::testing::testFolder("entry"),
+                            linesmith::testing::TemporarySeason::Contents::empty)
+                   .path();
         const std::vector<std::uint8_t> bytes = tools::freshLeagueBytes();
         std::ofstream(dir_ / "FOOTBALL.DAT", std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
@@ -58,7 +59,7 @@ class EntryTest : public ::testing::Test {
         session_ = std::make_unique<Session>(h_.console, model_,
                                              std::make_shared<platform::FolderSeasonFiles>(dir_));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // Resets the mouse as start-up does: Session::mouse says whether there is one.
     void useMouse(bool mouse) {
@@ -111,6 +112,7 @@ class EntryTest : public ::testing::Test {
 
     platform::Headless h_;
     league::LeagueModel model_;
+    std::optional<linesmith::testing::TemporarySeason> folder_;
     fs::path dir_;
     std::unique_ptr<Session> session_;
 };

@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "console/widgets.h"
 #include "flow/flow.h"
@@ -43,18 +44,8 @@ using console::kF4;
 // A fresh 1991 season in its own folder.
 class SeasonFolder {
   public:
-    SeasonFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ =
-            fs::temp_directory_path() / ("linesmith-flow-" + std::string(info->test_suite_name()) +
-                                         "-" + info->name() + "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~SeasonFolder() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    SeasonFolder()
+        : season_(linesmith::testing::testFolder("linesmith-flow")), dir_(season_.path()) {}
     const fs::path& dir() const { return dir_; }
     league::LeagueFile league() const { return platform::openLeagueFile(dir_); }
     std::vector<std::uint8_t> dateRecordBytes() const {
@@ -67,6 +58,7 @@ class SeasonFolder {
     }
 
   private:
+    linesmith::testing::TemporarySeason season_;
     fs::path dir_;
 };
 

@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int team = 1; team <= league::kTeamCount; ++team) {
         auto record = file.readTeam(team);
         (void)league::parseSpreadRecord(record.spreadRecord);
-        for (auto bump : {review::RecordBump::Win, review::RecordBump::Loss,
-                          review::RecordBump::Tie}) {
+        for (auto bump :
+             {review::RecordBump::Win, review::RecordBump::Loss, review::RecordBump::Tie}) {
             (void)review::bumpRecordText(record.spreadRecord, bump);
         }
     }

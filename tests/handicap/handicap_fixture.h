@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "league/league_file.h"
 #include "league/mbf.h"
@@ -57,20 +58,13 @@ inline constexpr league::TeamStats kExampleHome{1000, 2200, 1300, 2100, 220, 210
 class HandicapTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("handicap-" + std::to_string(::getpid()) + "-" +
-                                            info->test_suite_name() + "-" + info->name());
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+        dir_ = season_.emplace(linesmith::testing::testFolder("handicap")).path();
         session_ = std::make_unique<Session>(h_.console, model_,
                                              std::make_shared<platform::FolderSeasonFiles>(dir_));
         useMouse(false);
         setWeek(1);
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { season_.reset(); }
 
     Session& session() { return *session_; }
 
@@ -189,6 +183,7 @@ class HandicapTest : public ::testing::Test {
 
     platform::Headless h_;
     league::LeagueModel model_;
+    std::optional<linesmith::testing::TemporarySeason> season_;
     fs::path dir_;
     std::unique_ptr<Session> session_;
 };

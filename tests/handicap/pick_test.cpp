@@ -45,13 +45,12 @@ TEST(ComputePick, SpreadDecidesThePlay) {
         PlayCode play;
     };
     const Case cases[] = {
-        {3, PlayCode::NoPlay},     // dPY = 3 equals the spread
-        {3.5f, PlayCode::Visitor}, // both 3 and 2 below 3.5
-        {1.5f, PlayCode::Home},    // both above 1.5
-        {2, PlayCode::NoPlay},     // dSA equals the spread
-        {2.5f, PlayCode::NoPlay},  // the methods disagree
-        {-7, PlayCode::Home},
-        {10, PlayCode::Visitor},
+        {3, PlayCode::NoPlay},      // dPY = 3 equals the spread
+        {3.5f, PlayCode::Visitor},  // both 3 and 2 below 3.5
+        {1.5f, PlayCode::Home},     // both above 1.5
+        {2, PlayCode::NoPlay},      // dSA equals the spread
+        {2.5f, PlayCode::NoPlay},   // the methods disagree
+        {-7, PlayCode::Home},      {10, PlayCode::Visitor},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.visitorSpread);
@@ -92,8 +91,8 @@ TEST(ComputePick, ZeroDivisorsFallBackToTheNumerator) {
     m.visitor.stats.PYF = 0;
     m.visitor.stats.PTF = 7;
     const PickFigures g = computePick(m);
-    EXPECT_EQ(g.visitor.expectedYards, 170);       // (0 + 3400) / 20
-    EXPECT_EQ(g.visitor.pointsPerYard, 1190);      // floor(170 * 7), no rounding half
+    EXPECT_EQ(g.visitor.expectedYards, 170);   // (0 + 3400) / 20
+    EXPECT_EQ(g.visitor.pointsPerYard, 1190);  // floor(170 * 7), no rounding half
     EXPECT_TRUE(std::isfinite(g.home.strengthRatio));
 }
 

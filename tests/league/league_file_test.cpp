@@ -25,7 +25,6 @@ struct MemoryLeague {
     LeagueFile file;
 };
 
-
 TEST(LeagueFile, TeamRecordLayoutAndUnsetFieldsKeepTheirBytes) {
     MemoryLeague league;
     // Record 3 with a spread record and six totals, written field by field.

@@ -16,5 +16,6 @@ target_link_libraries(terminal_demo PRIVATE platform_terminal linesmith_options)
 
 linesmith_add_test(platform_terminal_tmux_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/terminal_tmux_test.cpp
-  LIBS platform_terminal)
+  LIBS platform_terminal
+  LABEL tmux)
 add_dependencies(platform_terminal_tmux_tests terminal_demo)

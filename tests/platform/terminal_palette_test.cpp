@@ -49,8 +49,7 @@ TEST(TerminalPalette, AttributesBecomePairsBoldAndBlink) {
 
     for (ColorDepth depth : {ColorDepth::Eight, ColorDepth::TwoFiftySix}) {
         for (int attr : {0, 7, 23, 71, 79, 112, 15}) {
-            PairColors pc =
-                pairColors(depth, lookOf(depth, static_cast<std::uint8_t>(attr)).pair);
+            PairColors pc = pairColors(depth, lookOf(depth, static_cast<std::uint8_t>(attr)).pair);
             int fgMask = depth == ColorDepth::Eight ? 7 : 15;
             EXPECT_EQ(pc.foreground, attr & fgMask) << attr;
             EXPECT_EQ(pc.background, (attr >> 4) & 7) << attr;

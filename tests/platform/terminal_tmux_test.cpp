@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "../tmux_server.h"
 #include "platform/printer.h"
 
 namespace linesmith::platform {
@@ -45,12 +46,13 @@ std::vector<std::string> splitLines(const std::string& text) {
     return out;
 }
 
-// One tmux server on a socket of its own, killed with everything in it at the end.
+// The demo in a tmux server of its own, with tmux's own terminal type (or the one asked
+// for), its pane kept after the demo ends.
 class TmuxSession {
   public:
     TmuxSession(const std::string& name, int width, int height, const fs::path& stats,
                 std::vector<std::string> demoOptions = {}, const std::string& term = "")
-        : socket_("linesmith-" + std::to_string(getpid()) + "-" + name) {
+        : server_(name) {
         dir_ = fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / name;
         fs::remove_all(dir_);
         fs::create_directories(dir_);
@@ -72,37 +74,15 @@ class TmuxSession {
         CommandResult r = tmux(args);
         started_ = r.exitStatus == 0;
     }
-    ~TmuxSession() { tmux({"kill-server"}); }
-
     bool started() const { return started_; }
 
-    CommandResult tmux(std::vector<std::string> args) {
-        std::vector<std::string> argv = {"tmux", "-L", socket_};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return runCommand(argv, {}, 5s);
-    }
+    CommandResult tmux(std::vector<std::string> args) { return server_.tmux(args); }
 
-    std::string capture(bool colors = false) {
-        std::vector<std::string> args = {"capture-pane", "-p", "-t", "demo"};
-        if (colors) {
-            args.push_back("-e");
-        }
-        return tmux(args).output;
-    }
+    std::string capture(bool colors = false) { return server_.capture("demo", colors); }
 
-    std::string format(const std::string& f) {
-        std::string out = tmux({"display-message", "-p", "-t", "demo", f}).output;
-        while (!out.empty() && out.back() == '\n') {
-            out.pop_back();
-        }
-        return out;
-    }
+    std::string format(const std::string& f) { return server_.format("demo", f); }
 
-    void keys(const std::vector<std::string>& names) {
-        std::vector<std::string> args = {"send-keys", "-t", "demo"};
-        args.insert(args.end(), names.begin(), names.end());
-        tmux(args);
-    }
+    void keys(const std::vector<std::string>& names) { server_.keys("demo", names); }
 
     // Bytes exactly as the terminal would send them.
     void raw(std::string_view bytes) {
@@ -116,14 +96,7 @@ class TmuxSession {
 
     // Waits (up to a few seconds) until the screen contains the text.
     bool waitFor(const std::string& text, std::chrono::milliseconds limit = 5s) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            if (capture().find(text) != std::string::npos) {
-                return true;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return false;
+        return server_.waitFor("demo", text, limit);
     }
 
     bool waitUntilDead(std::chrono::milliseconds limit = 5s) {
@@ -140,14 +113,10 @@ class TmuxSession {
     const fs::path& dir() const { return dir_; }
 
   private:
-    std::string socket_;
+    linesmith::testing::TmuxServer server_;
     fs::path dir_;
     bool started_ = false;
 };
-
-bool haveTmux() {
-    return runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
-}
 
 std::map<std::string, std::string> readStats(const fs::path& file) {
     std::map<std::string, std::string> stats;
@@ -159,11 +128,7 @@ std::map<std::string, std::string> readStats(const fs::path& file) {
     return stats;
 }
 
-#define REQUIRE_TMUX()                               \
-    do {                                             \
-        if (!haveTmux())                             \
-            GTEST_SKIP() << "tmux is not installed"; \
-    } while (0)
+#define REQUIRE_TMUX() LINESMITH_REQUIRE_TMUX()
 
 TEST(TerminalInTmux, BoxCharactersColorsKeysAndClicksArrive) {
     REQUIRE_TMUX();
@@ -188,8 +153,7 @@ TEST(TerminalInTmux, BoxCharactersColorsKeysAndClicksArrive) {
               std::string::npos)
         << colored[0];
     EXPECT_NE(colored[2].find("\x1b[48;5;124m╔"), std::string::npos) << colored[2];
-    EXPECT_NE(colored[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos)
-        << colored[10];
+    EXPECT_NE(colored[10].find("\x1b[38;5;16m\x1b[48;5;248mF10"), std::string::npos) << colored[10];
     EXPECT_NE(colored[10].find("\x1b[5m"), std::string::npos) << colored[10];
 
     s.keys({"F1", "F10", "Up", "Down", "Escape", "Enter", "BSpace", "Tab", "a", "7"});

@@ -5,11 +5,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
 
+#include "../temporary_season.h"
 #include "handicap/week_plays.h"
 #include "league/teams.h"
 #include "platform/season_folder.h"
@@ -26,9 +29,10 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     if (!fs::exists(linesmith::testing::kSeasonTool)) {
         GTEST_SKIP() << "linesmith-data is not built";
     }
-    const fs::path base = fs::temp_directory_path() / ("kill-import-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const linesmith::testing::TemporarySeason folder(
+        linesmith::testing::testFolder("kill-import"),
+        linesmith::testing::TemporarySeason::Contents::empty);
+    const fs::path& base = folder.path();
     const fs::path data = fs::path(LINESMITH_SOURCE_DIR) / "data";
     const fs::path season = base / "season";
     const fs::path out = base / "out.txt";
@@ -53,7 +57,14 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     const std::string after = readWhole(season / "FOOTBALL.DAT");
     ASSERT_NE(before, after);
 
-    std::mt19937 random(std::random_device{}());
+    // LINESMITH_KILL_SEED repeats a run's choices of moments (its timing differs).
+    const char* seedText = std::getenv("LINESMITH_KILL_SEED");
+    const auto seed = seedText != nullptr && *seedText != '\0'
+                          ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                          : std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(took) * 3 / 2;
     std::uniform_int_distribution<long> delay(0, std::max<long>(1, longest.count()));
     int killed = 0;
@@ -75,8 +86,7 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
         ASSERT_EQ(readWhole(season / "FOOTBALL.DAT"), after);
     }
     std::cout << "killed " << killed << " of 60 imports: " << asBefore << " as before, " << imported
-              << " fully imported\n";
-    fs::remove_all(base);
+              << " fully imported, seed " << seed << "\n";
 }
 
 void writeWhole(const fs::path& path, const std::string& bytes) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../plain_user_rights.h"
+#include "../temporary_season.h"
 #include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
@@ -39,11 +40,7 @@ std::string readText(const fs::path& path) {
 class StoreWeekTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("kill-store-week-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+        dir_ = folder_.emplace(linesmith::testing::testFolder("kill-store-week")).path();
         model_.context.week = 3;
         model_.context.vig = 0.1f;
         model_.context.teamsThisWeek = 28;
@@ -57,11 +54,7 @@ class StoreWeekTest : public ::testing::Test {
             slot.gameCode = g % 3 == 0 ? 5 : 4;
         }
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(file(), fs::perms::owner_all, ec);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { folder_.reset(); }
     fs::path file() const { return dir_ / league::kLeagueFileName; }
     league::SeasonFiles& season() { return season_.emplace(dir_); }
 
@@ -74,6 +67,7 @@ class StoreWeekTest : public ::testing::Test {
         return copy.bytes();
     }
 
+    std::optional<linesmith::testing::TemporarySeason> folder_;
     fs::path dir_;
     league::LeagueModel model_;
     std::optional<platform::FolderSeasonFiles> season_;

@@ -11,10 +11,13 @@
 // draft. Once the review is done, the season's history kept through all the stops must put
 // the season back to before the review's first game, and forward again.
 //
-// A short run is part of the test command. LINESMITH_KILLS sets the number of stops,
-// LINESMITH_KILL_LANES the programs run side by side and LINESMITH_KILL_SEED the seed
-// (scripts/kills.sh runs a long one).
+// A short run is part of the test command, its stops shared out among parts run side by
+// side. LINESMITH_KILLS sets the number of stops, LINESMITH_KILL_PARTS the parts that share
+// them (1: all in the first), LINESMITH_KILL_LANES the programs each part runs side by side
+// and LINESMITH_KILL_SEED the seed (scripts/kills.sh runs a long one).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -112,7 +115,16 @@ pid_t programPid(ProgramPane& pane) {
     return -1;
 }
 
-// Waits until the process has ended (a zombie has: only its parent has not collected it).
+// No descriptor left open, the season folder's lock with them. A zombie's main thread can
+// be one while the other threads are still ending, and they share its descriptors.
+bool descriptorsClosed(pid_t pid) {
+    std::error_code error;
+    fs::directory_iterator fds("/proc/" + std::to_string(pid) + "/fd", error);
+    return error || fds == fs::directory_iterator();
+}
+
+// Waits until the process has ended (a zombie has: only its parent has not collected it)
+// and has closed its files.
 bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit) {
     const std::string path = "/proc/" + std::to_string(pid) + "/stat";
     for (auto end = std::chrono::steady_clock::now() + limit;; std::this_thread::sleep_for(10ms)) {
@@ -123,7 +135,8 @@ bool waitUntilGone(pid_t pid, std::chrono::milliseconds limit) {
         }
         // "pid (comm) state ..."
         const std::size_t close = line.rfind(')');
-        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z') {
+        if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z' &&
+            descriptorsClosed(pid)) {
             return true;
         }
         if (std::chrono::steady_clock::now() >= end) {
@@ -481,6 +494,27 @@ std::string unexpectedLines(const std::string& screen,
     return out;
 }
 
+// The processes that hold the folder open, for a start refused as "already open": the
+// lock is on the folder, so one of them holds it.
+std::string holdersOf(const fs::path& dir) {
+    std::string out;
+    std::error_code error;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", error)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        for (const fs::directory_entry& fd : fs::directory_iterator(process.path() / "fd", error)) {
+            if (fs::read_symlink(fd.path(), error) == dir) {
+                const auto who = parentAndName(pid);
+                out += "held open by process " + pid + " (" + (who ? who->second : "?") +
+                       ", parent " + (who ? std::to_string(who->first) : "?") + ")\n";
+            }
+        }
+    }
+    return out;
+}
+
 // Starts the program on the season in `dir` in a tmux server named `name` (one for every
 // run: a client may still reach a server that is ending), runs the script and stops it as
 // told. Returns what went wrong, if anything: a screen that did not come, a program that
@@ -488,11 +522,12 @@ std::string unexpectedLines(const std::string& screen,
 std::string runProgram(const std::string& name, const fs::path& dir,
                        const std::vector<std::string>& words, const std::vector<ScriptStep>& script,
                        const std::optional<Interruption>& stop,
-                       std::map<int, Bytes>* captures = nullptr) {
+                       std::map<int, Bytes>* captures = nullptr,
+                       const std::map<int, fs::path>* folderCopies = nullptr) {
     ProgramPane pane(name, dir, words);
     const pid_t pid = pane.started() ? programPid(pane) : -1;
     if (pid <= 0) {
-        return "the program did not start in tmux\n" + pane.screen();
+        return "the program did not start in tmux\n" + pane.screen() + holdersOf(dir);
     }
     const std::size_t last = stop ? stop->step : script.size() - 1;
     for (std::size_t i = 0; i <= last; ++i) {
@@ -518,6 +553,11 @@ std::string runProgram(const std::string& name, const fs::path& dir,
         }
         if (captures && step.capture) {
             (*captures)[*step.capture] = readBytes(leaguePath(dir));
+        }
+        if (folderCopies && step.capture && folderCopies->count(*step.capture)) {
+            const fs::path& copy = folderCopies->at(*step.capture);
+            fs::remove_all(copy);
+            fs::copy(dir, copy, fs::copy_options::recursive);
         }
     }
     if (!stop) {
@@ -559,8 +599,11 @@ std::string runProgram(const std::string& name, const fs::path& dir,
     return "";
 }
 
-// The uninterrupted week run and review, with every state they pass through.
-std::optional<Reference> makeReference(std::string& failure) {
+// The uninterrupted week run and review, with every state they pass through; the season
+// folder is copied as the week run left it and as it stands once the review has settled
+// three games.
+std::optional<Reference> makeReference(std::string& failure, const fs::path& weekRunFolder,
+                                       const fs::path& settledThreeFolder) {
     testing::FreshSeason season("kills-reference");
     const fs::path& dir = season.path();
     Reference ref;
@@ -569,10 +612,16 @@ std::optional<Reference> makeReference(std::string& failure) {
     int run = 0;
     for (const auto& [words, script] :
          {std::pair{kWeekRunDate, weekRunScript()}, std::pair{kReviewDate, reviewScript(0)}}) {
-        failure = runProgram("kills-reference-" + std::to_string(++run), dir, words, script,
-                             std::nullopt, &captures);
+        const std::map<int, fs::path> folderCopies = {{3, settledThreeFolder}};
+        const bool review = ++run == 2;
+        failure = runProgram("kills-reference-" + std::to_string(run), dir, words, script,
+                             std::nullopt, &captures, review ? &folderCopies : nullptr);
         if (!failure.empty()) {
             return std::nullopt;
+        }
+        if (run == 1) {
+            fs::remove_all(weekRunFolder);
+            fs::copy(dir, weekRunFolder, fs::copy_options::recursive);
         }
     }
     ref.dated = captures[kCaptureDated];
@@ -608,6 +657,100 @@ void expectSoundReference(const Reference& ref) {
             settledProblems(ref.settled[static_cast<std::size_t>(k)], ref.committed, k);
         EXPECT_TRUE(problems.empty()) << k << " games settled: " << problems.front();
     }
+}
+
+// The reference is made once for the whole suite, by the test KillReference (ctest runs it
+// before the tests that need it), and kept in the build folder with the stamp of the
+// programs that made it; a test run on its own makes it when the kept one is missing or
+// older than either program.
+const fs::path kReferenceDir = fs::path(LINESMITH_BINARY_DIR) / "kill_test" / "reference";
+
+std::string programsStamp() {
+    std::string stamp;
+    for (const fs::path& program : {testing::kProgram, fs::read_symlink("/proc/self/exe")}) {
+        std::error_code error;
+        const auto time = fs::last_write_time(program, error);
+        stamp += program.string() + " " + std::to_string(time.time_since_epoch().count()) + " " +
+                 std::to_string(fs::file_size(program, error)) + "\n";
+    }
+    return stamp;
+}
+
+fs::path weekRunFolder() {
+    return kReferenceDir / "after-week-run";
+}
+fs::path settledThreeFolder() {
+    return kReferenceDir / "three-settled";
+}
+
+fs::path referenceFile(const std::string& name) {
+    return kReferenceDir / (name + ".dat");
+}
+
+// The files of a kept reference, in the order they are written; the stamp is written last.
+std::vector<std::pair<std::string, Bytes Reference::*>> keptStates() {
+    return {{"fresh", &Reference::fresh},
+            {"dated", &Reference::dated},
+            {"committed", &Reference::committed}};
+}
+
+void keepReference(const Reference& ref, const std::string& stamp) {
+    for (const auto& [name, state] : keptStates()) {
+        writeBytes(referenceFile(name), ref.*state);
+    }
+    for (int k = 0; k <= kGames; ++k) {
+        writeBytes(referenceFile("settled-" + std::to_string(k)),
+                   ref.settled[static_cast<std::size_t>(k)]);
+    }
+    std::ofstream(kReferenceDir / "stamp", std::ios::trunc) << stamp;
+}
+
+std::optional<Reference> keptReference(const std::string& stamp) {
+    std::ifstream in(kReferenceDir / "stamp");
+    const std::string kept{std::istreambuf_iterator<char>(in), {}};
+    if (kept != stamp) {
+        return std::nullopt;
+    }
+    Reference ref;
+    for (const auto& [name, state] : keptStates()) {
+        ref.*state = readBytes(referenceFile(name));
+    }
+    for (int k = 0; k <= kGames; ++k) {
+        ref.settled[static_cast<std::size_t>(k)] =
+            readBytes(referenceFile("settled-" + std::to_string(k)));
+    }
+    // The schedule is the fresh season's, read again.
+    testing::FreshSeason season("kills-schedule");
+    league::ScheduleFile schedule = platform::openScheduleFile(season.path());
+    for (int g = 1; g <= kGames; ++g) {
+        ref.scheduled[static_cast<std::size_t>(g - 1)] = schedule.scheduleGame(1, g);
+    }
+    return ref;
+}
+
+// The reference, kept or made now (`fresh`: made now in any case). Tests running side by
+// side take turns: the first makes it, the others wait and read it.
+std::optional<Reference> sharedReference(std::string& failure, bool fresh = false) {
+    fs::create_directories(kReferenceDir);
+    const int lock = ::open((kReferenceDir / "lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        failure = "cannot lock " + (kReferenceDir / "lock").string();
+        if (lock >= 0) {
+            ::close(lock);
+        }
+        return std::nullopt;
+    }
+    const std::string stamp = programsStamp();
+    std::optional<Reference> ref = fresh ? std::nullopt : keptReference(stamp);
+    if (!ref) {
+        fs::remove(kReferenceDir / "stamp");
+        ref = makeReference(failure, weekRunFolder(), settledThreeFolder());
+        if (ref) {
+            keepReference(*ref, stamp);
+        }
+    }
+    ::close(lock);
+    return ref;
 }
 
 // Counts over all lanes.
@@ -779,8 +922,9 @@ class Lane {
 
     bool inconsistent(const std::optional<Interruption>& stop, const std::string& what) {
         static std::atomic<int> kept{0};
-        const fs::path copy = fs::path(LINESMITH_BINARY_DIR) / "kill_test" /
-                              ("inconsistent-" + std::to_string(kept++) + ".dat");
+        const fs::path copy =
+            fs::path(LINESMITH_BINARY_DIR) / "kill_test" /
+            ("inconsistent-" + std::to_string(getpid()) + "-" + std::to_string(kept++) + ".dat");
         writeBytes(copy, readBytes(leaguePath(season_->path())));
         tally_.fail(
             name_ + ": " + describe(stop) + ": " + what + " (kept as " + copy.string() + ")", true);
@@ -848,23 +992,48 @@ int setting(const char* name, int fallback) {
     return text != nullptr && *text != '\0' ? std::atoi(text) : fallback;
 }
 
-TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
+// The uninterrupted runs themselves, made afresh for the tests below.
+TEST(KillReference, TheUninterruptedRunsStoreTheWeekAndSettleItGameByGame) {
     LINESMITH_REQUIRE_TMUX();
     std::string failure;
-    const std::optional<Reference> ref = makeReference(failure);
+    const std::optional<Reference> ref = sharedReference(failure, true);
     ASSERT_TRUE(ref) << failure;
     expectSoundReference(*ref);
+}
 
-    const int kills = setting("LINESMITH_KILLS", 30);
-    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 8));
+// The stops are shared out among parts run side by side, each with its lanes, its share of
+// the stops and a seed of its own. LINESMITH_KILL_PARTS=1 puts them all in the first part
+// (scripts/kills.sh does).
+constexpr int kKillParts = 2;
+
+class Kills : public ::testing::TestWithParam<int> {};
+
+TEST_P(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
+    LINESMITH_REQUIRE_TMUX();
+    const int part = GetParam();
+    const int parts = std::clamp(setting("LINESMITH_KILL_PARTS", kKillParts), 1, kKillParts);
+    if (part >= parts) {
+        GTEST_SKIP() << "the stops are all in parts 0 to " << parts - 1;
+    }
+    std::string failure;
+    const std::optional<Reference> ref = sharedReference(failure);
+    ASSERT_TRUE(ref) << failure;
+
+    const int allKills = setting("LINESMITH_KILLS", 30);
+    const int kills = allKills / parts + (part < allKills % parts ? 1 : 0);
+    const int lanes = std::max(1, setting("LINESMITH_KILL_LANES", 12));
     const auto seed = static_cast<std::uint64_t>(
         setting("LINESMITH_KILL_SEED", static_cast<int>(std::random_device{}() & 0x7fffffff)));
+    std::cout << "part " << part << " of " << parts << ": " << kills << " stops, " << lanes
+              << " lanes, seed " << seed << std::endl;
     std::atomic<int> budget{kills};
     Tally tally;
     std::vector<std::thread> threads;
     for (int i = 0; i < lanes; ++i) {
         threads.emplace_back([&, i] {
-            Lane(i, *ref, budget, tally, seed * 1000 + static_cast<std::uint64_t>(i)).run();
+            Lane(part * 100 + i, *ref, budget, tally,
+                 seed * 1000 + static_cast<std::uint64_t>(part * 100 + i))
+                .run();
         });
     }
     for (std::thread& t : threads) {
@@ -881,6 +1050,8 @@ TEST(Kills, RandomStopsOfAWeekRunAndItsReviewLeaveNoInconsistentFile) {
         std::cout << f << "\n";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, Kills, ::testing::Range(0, kKillParts));
 
 // The first step of a script that brings the text, or that keeps the given state.
 std::size_t stepShowing(const std::vector<ScriptStep>& script, const std::string& text) {
@@ -904,35 +1075,55 @@ std::size_t stepCapturing(const std::vector<ScriptStep>& script, int capture) {
 
 // SIGTERM, SIGHUP and the closing of the terminal, each while the program waits on a known
 // screen: the program ends at once with status 1 and the terminal as it was, and the file
-// holds everything confirmed before, and nothing that was typed but not confirmed.
-TEST(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
-    LINESMITH_REQUIRE_TMUX();
-    std::string failure;
-    const std::optional<Reference> ref = makeReference(failure);
-    ASSERT_TRUE(ref) << failure;
+// holds everything confirmed before, and nothing that was typed but not confirmed. Each
+// case goes on from the file the one before left, in three parts run side by side: the
+// week run's cases from a fresh season, the review's first ones from the folder as the
+// uninterrupted week run left it, the last ones from it once that run had settled three games.
+struct SignalCase {
+    int part;
+    std::string what;
+    bool review;
+    int settled;          // games settled before the run
+    std::string showing;  // the step stopped at: the first showing this, or
+    int capture;          // the one capturing this
+    Stop how;
+    const Bytes* expected;
+};
 
-    struct Case {
-        std::string what;
-        bool review;
-        int settled;          // games settled before the run
-        std::string showing;  // the step stopped at: the first showing this, or
-        int capture;          // the one capturing this
-        Stop how;
-        const Bytes& expected;
-    };
+std::vector<SignalCase> signalCases(const Reference& ref, int part) {
     // The plays screen is reached after the signal at game 7 by resuming its six games.
-    const Case cases[] = {
-        {"the week run at game 7", false, 0, "GAME # 7 ", 0, Stop::terminate, ref->dated},
-        {"the plays screen", false, 0, "That's The Last Game", 0, Stop::hangUp, ref->committed},
-        {"the review's menu after game 3", true, 0, "", 3, Stop::terminate, ref->settled[3]},
-        {"game 4's scores typed, not confirmed", true, 3, "Scores Correct ?", 0, Stop::hangUp,
-         ref->settled[3]},
-        {"the review's menu after game 5", true, 3, "", 5, Stop::closeTerminal, ref->settled[5]},
-        {"the review's final menu", true, 5, "", kGames, Stop::terminate, ref->settled[kGames]},
+    std::vector<SignalCase> cases = {
+        {0, "the week run at game 7", false, 0, "GAME # 7 ", 0, Stop::terminate, &ref.dated},
+        {0, "the plays screen", false, 0, "That's The Last Game", 0, Stop::hangUp, &ref.committed},
+        {1, "the review's menu after game 3", true, 0, "", 3, Stop::terminate, &ref.settled[3]},
+        {1, "game 4's scores typed, not confirmed", true, 3, "Scores Correct ?", 0, Stop::hangUp,
+         &ref.settled[3]},
+        {2, "the review's menu after game 5", true, 3, "", 5, Stop::closeTerminal, &ref.settled[5]},
+        {2, "the review's final menu", true, 5, "", kGames, Stop::terminate, &ref.settled[kGames]},
     };
+    std::erase_if(cases, [&](const SignalCase& c) { return c.part != part; });
+    return cases;
+}
+
+class Signals : public ::testing::TestWithParam<int> {};
+
+TEST_P(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
+    LINESMITH_REQUIRE_TMUX();
+    const int part = GetParam();
+    std::string failure;
+    const std::optional<Reference> ref = sharedReference(failure);
+    ASSERT_TRUE(ref) << failure;
     testing::FreshSeason season("kills-signals");
-    int run = 0;
-    for (const Case& c : cases) {
+    if (part > 0) {
+        const fs::path& start = part == 1 ? weekRunFolder() : settledThreeFolder();
+        fs::remove_all(season.path());
+        fs::copy(start, season.path(), fs::copy_options::recursive);
+        ASSERT_TRUE(readBytes(leaguePath(season.path())) ==
+                    (part == 1 ? ref->committed : ref->settled[3]))
+            << "the uninterrupted runs did not leave the file they showed";
+    }
+    int run = part * 10;
+    for (const SignalCase& c : signalCases(*ref, part)) {
         const std::vector<ScriptStep> script =
             c.review ? reviewScript(c.settled) : weekRunScript(draftedGames(season.path()));
         Interruption stop;
@@ -946,16 +1137,18 @@ TEST(Signals, TermHupAndAClosedTerminalEndTheProgramCleanlyWithNothingLost) {
                   "")
             << stopName(c.how) << " at " << c.what;
         const Bytes now = readBytes(leaguePath(season.path()));
-        EXPECT_TRUE(now == c.expected)
+        EXPECT_TRUE(now == *c.expected)
             << stopName(c.how) << " at " << c.what << ": the file differs in "
-            << differingRecords(now, c.expected);
+            << differingRecords(now, *c.expected);
         if (!c.review) {
-            EXPECT_EQ(draftedGames(season.path()), c.expected == ref->committed ? 0 : 6)
+            EXPECT_EQ(draftedGames(season.path()), c.expected == &ref->committed ? 0 : 6)
                 << stopName(c.how) << " at " << c.what << ": the draft keeps the six games "
                 << "confirmed before game 7";
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, Signals, ::testing::Range(0, 3));
 
 }  // namespace
 }  // namespace linesmith::reliability

@@ -27,6 +27,7 @@
 #include "platform/season_folder.h"
 #include "program_sections.h"
 #include "review/review_fixture.h"
+#include "temporary_season.h"
 #include "tools/season_tools/season_data.h"
 
 namespace linesmith {
@@ -77,26 +78,14 @@ class HookedTerminal : public platform::HeadlessTerminal {
 // A fresh 1991 season in a folder of its own, its modes put back before it is removed.
 class SeasonFolder {
   public:
-    SeasonFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / ("linesmith-surroundings-" + std::string(info->name()) +
-                                            "-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~SeasonFolder() {
-        std::error_code ec;
-        fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add, ec);
-        for (const auto& entry : fs::directory_iterator(dir_, ec)) {
-            fs::permissions(entry.path(), kReadWrite, fs::perm_options::add, ec);
-        }
-        fs::remove_all(dir_, ec);
-    }
+    SeasonFolder()
+        : season_(linesmith::testing::testFolder("linesmith-surroundings")), dir_(season_.path()) {}
     const fs::path& dir() const { return dir_; }
     fs::path file(const char* name) const { return dir_ / name; }
     fs::path league() const { return dir_ / league::kLeagueFileName; }
 
   private:
+    linesmith::testing::TemporarySeason season_;
     fs::path dir_;
 };
 

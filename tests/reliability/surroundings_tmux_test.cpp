@@ -13,6 +13,8 @@
 #include <thread>
 #include <vector>
 
+#include "../temporary_season.h"
+#include "../tmux_server.h"
 #include "platform/printer.h"
 #include "tools/season_tools/season_data.h"
 
@@ -23,10 +25,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 const fs::path kProgram = fs::path(LINESMITH_BINARY_DIR) / "src" / "linesmith";
-
-bool haveTmux() {
-    return platform::runCommand({"tmux", "-V"}, {}, 5s).exitStatus == 0;
-}
 
 // How the program is started in a pane.
 struct Start {
@@ -43,17 +41,9 @@ struct Start {
 class Surroundings {
   public:
     explicit Surroundings(const std::string& name)
-        : socket_("linesmith-surr-" + std::to_string(::getpid()) + "-" + name),
-          season_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name) {
-        fs::remove_all(season_);
-        tools::makeFreshSeason(season_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
-    }
-    ~Surroundings() {
-        tmux({"kill-server"});
-        std::error_code ec;
-        fs::permissions(season_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(season_, ec);
-    }
+        : folder_(fs::path(LINESMITH_BINARY_DIR) / "surroundings_tmux" / name),
+          season_(folder_.path()),
+          server_("surr-" + name) {}
 
     const fs::path& season() const { return season_; }
 
@@ -96,22 +86,13 @@ class Surroundings {
         return tmux(args).exitStatus == 0;
     }
 
-    platform::CommandResult tmux(std::vector<std::string> args) {
-        args.insert(args.begin(), {"tmux", "-L", socket_});
-        return platform::runCommand(args, {}, 5s);
-    }
-    std::string screen(const std::string& window = "0") {
-        return tmux({"capture-pane", "-p", "-t", "run:" + window}).output;
-    }
+    platform::CommandResult tmux(std::vector<std::string> args) { return server_.tmux(args); }
+    std::string screen(const std::string& window = "0") { return server_.capture("run:" + window); }
     std::string format(const std::string& f, const std::string& window = "0") {
-        std::string out = tmux({"display-message", "-p", "-t", "run:" + window, f}).output;
-        while (!out.empty() && out.back() == '\n') {
-            out.pop_back();
-        }
-        return out;
+        return server_.format("run:" + window, f);
     }
     void key(const std::string& name, const std::string& window = "0") {
-        tmux({"send-keys", "-t", "run:" + window, name});
+        server_.keys("run:" + window, {name});
     }
     void resize(int width, int height) {
         tmux({"resize-window", "-t", "run", "-x", std::to_string(width), "-y",
@@ -121,11 +102,8 @@ class Surroundings {
     // The screen shows the text within the limit, or the failure shows the screen.
     ::testing::AssertionResult shows(const std::string& text, const std::string& window = "0",
                                      std::chrono::milliseconds limit = 10s) {
-        for (auto end = std::chrono::steady_clock::now() + limit;
-             std::chrono::steady_clock::now() < end; std::this_thread::sleep_for(20ms)) {
-            if (screen(window).find(text) != std::string::npos) {
-                return ::testing::AssertionSuccess();
-            }
+        if (server_.waitFor("run:" + window, text, limit)) {
+            return ::testing::AssertionSuccess();
         }
         return ::testing::AssertionFailure() << "waited for \"" << text << "\"; the screen:\n"
                                              << screen(window);
@@ -187,16 +165,14 @@ class Surroundings {
     }
 
   private:
-    std::string socket_;
+    linesmith::testing::TemporarySeason folder_;
     fs::path season_;
     int windows_ = 0;
+    // Last, so that the server and the programs in it end before the folder goes.
+    linesmith::testing::TmuxServer server_;
 };
 
-#define REQUIRE_TMUX()                               \
-    do {                                             \
-        if (!haveTmux())                             \
-            GTEST_SKIP() << "tmux is not installed"; \
-    } while (0)
+#define REQUIRE_TMUX() LINESMITH_REQUIRE_TMUX()
 
 const char* const kTooSmall = "Linesmith needs a terminal of 80 columns and 25 rows.";
 
@@ -231,26 +207,31 @@ TEST(SurroundingsTmux, SmallTerminalAtTheStartAndResizesDuringTheRun) {
     EXPECT_EQ(s.quit(), 0);
 }
 
-TEST(SurroundingsTmux, LocalesThatAreNotUtf8StillShowTheBoxCharacters) {
+// One locale a case, the cases side by side.
+const std::vector<std::string> kLocalesNotUtf8[] = {
+    {"LANG=C"},
+    {"LC_ALL=C"},
+    {"LC_ALL=POSIX"},
+    {"-u LANG", "LC_CTYPE=en_US.ISO-8859-1"},
+};
+
+class LocalesThatAreNotUtf8 : public ::testing::TestWithParam<int> {};
+
+TEST_P(LocalesThatAreNotUtf8, StillShowTheBoxCharacters) {
     REQUIRE_TMUX();
-    const std::vector<std::string> locales[] = {
-        {"LANG=C"},
-        {"LC_ALL=C"},
-        {"LC_ALL=POSIX"},
-        {"-u LANG", "LC_CTYPE=en_US.ISO-8859-1"},
-    };
-    int n = 0;
-    for (const auto& env : locales) {
-        SCOPED_TRACE(env.back());
-        Surroundings s("locale-" + std::to_string(n++));
-        Start how;
-        how.env = env;
-        ASSERT_TRUE(s.start("0", how));
-        ASSERT_TRUE(s.shows("║  1 │ 09/01/91 ║"));
-        EXPECT_TRUE(s.shows("│   09/01/91   │"));
-        EXPECT_EQ(s.quit(), 0);
-    }
+    const std::vector<std::string>& env = kLocalesNotUtf8[GetParam()];
+    SCOPED_TRACE(env.back());
+    Surroundings s("locale-" + std::to_string(GetParam()));
+    Start how;
+    how.env = env;
+    ASSERT_TRUE(s.start("0", how));
+    ASSERT_TRUE(s.shows("║  1 │ 09/01/91 ║"));
+    EXPECT_TRUE(s.shows("│   09/01/91   │"));
+    EXPECT_EQ(s.quit(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(SurroundingsTmux, LocalesThatAreNotUtf8,
+                         ::testing::Range(0, static_cast<int>(std::size(kLocalesNotUtf8))));
 
 TEST(SurroundingsTmux, TerminalsWithoutMouseOrColorsWorkFromTheKeyboard) {
     REQUIRE_TMUX();

@@ -8,9 +8,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
@@ -56,11 +58,7 @@ inline std::string frameText(const console::Frame& f, int row, int col, int widt
 class ReportsTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("reports-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", true);
+        dir_ = season_.emplace(linesmith::testing::testFolder("reports")).path();
         league::ScheduleFile schedule = platform::openScheduleFile(dir_);
         for (int week = 1; week <= league::kSeasonWeeks; ++week) {
             model_.weekDates[static_cast<std::size_t>(week)] = schedule.weekDate(week);
@@ -68,7 +66,7 @@ class ReportsTest : public ::testing::Test {
         session_ = std::make_unique<Session>(console_, model_,
                                              std::make_shared<platform::FolderSeasonFiles>(dir_));
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { season_.reset(); }
 
     // Resets the mouse as start-up does: Session::mouse says whether there is one.
     void useMouse(bool mouse) {
@@ -91,6 +89,7 @@ class ReportsTest : public ::testing::Test {
         return false;
     }
 
+    std::optional<linesmith::testing::TemporarySeason> season_;
     fs::path dir_;
     RecordingTerminal terminal_;
     platform::HeadlessSpeaker speaker_{terminal_.clock()};

@@ -150,7 +150,7 @@ TEST(ReportsInTmux, PrintPlaysAfterAShortWeekWritesTheBettingSummaryToTheFile) {
     // "Printing Bets..." goes once the job is out; the prompt then offers C.
     ASSERT_TRUE(pane.press("p", "Please enter your choice  C"));
     ASSERT_TRUE(printed(printFile, "\f\n"));
-    EXPECT_FALSE(pane.showsNow("Printing Bets...")) << pane.screen();
+    EXPECT_FALSE(pane.shows("Printing Bets...", 500ms)) << pane.screen();
 
     const std::vector<std::string> lines = fileLines(printFile);
     ASSERT_EQ(lines.size(), 20u + 2 * 11 + 1) << fileText(printFile);

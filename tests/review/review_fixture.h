@@ -12,9 +12,11 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "flow/week_rules.h"
@@ -61,11 +63,10 @@ inline float startPointsAgainst(int team) {
 class ReviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("review-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        dir_ = folder_
+                   .emplace(linesmith::testing::testFolder("review"),
+                            linesmith::testing::TemporarySeason::Contents::empty)
+                   .path();
         writeBytes(tools::freshLeagueBytes());
         auto file = platform::openLeagueFile(dir_);
         for (int team = 1; team <= league::kTeamCount; ++team) {
@@ -75,7 +76,7 @@ class ReviewTest : public ::testing::Test {
             file.writeSpreadRecord(team, "3-2-0");
         }
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { folder_.reset(); }
 
     // The week's plays of `week`: the header with fresh counters and the games in slots
     // 1 onwards; the slots after them hold code 1 marked "Y".
@@ -178,6 +179,7 @@ class ReviewTest : public ::testing::Test {
     }
     std::string dump() const { return headless_->terminal.dump(); }
 
+    std::optional<linesmith::testing::TemporarySeason> folder_;
     fs::path dir_;
     int storedGames_ = 0;
     std::unique_ptr<platform::Headless> headless_;

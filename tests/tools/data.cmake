@@ -9,3 +9,4 @@ endif()
 add_test(NAME install_and_new
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install_test.sh ${PROJECT_BINARY_DIR}
                  ${PROJECT_SOURCE_DIR})
+set_tests_properties(install_and_new PROPERTIES LABELS fast)

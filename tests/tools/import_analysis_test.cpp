@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "../temporary_season.h"
 #include "console/console.h"
 #include "flow/flow.h"
 #include "handicap/handicap.h"
@@ -30,14 +31,10 @@ using console::kF2;
 class ImportThenAnalysis : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("import-analysis-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", false);
+        dir_ = season_.emplace(linesmith::testing::testFolder("import-analysis")).path();
     }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { season_.reset(); }
+    std::optional<linesmith::testing::TemporarySeason> season_;
     fs::path dir_;
 };
 

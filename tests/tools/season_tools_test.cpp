@@ -445,6 +445,77 @@ TEST(SeasonToDate, CountsGamesAndTotalsOfTheWeeksBefore) {
     EXPECT_EQ(seasonToDate(logs, 1990, 19, false).games[1], 3);
 }
 
+// Each field's text, whether the line holds a quote or not.
+TEST(Csv, FieldsArePlainTrimmedOrUnquoted) {
+    struct Case {
+        std::string line;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"1, two ,,\tthree", {"1", "two", "", "three"}},
+        {"\"a, b\",\"say \"\"hi\"\"\", c ,\"\"", {"a, b", "say \"hi\"", "c", ""}},
+        {"  \" kept \"  ,x\"y", {" kept   ", "x\"y"}},
+    };
+    for (const Case& c : cases) {
+        std::string header = "h1";
+        for (std::size_t i = 2; i <= c.fields.size(); ++i) {
+            header += ",h" + std::to_string(i);
+        }
+        std::istringstream in(header + "\n" + c.line + "\n");
+        const CsvTable table = readCsv(in, "t.csv");
+        ASSERT_EQ(table.rows.size(), 1u) << c.line;
+        ASSERT_EQ(table.rows[0].fields.size(), c.fields.size()) << c.line;
+        for (std::size_t i = 0; i < c.fields.size(); ++i) {
+            EXPECT_EQ(table.rows[0].fields[i], c.fields[i]) << c.line << " field " << i;
+        }
+    }
+    std::istringstream open("h1\n\"never closed\n");
+    EXPECT_THROW(readCsv(open, "t.csv"), InputError);
+}
+
+// The running sums the backtest reads are the sums of every week before, season by season.
+TEST(SeasonToDate, RunningSumsOfTheShippedHistoryAreTheScansOfEveryWeek) {
+    const auto logs =
+        readTeamGames(readCsvFile(LINESMITH_SOURCE_DIR "/data/history/teamgames.csv"));
+    for (bool playoffs : {false, true}) {
+        const SeasonsToDate sums(logs, playoffs);
+        EXPECT_FALSE(sums.hasSeason(1991));
+        for (int season : {1988, 1990, 1994}) {
+            ASSERT_TRUE(sums.hasSeason(season));
+            for (int week : {1, 2, 9, 18, 19, 22, 1000}) {
+                const SeasonToDate scan = seasonToDate(logs, season, week, playoffs);
+                const SeasonToDate& sum = sums.before(season, week);
+                for (int team = 1; team <= league::kTeamCount; ++team) {
+                    ASSERT_EQ(sum.games[team], scan.games[team])
+                        << season << " week " << week << " team " << team;
+                    ASSERT_EQ(sum.totals[team].RYF, scan.totals[team].RYF);
+                    ASSERT_EQ(sum.totals[team].PYA, scan.totals[team].PYA);
+                    ASSERT_EQ(sum.totals[team].PTF, scan.totals[team].PTF);
+                }
+            }
+        }
+    }
+}
+
+// The whole report on the shipped history, byte for byte.
+TEST_F(SeasonFolder, TheShippedHistorysBacktestWithPlayoffsAndPriorSeasonsStandsAsItWas) {
+    const std::string history = LINESMITH_SOURCE_DIR "/data/history/";
+    ASSERT_EQ(run("backtest", {history + "games.csv", history + "teamgames.csv", "--playoffs",
+                               "--prior", "--csv"}),
+              0)
+        << err_.str();
+    EXPECT_EQ(
+        out_.str().substr(out_.str().find('\n') + 1),
+        "1988,0,0,0,0,0,0.00,0.00,0,0,0,0.00,0.00,0,0,0,0.00,0.00,0,0,233\n"
+        "1989,233,137,62,74,1,45.59,-19.40,17,32,0,34.69,-18.20,45,42,1,51.72,-1.20,111,207,0\n"
+        "1990,235,156,75,78,3,49.02,-10.80,29,24,1,54.72,2.60,46,54,2,46.00,-13.40,106,199,0\n"
+        "1992,0,0,0,0,0,0.00,0.00,0,0,0,0.00,0.00,0,0,0,0.00,0.00,0,0,235\n"
+        "1993,235,146,79,63,4,55.63,9.70,24,19,2,55.81,3.10,55,44,2,55.56,6.60,100,211,0\n"
+        "1994,235,143,74,65,4,53.24,2.50,20,17,2,54.05,1.30,54,48,2,52.94,1.20,104,206,0\n"
+        "overall,938,582,290,280,12,50.88,-18.00,90,92,5,49.45,-11.20,200,188,7,51.55,-6.80,"
+        "421,823,468\n");
+}
+
 TEST_F(SeasonFolder, BacktestCommandReportsTableCsvAndBadRows) {
     std::string games = write("games.csv", kGames);
     std::string logs = write("teamgames.csv", kTeamGames);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -13,11 +14,6 @@
 namespace linesmith::tools {
 
 namespace {
-
-struct SeasonLogs {
-    SeasonToDate previous;  // the previous season's whole regular season
-    bool hasPrevious = false;
-};
 
 // The program's game code for a play, with the bet placed on the side played.
 int codeOfPlay(handicap::PlayCode play) {
@@ -63,47 +59,36 @@ void BacktestLine::add(const BacktestLine& other) {
 BacktestReport runBacktest(const std::vector<LoggedGame>& games, const std::vector<TeamGame>& logs,
                            const BacktestOptions& options) {
     std::set<int> wanted(options.seasons.begin(), options.seasons.end());
-    std::set<int> loggedSeasons;
-    for (const auto& log : logs) {
-        loggedSeasons.insert(log.season);
-    }
+    // Every season's totals before each of its weeks, and its whole regular season for the
+    // season after it, each summed once.
+    const SeasonsToDate toDates(logs, true);
+    const std::optional<SeasonsToDate> regularSeasons =
+        options.priorSeason ? std::optional<SeasonsToDate>(std::in_place, logs, false)
+                            : std::nullopt;
 
     BacktestReport report;
-    std::map<int, SeasonLogs> previousBySeason;
-    // Totals before each (season, week), computed once per week.
-    std::map<std::pair<int, int>, SeasonToDate> toDateCache;
-
     for (const auto& game : games) {
         if ((!wanted.empty() && !wanted.count(game.season)) ||
             (game.playoff && !options.playoffs)) {
             continue;
         }
         BacktestLine& line = report.seasons[game.season];
-        auto& prev = previousBySeason[game.season];
-        if (options.priorSeason && !prev.hasPrevious) {
-            if (loggedSeasons.count(game.season - 1)) {
-                prev.previous = seasonToDate(logs, game.season - 1, 1000, false);
-                prev.hasPrevious = true;
+        const SeasonToDate* previous = nullptr;
+        if (options.priorSeason) {
+            if (!regularSeasons->hasSeason(game.season - 1)) {
+                ++line.skippedGames;
+                continue;
             }
+            previous = &regularSeasons->before(game.season - 1, 1000);
         }
-        if (options.priorSeason && !prev.hasPrevious) {
-            ++line.skippedGames;
-            continue;
-        }
-        auto key = std::make_pair(game.season, game.week);
-        auto cached = toDateCache.find(key);
-        if (cached == toDateCache.end()) {
-            cached =
-                toDateCache.emplace(key, seasonToDate(logs, game.season, game.week, true)).first;
-        }
-        const SeasonToDate& toDate = cached->second;
+        const SeasonToDate& toDate = toDates.before(game.season, game.week);
 
         handicap::Matchup matchup;
         auto side = [&](handicap::MatchupTeam& team, int number) {
             team.number = number;
             team.stats = toDate.totals[number];
-            if (options.priorSeason) {
-                team.stats = team.stats + prev.previous.totals[number];
+            if (previous != nullptr) {
+                team.stats = team.stats + previous->totals[number];
             }
             team.gamesPlayed = toDate.games[number] + 1;
         };

@@ -1,5 +1,6 @@
 #include "csv.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -12,21 +13,67 @@ namespace linesmith::tools {
 
 namespace {
 
+// The blanks of the C locale's isspace, without its look-up for every character.
+bool isBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+std::string_view trim(std::string_view text) {
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && isBlank(text[first])) {
+        ++first;
+    }
+    while (last > first && isBlank(text[last - 1])) {
+        --last;
+    }
+    return text.substr(first, last - first);
+}
+
 [[noreturn]] void failAt(const std::string& name, int line, std::string_view what) {
     throw InputError(name + ": line " + std::to_string(line) + ": " + std::string(what));
 }
 
-std::vector<std::string> splitLine(std::string_view line, const std::string& name, int lineNo) {
-    auto fields = league::splitCsvLine(line, league::CsvBlanks::Trim);
-    if (!fields) {
+// A line with a quote: the season's one splitter works out each field's text (quotes taken
+// off, doubled quotes made single), kept apart from the line's.
+void splitQuotedLine(std::string_view line, const std::string& name, int lineNo,
+                     CsvFields& fields) {
+    const auto split = league::splitCsvLine(line, league::CsvBlanks::Trim);
+    if (!split) {
         failAt(name, lineNo, "unterminated quote");
     }
-    return std::move(*fields);
+    fields.assign({});
+    fields.reserve(split->size());
+    for (const std::string& field : *split) {
+        fields.addField(field);
+    }
 }
 
-bool allEmpty(const std::vector<std::string>& fields) {
-    for (const auto& f : fields) {
-        if (!f.empty()) {
+// Most lines hold no quote: their fields are the text between the commas, blanks trimmed,
+// kept as spans of the line itself.
+void splitLine(std::string_view line, const std::string& name, int lineNo, CsvFields& fields) {
+    if (line.find('"') != std::string_view::npos) {
+        splitQuotedLine(line, name, lineNo, fields);
+        return;
+    }
+    fields.assign(line);
+    fields.reserve(static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1);
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = std::min(line.find(',', start), line.size());
+        const std::string_view field = trim(line.substr(start, comma - start));
+        fields.addSpan(field.empty() ? start : static_cast<std::size_t>(field.data() - line.data()),
+                       field.size());
+        if (comma == line.size()) {
+            return;
+        }
+        start = comma + 1;
+    }
+}
+
+bool allEmpty(const CsvFields& fields) {
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (!fields[i].empty()) {
             return false;
         }
     }
@@ -34,10 +81,20 @@ bool allEmpty(const std::vector<std::string>& fields) {
 }
 
 // Spreadsheets pad every row to the widest one with empty fields: drop those beyond `width`.
-void dropPadding(std::vector<std::string>& fields, std::size_t width) {
+void dropPadding(CsvFields& fields, std::size_t width) {
     while (fields.size() > width && fields.back().empty()) {
         fields.pop_back();
     }
+}
+
+std::vector<std::string> headerOf(CsvFields fields) {
+    dropPadding(fields, 1);
+    std::vector<std::string> header;
+    header.reserve(fields.size());
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        header.emplace_back(fields[i]);
+    }
+    return header;
 }
 
 std::string lowerCase(std::string_view text) {
@@ -49,7 +106,6 @@ std::string lowerCase(std::string_view text) {
 }
 
 void startTable(CsvTable& table, std::vector<std::string> header, int lineNo) {
-    dropPadding(header, 1);
     // Each name once, in any case; a blank header cell names nothing and is ignored like any
     // other column the command does not know.
     std::unordered_map<std::string, std::size_t> seen;
@@ -70,6 +126,20 @@ void startTable(CsvTable& table, std::vector<std::string> header, int lineNo) {
 }
 
 }  // namespace
+
+void CsvFields::assign(std::string_view text) {
+    text_.assign(text);
+    spans_.clear();
+}
+
+void CsvFields::addSpan(std::size_t offset, std::size_t length) {
+    spans_.emplace_back(offset, length);
+}
+
+void CsvFields::addField(std::string_view field) {
+    spans_.emplace_back(text_.size(), field.size());
+    text_.append(field);
+}
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
@@ -128,20 +198,21 @@ CsvTable readCsv(std::istream& in, std::string name, CsvTables tables) {
     int lineNo = 0;
     while (const auto line = lines.next()) {
         ++lineNo;
-        auto fields = splitLine(line->text, first.name, lineNo);
+        CsvFields fields;
+        splitLine(line->text, first.name, lineNo, fields);
         if (allEmpty(fields)) {
             afterBlank = haveHeader;
             continue;
         }
         if (!haveHeader) {
-            startTable(first, std::move(fields), lineNo);
+            startTable(first, headerOf(std::move(fields)), lineNo);
             haveHeader = true;
             continue;
         }
         if (afterBlank && tables == CsvTables::Split) {
             first.following.push_back(CsvTable{first.name, 1, {}, {}, {}});
             table = &first.following.back();
-            startTable(*table, std::move(fields), lineNo);
+            startTable(*table, headerOf(std::move(fields)), lineNo);
             afterBlank = false;
             continue;
         }

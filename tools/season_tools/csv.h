@@ -3,11 +3,13 @@
 // around a field and blank lines are all accepted. A header row names the columns.
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace linesmith::tools {
@@ -18,9 +20,33 @@ class InputError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The fields of one row: their texts side by side in one string, each a view into it, so
+// that a row costs one string and not one for every field.
+class CsvFields {
+  public:
+    std::size_t size() const { return spans_.size(); }
+    bool empty() const { return spans_.empty(); }
+    std::string_view operator[](std::size_t i) const {
+        return std::string_view(text_).substr(spans_[i].first, spans_[i].second);
+    }
+    std::string_view back() const { return (*this)[size() - 1]; }
+
+    // For the reader: a row's text, then the spans of its fields in it.
+    void assign(std::string_view text);
+    void addSpan(std::size_t offset, std::size_t length);
+    void reserve(std::size_t count) { spans_.reserve(count); }
+    // Appends a field's own text (one that differs from the line's, as a quoted one does).
+    void addField(std::string_view field);
+    void pop_back() { spans_.pop_back(); }
+
+  private:
+    std::string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // offset and length
+};
+
 struct CsvRow {
     int line = 0;  // line number in the file, counted from 1
-    std::vector<std::string> fields;
+    CsvFields fields;
 };
 
 struct CsvTable {

@@ -1,5 +1,6 @@
 #include "history_logs.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -30,7 +31,7 @@ class RowReader {
         }
         return *value;
     }
-    const std::string& text(std::size_t column) const { return row_.fields[column]; }
+    std::string_view text(std::size_t column) const { return row_.fields[column]; }
 
   private:
     const CsvTable& table_;
@@ -116,7 +117,7 @@ std::vector<LoggedGame> readLoggedGames(const CsvTable& table) {
         if (points < 0 || points > 99) {
             table.fail(row, spread, "a spread of 0 to 99 points is expected");
         }
-        const std::string& fav = r.text(favorite);
+        const std::string_view fav = r.text(favorite);
         if (equalsIgnoringCase(fav, "PICK") || points == 0) {
             game.homeSpread = 0;
         } else if (equalsIgnoringCase(fav, r.text(homeName))) {
@@ -148,6 +149,44 @@ SeasonToDate seasonToDate(const std::vector<TeamGame>& logs, int season, int bef
         ++result.games[game.team];
     }
     return result;
+}
+
+SeasonsToDate::SeasonsToDate(const std::vector<TeamGame>& logs, bool includePlayoffs) {
+    // Each season's games of each week first, then the sums of the weeks before each.
+    std::map<int, std::map<int, SeasonToDate>> weekly;
+    for (const auto& game : logs) {
+        // A season logged only by its play-off games is still a season of the logs.
+        auto& season = weekly[game.season];
+        if (game.playoff && !includePlayoffs) {
+            continue;
+        }
+        SeasonToDate& week = season[game.week];
+        week.totals[game.team] = week.totals[game.team] + game.stats;
+        ++week.games[game.team];
+    }
+    for (const auto& [season, weeks] : weekly) {
+        Season& sums = seasons_[season];
+        SeasonToDate running;
+        for (const auto& [week, games] : weeks) {
+            sums.weeks.push_back(week);
+            sums.toDate.push_back(running);
+            for (std::size_t team = 0; team < running.totals.size(); ++team) {
+                running.totals[team] = running.totals[team] + games.totals[team];
+                running.games[team] += games.games[team];
+            }
+        }
+        sums.toDate.push_back(running);
+    }
+}
+
+const SeasonToDate& SeasonsToDate::before(int season, int beforeWeek) const {
+    const auto found = seasons_.find(season);
+    if (found == seasons_.end()) {
+        return none_;
+    }
+    const Season& sums = found->second;
+    const auto at = std::lower_bound(sums.weeks.begin(), sums.weeks.end(), beforeWeek);
+    return sums.toDate[static_cast<std::size_t>(at - sums.weeks.begin())];
 }
 
 }  // namespace linesmith::tools

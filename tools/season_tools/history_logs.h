@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,5 +48,25 @@ struct SeasonToDate {
 };
 SeasonToDate seasonToDate(const std::vector<TeamGame>& logs, int season, int beforeWeek,
                           bool includePlayoffs);
+
+// The same for every season and week at once, as running sums over the weeks: built in one
+// pass over the logs, so that a backtest of many seasons stays linear in its input.
+class SeasonsToDate {
+  public:
+    SeasonsToDate(const std::vector<TeamGame>& logs, bool includePlayoffs);
+
+    bool hasSeason(int season) const { return seasons_.count(season) != 0; }
+    // seasonToDate(logs, season, beforeWeek, includePlayoffs), without reading the logs.
+    const SeasonToDate& before(int season, int beforeWeek) const;
+
+  private:
+    struct Season {
+        std::vector<int> weeks;            // the weeks played, in order
+        std::vector<SeasonToDate> toDate;  // toDate[i]: the weeks before weeks[i], and one
+                                           // more at the end: the whole season
+    };
+    std::map<int, Season> seasons_;
+    SeasonToDate none_;
+};
 
 }  // namespace linesmith::tools

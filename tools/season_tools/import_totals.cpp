@@ -83,7 +83,7 @@ std::vector<TeamTotals> parseTotalsTable(const CsvTable& table) {
         }
         seenOnLine[entry.team] = row.line;
         for (std::size_t i = 0; i < league::kTotals.size(); ++i) {
-            const std::string& text = row.fields[valueColumns[i]];
+            const std::string_view text = row.fields[valueColumns[i]];
             const auto value = wholeTotal(text);
             if (!value) {
                 table.fail(row, valueColumns[i],
