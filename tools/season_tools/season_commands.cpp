@@ -97,7 +97,13 @@ const char* const kBacktestHelp =
     "  --playoffs   also the play-off weeks (default: regular season only)\n"
     "  --prior      add the previous season's full totals and 30 games, as the program does\n"
     "  --hfa N      home-field advantage in points (default 3; 0 on a neutral site)\n"
-    "  --csv        CSV instead of the readable table\n";
+    "  --csv        CSV instead of the readable table\n"
+    "The columns: games, the games replayed; plays, those the pick played (no play when the\n"
+    "two methods disagree); W-L-P and pct, the plays won, lost and pushed against the spread\n"
+    "and the per cent won of those decided; units, the plays' profit at one unit a play (a\n"
+    "lost play costs 1.1 units); home and visitor, the same for the plays on each side;\n"
+    "totals, the games whose projected total (the analysis's Under / Over) fell on the side\n"
+    "of the total line the game finished on, of those with a line and neither on it.\n";
 
 // The season's lock, held while a command writes: refused with the program's own message
 // while Linesmith (or another writer) has the season open.
