@@ -33,6 +33,14 @@ constexpr int attribute(int fg, int bg) {
     return ((bg % 8 + 8) % 8) * 16 + ((fg % 16 + 16) % 16) + (fg >= 16 ? 128 : 0);
 }
 
+// The colours of an attribute byte: the foreground (16-31 when blinking) and the background.
+constexpr int foregroundOf(int attr) {
+    return (attr & 15) + ((attr & 128) != 0 ? 16 : 0);
+}
+constexpr int backgroundOf(int attr) {
+    return (attr >> 4) & 7;
+}
+
 // The colour roles: what a cell is, by the attribute it is drawn with.
 namespace attr {
 // Shared by many screens.
@@ -77,6 +85,8 @@ inline constexpr int kPickFrame = 7;      // the double frame around the pick
 inline constexpr int kClickedNames = 15;  // a clicked game's names, bright white
 
 // The week in review.
+inline constexpr int kReviewText = 23;      // light grey on blue: labels, scores, the result
+inline constexpr int kReviewFigure = 31;    // bright white on blue: the week, the vig, figures
 inline constexpr int kReviewRowClear = 21;  // magenta on blue: the lines row between games
 
 // The keep-attribute marker: only the characters change.

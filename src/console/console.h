@@ -76,7 +76,19 @@ class Console final : public Timing {
         screen_.locate(row, col, visible);
     }
     void setColor(int fg, int bg) { screen_.setColor(fg, bg); }
+    // The colours of an attribute byte (foreground, background and blinking).
+    void setAttribute(int attr) { screen_.setAttribute(attr); }
     void writeText(std::string_view text) { screen_.writeText(text); }
+    // The text at (row, col) in the colours set; the cursor ends behind it.
+    void writeAt(int row, int col, std::string_view text) {
+        screen_.locate(row, col);
+        screen_.writeText(text);
+    }
+    // The same in the colours of an attribute, which stay set.
+    void writeAt(int row, int col, std::string_view text, int attr) {
+        screen_.setAttribute(attr);
+        writeAt(row, col, text);
+    }
     void writeLine(std::string_view text) { screen_.writeLine(text); }
     void writeNumber(double value) { screen_.writeNumber(value); }
     // A cleared screen is a new one: presses made before it do not act on it.

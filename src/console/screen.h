@@ -39,6 +39,8 @@ class Screen {
     void locate(std::optional<int> row, std::optional<int> col,
                 std::optional<int> visible = std::nullopt);
     void setColor(int fg, int bg);
+    // The colours that make the attribute byte `attr`.
+    void setAttribute(int attr) { setColor(foregroundOf(attr), backgroundOf(attr)); }
     int foreground() const { return fg_; }
     int background() const { return bg_; }
     int currentAttribute() const { return attribute(fg_, bg_); }

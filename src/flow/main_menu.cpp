@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/menu_texts.h"
 #include "flow/week_rules.h"
@@ -38,28 +39,35 @@ struct Dim {
     int col2;
 };
 
+// The layout of the two function-key menus: a red panel down to row 22 and items five
+// rows apart, each a key box (" F1  ") and a label box beside it.
+constexpr int kItemSpacing = 5;
+constexpr console::Box panelBox(int top) {
+    return {top, 16, 22, 61};
+}
+constexpr console::Box keyBox(int row) {
+    return {row, 19, row + 2, 25};
+}
+constexpr console::Box labelBox(int row) {
+    return {row, 30, row + 2, 56};
+}
+constexpr console::Box kDataTitleBox{2, 27, 4, 50};
+
 // The red panel of a menu from `top` to row 22 with its shadow.
 void drawPanel(Console& con, int top) {
-    con.drawFrame(top, 16, 22, 61, console::frame::kSingle, attr::kPanel);
-    con.fillRect(top + 1, 17, 21, 60, attr::kPanel);
-    con.fillRect(top + 1, 62, 22, 63, attr::kShadow);
-    con.fillRect(23, 18, 23, 63, attr::kShadow);
+    console::Window(panelBox(top), attr::kPanel).filled(attr::kPanel).draw(con);
 }
 
 // Item `number` with its first row: the key frame " F1  " and the label frame, each with
 // its shadow.
 void drawItem(Console& con, int row, int number, std::string_view label) {
-    con.drawFrame(row, 19, row + 2, 25, console::frame::kDouble, attr::kMenuKeyFrame);
-    con.drawFrame(row, 30, row + 2, 56, console::frame::kDouble, attr::kMenuKeyFrame);
+    const console::Box key = keyBox(row);
+    const console::Box text = labelBox(row);
+    console::Window(key, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
+    console::Window(text, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
     con.setColor(color::kLightGrey, color::kBlue);
-    con.locate(row + 1, 20);
-    con.writeText(" F" + std::to_string(number) + "  ");
-    con.locate(row + 1, 31);
-    con.writeText(label);
-    con.fillRect(row + 1, 26, row + 3, 27, attr::kShadow);
-    con.fillRect(row + 1, 57, row + 3, 58, attr::kShadow);
-    con.fillRect(row + 3, 21, row + 3, 27, attr::kShadow);
-    con.fillRect(row + 3, 32, row + 3, 58, attr::kShadow);
+    con.writeAt(key.top + 1, key.left + 1, " F" + std::to_string(number) + "  ");
+    con.writeAt(text.top + 1, text.left + 1, label);
 }
 
 console::HotspotRange menuRange(int count) {
@@ -83,7 +91,7 @@ Next mainMenu(Session& s, const Sections& sections) {
     con.clearScreen();
     drawPanel(con, 2);
     for (int i = 0; i < 4; ++i) {
-        drawItem(con, 3 + 5 * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
+        drawItem(con, 3 + kItemSpacing * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
     }
     const bool afterLastWeek = ctx.week == kAfterLastWeek;
     // The stored games run again only in their own week: another week would read its own
@@ -191,14 +199,11 @@ Next dataSection(Session& s, const Sections& sections) {
     con.setColor(color::kLightGrey, color::kBlue);
     con.clearScreen();
     drawPanel(con, 7);
-    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, attr::kSectionTitleFrame);
+    console::Window(kDataTitleBox, attr::kSectionTitleFrame, console::frame::kDouble).draw(con);
     con.setColor(color::kBlack, color::kCyan);
-    con.locate(3, 28);
-    con.writeText(kDataTitle);
-    con.fillRect(3, 51, 4, 52, attr::kShadow);
-    con.fillRect(5, 29, 5, 52, attr::kShadow);
+    con.writeAt(kDataTitleBox.top + 1, kDataTitleBox.left + 1, kDataTitle);
     for (int i = 0; i < 3; ++i) {
-        drawItem(con, 8 + 5 * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
+        drawItem(con, 8 + kItemSpacing * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
     }
     if (s.mouse) {
         con.loadHotspots(console::HotspotTableId::Main, console::DataMenuHotspots);

@@ -1,6 +1,7 @@
 #include "review/week_review.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "console/hotspots.h"
 #include "console/menu_bar.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
@@ -36,8 +38,19 @@ const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
 constexpr int kMaxScoreLength = 3;  // at most two digits
 
-// The game area.
+// The game area: the section's title box, the boxes of the home name and score and of
+// the visitor name and score, and the result box.
+constexpr console::Box kTitleBox{2, 27, 4, 54};
 constexpr int kNameRow = 7;
+constexpr std::array<console::Box, 4> kGameBoxes{{{kNameRow - 1, 9, kNameRow + 1, 22},
+                                                  {kNameRow - 1, 25, kNameRow + 1, 32},
+                                                  {kNameRow - 1, 48, kNameRow + 1, 61},
+                                                  {kNameRow - 1, 64, kNameRow + 1, 71}}};
+constexpr int kVersusCol = 37;
+constexpr int kWeekLabelCol = 6;
+constexpr int kGameLabelCol = 64;
+constexpr int kVigRow = 13;
+constexpr int kVigCol = 6;
 constexpr int kHomeNameCol = 12;
 constexpr int kVisitorNameCol = 51;
 constexpr int kHomeScoreCol = 28;
@@ -47,6 +60,7 @@ constexpr int kBetCol = 11;
 constexpr int kPlayCol = 47;
 constexpr int kResultRow = 13;
 constexpr int kResultCol = 36;
+constexpr console::Box kResultBox{kResultRow - 1, 34, kResultRow + 1, 46};
 constexpr int kGameNumberRow = 2;
 constexpr int kGameNumberCol = 70;
 constexpr int kReviewedRow = 15;
@@ -82,12 +96,6 @@ console::MenuBar reviewBar(std::vector<console::MenuBarEntry> entries, int promp
     return console::MenuBar(
         kMenuBarRow, console::bar_colors::kReview, std::move(entries),
         console::bar_colors::reviewPrompt(kPromptRow, promptCol, "Please enter your choice "));
-}
-
-void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
 }
 
 // A reviewed game's score and play result on the results sheet, from its ledger row.
@@ -197,35 +205,33 @@ ReviewOutcome WeekReview::run() {
             return ReviewOutcome::Quit;
         }
         con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kMenuKeyFrame);
-        write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+        con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
     }
     return finalMenu();
 }
 
 void WeekReview::drawGameArea() {
-    con_.drawFrame(2, 27, 4, 54, kSingle, attr::kPanel);
-    con_.fillRect(3, 55, 4, 56, console::attr::kShadow);
-    con_.fillRect(5, 29, 5, 56, console::attr::kShadow);
-    write(con_, 3, 28, color::kLightGrey, color::kRed,
-          std::string(" ") + std::string(kSectionLabel));
+    console::Window(kTitleBox, attr::kPanel)
+        .titled(
+            {1, kTitleBox.left + 1, std::string(" ") + std::string(kSectionLabel), attr::kPanel})
+        .draw(con_);
 
-    write(con_, kGameNumberRow, 6, color::kLightGrey, color::kBlue, "Week #");
+    con_.writeAt(kGameNumberRow, kWeekLabelCol, "Week #", attr::kReviewText);
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(context_.storedWeek);
-    write(con_, kGameNumberRow, 64, color::kLightGrey, color::kBlue, "Game #");
+    con_.writeAt(kGameNumberRow, kGameLabelCol, "Game #", attr::kReviewText);
 
-    // Home name, home score, visitor name, visitor score.
-    for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
-        con_.drawFrame(6, left, 8, right, kSingle, attr::kMenuKeyFrame);
+    for (const console::Box& box : kGameBoxes) {
+        console::Window(box, attr::kMenuKeyFrame).withoutShadow().draw(con_);
     }
-    con_.fillRect(kNameRow, 11, kNameRow, 20, console::attr::kNameStrip);
-    con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
-    write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
+    con_.fillRect(kNameRow, kHomeNameCol - 1, kNameRow, kHomeNameCol + 8, attr::kNameStrip);
+    con_.fillRect(kNameRow, kVisitorNameCol - 1, kNameRow, kVisitorNameCol + 8, attr::kNameStrip);
+    con_.writeAt(kNameRow, kVersusCol, "- VS -", attr::kReviewText);
 
-    con_.drawFrame(kResultRow - 1, 34, kResultRow + 1, 46, kSingle, attr::kMenuKeyFrame);
-    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+    console::Window(kResultBox, attr::kMenuKeyFrame).withoutShadow().draw(con_);
+    con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
 
-    write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
+    con_.writeAt(kVigRow, kVigCol, "Vig:", attr::kReviewText);
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(context_.storedVig * 100.0f);
     con_.writeText("%");
@@ -233,8 +239,8 @@ void WeekReview::drawGameArea() {
 }
 
 void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides& sides) {
-    write(con_, kNameRow, kHomeNameCol, color::kBlack, color::kLightGrey, sides.homeName);
-    write(con_, kNameRow, kVisitorNameCol, color::kBlack, color::kLightGrey, sides.visitorName);
+    con_.writeAt(kNameRow, kHomeNameCol, sides.homeName, attr::kNameStrip);
+    con_.writeAt(kNameRow, kVisitorNameCol, sides.visitorName, attr::kNameStrip);
     con_.locate(kGameNumberRow, kGameNumberCol);
     con_.setColor(color::kBrightWhite, color::kBlue);
     con_.writeNumber(slot);
@@ -269,8 +275,8 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
 
     const bool hasSide = code.bet != Side::None || code.play != Side::None;
     if (hasSide && sides.homeSpread == 0.0f) {
-        write(con_, kLinesRow, betPickCol, color::kLightGrey, color::kBlue, " Pick 'em");
-        write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
+        con_.writeAt(kLinesRow, betPickCol, " Pick 'em", attr::kReviewText);
+        con_.writeAt(kLinesRow, 63, "Pick 'em", attr::kReviewText);
         if (code.bet == Side::None) {
             con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kMenuKeyFrame);
         } else if (code.play == Side::None) {
@@ -281,8 +287,8 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
 }
 
 std::optional<std::pair<int, int>> WeekReview::enterScores() {
-    write(con_, kNameRow, kHomeScoreCol, color::kLightGrey, color::kBlue, "0 ");
-    write(con_, kNameRow, kVisitorScoreCol, color::kLightGrey, color::kBlue, "0 ");
+    con_.writeAt(kNameRow, kHomeScoreCol, "0 ", attr::kReviewText);
+    con_.writeAt(kNameRow, kVisitorScoreCol, "0 ", attr::kReviewText);
     if (mouse()) {
         con_.mouseHide();
         con_.saveRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
@@ -336,10 +342,10 @@ WeekReview::Confirm WeekReview::confirmScores() {
     con_.locate(kConfirmRow, 25, 0);
     con_.setColor(color::kBrightWhite, color::kRed);
     con_.writeText("Scores Correct ?");
-    write(con_, kConfirmRow, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
-    write(con_, kConfirmRow, 44, color::kBrightWhite, color::kRed, "Y");
-    write(con_, kConfirmRow, 48, color::kBrightWhite, color::kRed, "N");
-    write(con_, kConfirmRow, 51, color::kBrightWhite, color::kRed, "S");
+    con_.writeAt(kConfirmRow, 43, "( es/ o/ kip)", attr::kPanel);
+    con_.writeAt(kConfirmRow, 44, "Y", attr::kBrightPanel);
+    con_.writeAt(kConfirmRow, 48, "N", attr::kBrightPanel);
+    con_.writeAt(kConfirmRow, 51, "S", attr::kBrightPanel);
     con_.setColor(color::kLightGrey, color::kBlue);
 
     console::HotspotRange range;
@@ -386,7 +392,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
                    game.gameCode, game.bet, context_.storedVig);
     ReviewFigures& figures = stats_.figures();
     figures.apply(result);
-    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, result.message);
+    con_.writeAt(kResultRow, kResultCol, result.message, attr::kReviewText);
 
     figures.computeRates();
     context_.weekTally.reviewed += 1;
@@ -450,8 +456,7 @@ WeekReview::Step WeekReview::gameMenu() {
             return Step::Quit;
         }
         if (isKey(press.key, 'N')) {
-            write(con_, kPromptRow, kGameKeyEchoCol, color::kBlack + color::kBlink,
-                  color::kLightGrey, press.key);
+            con_.writeAt(kPromptRow, kGameKeyEchoCol, press.key, attr::kBlinkingKey);
             con_.setColor(color::kLightGrey, color::kBlue);
             return Step::NextGame;
         }
@@ -570,8 +575,9 @@ ReviewOutcome WeekReview::finalMenu() {
             return ReviewOutcome::Quit;
         }
         if (isKey(press.key, 'P') || press.key == console::kEnter) {
-            write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
-                  press.key == console::kEnter ? std::string("P") : press.key);
+            con_.writeAt(kPromptRow, kFinalKeyEchoCol,
+                         press.key == console::kEnter ? std::string("P") : press.key,
+                         attr::kNameStrip);
             con_.waitTicks(kPrintEchoTicks);
             if (!reports::printWeekResults(con_, resultsSheet())) {
                 return ReviewOutcome::Quit;

@@ -1,0 +1,79 @@
+// Windows as the screens draw them: a box, its frame and line style, the inside blanked in
+// a colour, the black shadow beside and below it, and a title. A screen names its boxes
+// once in its layout and draws them, and its click areas, from there.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "console/attr.h"
+#include "console/screen.h"
+
+namespace linesmith::console {
+
+class Console;
+
+// A rectangle of cells, rows and columns counted from 1, both corners included.
+struct Box {
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int right = 1;
+
+    // The cells inside the frame.
+    constexpr Box inside() const { return {top + 1, left + 1, bottom - 1, right - 1}; }
+    constexpr bool contains(int row, int col) const {
+        return row >= top && row <= bottom && col >= left && col <= right;
+    }
+    constexpr int width() const { return right - left + 1; }
+    constexpr int height() const { return bottom - top + 1; }
+    friend constexpr bool operator==(const Box&, const Box&) = default;
+};
+
+// The black shadow a box casts: the two columns beside its right edge from its second row
+// to its last, and the row below it from its third column to two past its right edge.
+void drawShadow(Console& con, const Box& box);
+
+// A title written into a window after it is drawn, in the attribute given; the colours
+// stay set to it and the cursor ends behind it.
+struct WindowTitle {
+    int row = 0;  // counted from the box's top row
+    int col = 0;  // counted from the screen's first column
+    std::string_view text;
+    int attr = attr::kNormal;
+};
+
+// A window: its box, the frame's attribute and line style, and by choice the inside
+// blanked in an attribute before the frame is drawn, no shadow, and a title:
+//   Window(box, attr::kPanel).filled(attr::kPanel).draw(con);
+class Window {
+  public:
+    constexpr Window(Box box, int frameAttr, int style = frame::kSingle)
+        : box_(box), frameAttr_(frameAttr), style_(style) {}
+    constexpr Window& filled(int attr) {
+        fill_ = attr;
+        return *this;
+    }
+    constexpr Window& withoutShadow() {
+        shadow_ = false;
+        return *this;
+    }
+    constexpr Window& titled(const WindowTitle& title) {
+        title_ = title;
+        return *this;
+    }
+    constexpr const Box& box() const { return box_; }
+
+    // Fill, frame, shadow, then the title.
+    void draw(Console& con) const;
+
+  private:
+    Box box_;
+    int frameAttr_;
+    int style_;
+    std::optional<int> fill_;
+    bool shadow_ = true;
+    std::optional<WindowTitle> title_;
+};
+
+}  // namespace linesmith::console
