@@ -4,6 +4,7 @@
 
 #include "console/glyphs.h"
 #include "console/services.h"
+#include "console/window.h"
 
 namespace linesmith::console {
 namespace {
@@ -21,6 +22,18 @@ bool keypadLoaded(const Console& con) {
     }
     return true;
 }
+
+// The analysis work area, blanked between games: the cells the matchup, its figures and
+// its prompts took.
+constexpr std::array<Box, 3> kWorkArea{{{4, 3, 20, 70}, {21, 36, 22, 43}, {24, 24, 25, 52}}};
+// The section introduction: the red window, the title box in it, the first of its three
+// lines (two rows apart).
+constexpr Box kIntroBox{4, 16, 17, 61};
+constexpr Box kIntroTitleBox{6, 22, 8, 55};
+constexpr int kIntroFirstLineRow = 11;
+
+// The "- AT -" between the matchup's name fields.
+constexpr int kAtCol = 37;
 
 bool isDigit(std::string_view key) {
     return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
@@ -304,30 +317,22 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
     con.setColor(color::kLightGrey, color::kBlue);
     con.clearScreen();
 
-    con.fillRect(5, 17, 16, 60, attr::kPanel);
-    con.drawFrame(6, 22, 8, 55, frame::kDouble, attr::kMenuKeyFrame);
-    con.locate(7, 23);
-    con.writeText(title);
+    Window(kIntroBox, attr::kPanel).filled(attr::kPanel).draw(con);
+    Window(kIntroTitleBox, attr::kMenuKeyFrame, frame::kDouble)
+        .titled({1, kIntroTitleBox.left + 1, title, attr::kMenuBackground})
+        .draw(con);
     con.setColor(color::kLightGrey, color::kRed);
-    con.fillRect(7, 56, 8, 57, attr::kShadow);
-    con.fillRect(9, 24, 9, 57, attr::kShadow);
-
-    con.drawFrame(4, 16, 17, 61, frame::kSingle, attr::kPanel);
     for (int i = 0; i < 3; ++i) {
-        con.locate(11 + 2 * i, 17);
-        con.writeText(lines[static_cast<std::size_t>(i)]);
+        con.writeAt(kIntroFirstLineRow + 2 * i, kIntroBox.left + 1,
+                    lines[static_cast<std::size_t>(i)]);
     }
-    con.fillRect(5, 62, 17, 63, attr::kShadow);
-    con.fillRect(18, 18, 18, 63, attr::kShadow);
 
     const Hotspot& pressField = SectionIntroHotspots[0];
-    con.drawFrame(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
-                  frame::kSingle, attr::kPanel);
-    con.locate(21, 49);
-    con.writeText(" Press  " + std::string(glyph::kEnterKey) + " ");
+    const Box pressBox{pressField.row1, pressField.col1, pressField.row2, pressField.col2};
+    Window(pressBox, attr::kPanel).draw(con);
+    con.writeAt(pressBox.top + 1, pressBox.left + 1,
+                " Press  " + std::string(glyph::kEnterKey) + " ");
     con.setColor(color::kLightGrey, color::kBlack);
-    con.fillRect(21, 62, 22, 63, attr::kShadow);
-    con.fillRect(23, 50, 23, 63, attr::kShadow);
     con.mouseShow();
 
     HotspotRange range;
@@ -395,11 +400,12 @@ void drawExitKey(Console& con, int row, int col) {
 
 void drawMatchupBoxes(Console& con) {
     con.mouseHide();
-    con.drawFrame(21, 18, 23, 31, frame::kSingle, attr::kBannerFrame);
-    con.drawFrame(21, 48, 23, 61, frame::kSingle, attr::kBannerFrame);
-    con.fillRect(22, 20, 22, 29, attr::kNameStrip);
-    con.fillRect(22, 50, 22, 59, attr::kNameStrip);
-    con.locate(23, 37);
+    for (const Box& box : {place::kVisitorNameBox, place::kHomeNameBox}) {
+        Window(box, attr::kBannerFrame).withoutShadow().draw(con);
+        const Box strip = box.inside();
+        con.fillRect(strip.top, strip.left + 1, strip.bottom, strip.right - 1, attr::kNameStrip);
+    }
+    con.locate(place::kVisitorNameBox.bottom, kAtCol);
     con.setColor(color::kCyan, color::kBlack);
     con.writeLine("- AT -");
     con.mouseShow();
@@ -407,9 +413,9 @@ void drawMatchupBoxes(Console& con) {
 
 void clearWorkArea(Console& con) {
     con.mouseHide();
-    con.fillRect(4, 3, 20, 70, attr::kShadow);
-    con.fillRect(21, 36, 22, 43, attr::kShadow);
-    con.fillRect(24, 24, 25, 52, attr::kShadow);
+    for (const Box& area : kWorkArea) {
+        con.fillRect(area.top, area.left, area.bottom, area.right, attr::kBlank);
+    }
     con.mouseShow();
 }
 

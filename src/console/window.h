@@ -76,4 +76,23 @@ class Window {
     std::optional<WindowTitle> title_;
 };
 
+// The places several screens share.
+namespace place {
+// The banner box along the top of the team and game screens; its text starts at
+// kBannerTextCol of its middle row.
+inline constexpr Box kBanner{1, 17, 3, 59};
+inline constexpr int kBannerTextCol = 19;
+// The boxes along the bottom of the team screens: the prompt, and the live clock beside it.
+inline constexpr Box kPromptBox{22, 15, 24, 62};
+inline constexpr Box kClockBox{22, 66, 24, 80};
+// Where the live clock writes its 11 cells.
+inline constexpr int kClockRow = kClockBox.top + 1;
+inline constexpr int kClockCol = kClockBox.left + 2;
+// The name fields of a matchup, visitor and home.
+inline constexpr Box kVisitorNameBox{21, 18, 23, 31};
+inline constexpr Box kHomeNameBox{21, 48, 23, 61};
+// The row of the key bars.
+inline constexpr int kBarRow = 25;
+}  // namespace place
+
 }  // namespace linesmith::console

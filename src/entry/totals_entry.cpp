@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/league_file.h"
 #include "league/model.h"
 #include "league/season_files.h"
@@ -75,9 +76,7 @@ constexpr int kNewAmountRow = 20;
 constexpr int kNewAmountCol = 21;
 constexpr int kNewAmountEntryCol = 39;
 
-// The title strip and the clock.
-constexpr int kClockRow = 23;
-constexpr int kClockCol = 68;
+// The clock.
 constexpr int kClockStart = 1;
 constexpr int kClockStop = 0;
 
@@ -124,8 +123,9 @@ class TotalsScreen {
         con_.setColor(color::kLightGrey, color::kBlack);
         con_.clearScreen();
         drawTitle();
-        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, attr::kEntryBoxFrame);
-        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStart);
+        console::Window(console::place::kClockBox, attr::kEntryBoxFrame).withoutShadow().draw(con_);
+        con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
+                       kClockStart);
         if (firstTeam()) {
             drawNotice();
         }
@@ -158,7 +158,8 @@ class TotalsScreen {
         }
 
         file.writeTeamTotals(team_, working_);
-        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
+        con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
+                       kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;
     }

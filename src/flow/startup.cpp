@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/schedule_file.h"
@@ -196,7 +197,8 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 }
 
 void quitProgram(Session& s) {
-    s.console.showClock(23, 68, console::attr::kClock, 0);
+    s.console.showClock(console::place::kClockRow, console::place::kClockCol, console::attr::kClock,
+                        0);
     exitScreen(s.console, s.mouse);
     finalCleanUp(s);
 }

@@ -8,6 +8,7 @@
 
 #include "console/attr.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "entry/team_picker.h"
 #include "league/model.h"
 #include "league/record_device.h"
@@ -152,10 +153,10 @@ std::vector<ListedGame> readWeekGames(Session& session, league::ScheduleFile& sc
 
 void drawGameHeader(Console& con, int gameNumber) {
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, attr::kBannerFrame);
-    con.locate(2, 19);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(kBannerHead);
+    console::Window(console::place::kBanner, attr::kBannerFrame)
+        .withoutShadow()
+        .titled({1, console::place::kBannerTextCol, kBannerHead, attr::kNameStrip})
+        .draw(con);
     con.writeNumber(gameNumber);
     con.writeText(gameNumber <= 9 ? kBannerTailShort : kBannerTailLong);
     con.setColor(color::kLightGrey, color::kBlack);

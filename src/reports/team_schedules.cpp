@@ -8,6 +8,7 @@
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "flow/session.h"
 #include "league/dates.h"
 #include "league/model.h"
@@ -68,10 +69,10 @@ Step chooseTeam(Session& session, int& team) {
     con.mouseHide();
     con.setColor(color::kLightGrey, color::kBlack);
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::attr::kBannerFrame);
-    con.locate(2, 19);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(kSchedulesTitle);
+    console::Window(console::place::kBanner, console::attr::kBannerFrame)
+        .withoutShadow()
+        .titled({1, console::place::kBannerTextCol, kSchedulesTitle, console::attr::kNameStrip})
+        .draw(con);
 
     int row = kGridRow;
     const std::vector<std::string> names = teamNames(session.model);
@@ -82,7 +83,9 @@ Step chooseTeam(Session& session, int& team) {
     con.locate(23, 17);
     con.setColor(color::kBrightWhite, color::kBlack);
     con.writeText(kChooseTeamText);
-    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
+    console::Window(console::place::kPromptBox, console::attr::kEntryBoxFrame)
+        .withoutShadow()
+        .draw(con);
     con.mouseShow();
 
     if (session.mouse && (!session.pickerHotspotsLoaded || !holdsScheduleGrid(con.input()))) {
