@@ -71,6 +71,10 @@ inline constexpr int kLineMarker = 3;      // cyan on black: the marker beside t
 inline constexpr int kPickedTeam = 15;     // bright white on black: a clicked team's name, at first
 inline constexpr int kClock = 15;          // bright white on black
 
+// The two reports on blue: the team schedules and the chart.
+inline constexpr int kReportText = 23;       // light grey on blue
+inline constexpr int kReportHighlight = 31;  // bright white on blue: titles, the chosen team
+
 // The team schedules.
 inline constexpr int kScheduleGrid = 23;  // light grey on blue: the team grid, flashed alike
 

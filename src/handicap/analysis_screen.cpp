@@ -24,11 +24,6 @@ constexpr std::string_view kDashes =
 constexpr std::array<int, 10> kSlots{10, 17, 24, 31, 38, 45, 52, 59, 66, 73};
 constexpr std::string_view kPriorSeasonLine = "[ Previous Season Statistics Included ]";
 
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
-
 void number(Console& con, int row, int col, double value) {
     con.locate(row, col);
     con.writeNumber(value + 0.0);
@@ -36,7 +31,7 @@ void number(Console& con, int row, int col, double value) {
 
 // One team's row: name, then RYF, RYA, PYF, PYA, PTF, PTA, TYF, TYA and #WP.
 void teamRow(Console& con, int row, const MatchupTeam& team, const TeamFigures& figures) {
-    write(con, row, 1, team.name);
+    con.writeAt(row, 1, team.name);
     const league::TeamStats& s = team.stats;
     const std::array<float, 9> values{s.RYF,
                                       s.RYA,
@@ -55,10 +50,10 @@ void teamRow(Console& con, int row, const MatchupTeam& team, const TeamFigures& 
 // " Points/Yard:   " and the like: both projections and the home team's margin.
 void methodRow(Console& con, int row, std::string_view label, const Matchup& m, float visitor,
                float home, float difference) {
-    write(con, row, 1, label);
+    con.writeAt(row, 1, label);
     con.writeText(m.visitor.name);
     number(con, row, 27, visitor);
-    write(con, row, 34, m.home.name);
+    con.writeAt(row, 34, m.home.name);
     number(con, row, 43, home);
     con.writeText("   Differential  ");
     con.writeNumber(difference + 0.0);
@@ -106,19 +101,19 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
         con.writeNumber(-vs + 0.0);
     }
 
-    write(con, 5, 1, "TEAM");
-    write(con, 5, 12, kHeadings);
-    write(con, 6, 1, kDashes);
+    con.writeAt(5, 1, "TEAM");
+    con.writeAt(5, 12, kHeadings);
+    con.writeAt(6, 1, kDashes);
     teamRow(con, 7, m.visitor, f.visitor);
     teamRow(con, 8, m.home, f.home);
     number(con, 8, valueColumn(kSlots[9], m.homeFieldAdvantage), m.homeFieldAdvantage);
 
     if (view.includePriorSeason) {
         con.setColor(color::kBrightWhite, color::kBlack);
-        write(con, 10, 8, kPriorSeasonLine);
+        con.writeAt(10, 8, kPriorSeasonLine);
         con.setColor(color::kLightGrey, color::kBlack);
     }
-    write(con, 10, 54, "   Under / Over:  ");
+    con.writeAt(10, 54, "   Under / Over:  ");
     con.writeNumber(f.underOver);
 
     methodRow(con, 12, " Points/Yard:   ", m, f.visitor.pointsPerYard, f.home.pointsPerYard,
@@ -126,25 +121,25 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     methodRow(con, 14, " Sum/Averages:  ", m, f.visitor.sumOfAverages, f.home.sumOfAverages,
               f.sumOfAveragesDiff);
 
-    write(con, 17, 1, " Bet:  $");
+    con.writeAt(17, 1, " Bet:  $");
     con.writeNumber(view.betAmount);
-    write(con, 17, 17, "Team: " + view.betTeam);
+    con.writeAt(17, 17, "Team: " + view.betTeam);
     switch (f.playCode) {
         case PlayCode::Visitor:
-            write(con, 17, 57, "BET " + m.visitor.name + " " + (vs > 0 ? "+" : ""));
+            con.writeAt(17, 57, "BET " + m.visitor.name + " " + (vs > 0 ? "+" : ""));
             con.writeNumber(vs);
             break;
         case PlayCode::Home:
-            write(con, 17, 57, "BET " + m.home.name + " " + (vs < 0 ? "+" : ""));
+            con.writeAt(17, 57, "BET " + m.home.name + " " + (vs < 0 ? "+" : ""));
             con.writeNumber(-vs + 0.0);
             break;
         case PlayCode::NoPlay:
-            write(con, 17, 63, "NO PLAY");
+            con.writeAt(17, 63, "NO PLAY");
             break;
     }
     con.drawFrame(16, 55, 18, 77, console::frame::kDouble, attr::kPickFrame);
 
-    write(con, 19, 1, " $ Bet This Week:   $");
+    con.writeAt(19, 1, " $ Bet This Week:   $");
     con.writeNumber(view.weekBetTotal);
     con.writeText("(");
     if (view.mode == Mode::Rerun) {

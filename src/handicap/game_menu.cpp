@@ -37,11 +37,6 @@ constexpr int kOpeningRight = 27;
 constexpr int kAmountColumn = 24;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
-
 void loadMenuHotspots(Session& session) {
     if (session.mouse) {
         session.console.loadHotspots(console::HotspotTableId::Main, gameMenuBar().hotspots());
@@ -119,11 +114,11 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   attr::kBetWindow);
     con.setColor(color::kLightGrey, color::kBlue);
-    write(con, 17, 7, "  Bet On:   1) " + m.home.name + "     ");
-    write(con, 18, 7, "            2) " + m.visitor.name + "     ");
+    con.writeAt(17, 7, "  Bet On:   1) " + m.home.name + "     ");
+    con.writeAt(18, 7, "            2) " + m.visitor.name + "     ");
     const bool canCancel = !bet.team.empty();
     if (canCancel) {
-        write(con, 19, 7, "  [C] To Cancel Current Bet ");
+        con.writeAt(19, 7, "  [C] To Cancel Current Bet ");
     } else {
         con.fillRect(19, 7, 19, 34, attr::kBetWindow);
     }
@@ -163,9 +158,9 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
             side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
         con.fillRect(17, 9, 19, 33, attr::kBetWindow);
         con.setColor(color::kLightGrey, color::kBlue);
-        write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
+        con.writeAt(17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
-        write(con, 19, 9, "Amount Bet:  $ 0");
+        con.writeAt(19, 9, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
             con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouse);
         if (!amount) {

@@ -46,24 +46,19 @@ struct ListedGame {
     league::ScheduleGame record;
 };
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg, int bg) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
-    con.setColor(color::kLightGrey, color::kBlack);
-}
-
 void showBoxNames(Console& con, std::string_view visitor, std::string_view home) {
-    writeAt(con, kBoxRow, kVisitorBoxColumn, visitor, color::kBlack, color::kLightGrey);
-    writeAt(con, kBoxRow, kHomeBoxColumn, home, color::kBlack, color::kLightGrey);
+    con.writeAt(kBoxRow, kVisitorBoxColumn, visitor, attr::kNameStrip);
+    con.setAttribute(attr::kNormal);
+    con.writeAt(kBoxRow, kHomeBoxColumn, home, attr::kNameStrip);
+    con.setAttribute(attr::kNormal);
 }
 
 void drawListEntry(Session& session, int k, const ListedGame& game) {
     Console& con = session.console;
     const auto& names = session.model.names;
     const char letter = static_cast<char>('A' + k - 1);
-    writeAt(con, gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, color::kBlack,
-            color::kLightGrey);
+    con.writeAt(gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, attr::kNameStrip);
+    con.setAttribute(attr::kNormal);
     con.setColor(session.model.teamStatus[static_cast<std::size_t>(k)], color::kBlack);
     con.writeText(" ");
     con.writeText(names.teamName(game.visitor));
@@ -253,14 +248,14 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
         if (!visitor) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), color::kBlack,
-                color::kLightGrey);
+        con.writeAt(kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), attr::kNameStrip);
+        con.setAttribute(attr::kNormal);
         const std::optional<int> home = entry::pickTeam(session, entry::PickStep::Home);
         if (!home) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kHomeBoxColumn, names.teamName(*home), color::kBlack,
-                color::kLightGrey);
+        con.writeAt(kBoxRow, kHomeBoxColumn, names.teamName(*home), attr::kNameStrip);
+        con.setAttribute(attr::kNormal);
         entry::drawPickerGrid(session, entry::kGameSelectionGridRow);
 
         const std::optional<char> answer = console::yesNo(con, session.mouse);

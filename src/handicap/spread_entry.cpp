@@ -29,18 +29,6 @@ constexpr int kHomeFieldRow = 6;
 constexpr int kHomeFieldEntryColumn = 65;
 constexpr int kHomeFieldMaxLen = 3;  // at most 2 digits
 
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
-
-void writeStrip(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(text);
-    con.setColor(color::kLightGrey, color::kBlack);
-}
-
 // A spread with its sign in front of the number form: "+" and " 3 ", "-" and " 3 ".
 std::string signedSpread(float value) {
     if (value > 0) {
@@ -76,7 +64,8 @@ Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const Game
     matchup.visitor.name = league::titleCase(model.names.teamName(setup.visitor));
     matchup.visitor.stats = leagueFile.readTeam(setup.visitor).stats;
     matchup.visitor.gamesPlayed = setup.visitorGames;
-    writeStrip(con, 22, 21, matchup.visitor.name);
+    con.writeAt(22, 21, matchup.visitor.name, attr::kNameStrip);
+    con.setAttribute(attr::kNormal);
 
     matchup.home.number = setup.home;
     matchup.home.name = model.names.teamName(setup.home);
@@ -98,13 +87,15 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     const std::string& home = matchup.home.name;
     for (;;) {
         con.setColor(color::kLightGrey, color::kBlack);
-        write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
+        con.writeAt(kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
-            writeStrip(
-                con, kSpreadRow, kReminderColumn,
+            con.writeAt(
+                kSpreadRow, kReminderColumn,
                 "{" + console::screenNumber(league::homeSpread(stored->spread, stored->gameCode)) +
-                    "}");
+                    "}",
+                attr::kNameStrip);
+            con.setAttribute(attr::kNormal);
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text = console::typeNumber(
@@ -119,11 +110,13 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             continue;
         }
 
-        write(con, 14, 28, "Verify The Spread, Is It");
+        con.writeAt(14, 28, "Verify The Spread, Is It");
         if (*spread == 0) {
-            writeStrip(con, 16, 35, " Pick 'Em ");
+            con.writeAt(16, 35, " Pick 'Em ", attr::kNameStrip);
+            con.setAttribute(attr::kNormal);
         } else {
-            writeStrip(con, 16, 33, " " + home + " " + signedSpread(*spread));
+            con.writeAt(16, 33, " " + home + " " + signedSpread(*spread), attr::kNameStrip);
+            con.setAttribute(attr::kNormal);
         }
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
@@ -149,11 +142,12 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         } else if (visitorSpread > 0) {
             homeSpread = "-" + console::screenNumber(visitorSpread);
         }
-        writeStrip(con, 22, 65, " " + homeSpread + " ");
-        write(con, kHomeFieldRow, 10,
-              "How Many Points As A Home Field Advantage ? [" +
-                  std::string(console::glyph::kEnterKey) + " =" +
-                  console::numberText(defaultAdvantage) + "]");
+        con.writeAt(22, 65, " " + homeSpread + " ", attr::kNameStrip);
+        con.setAttribute(attr::kNormal);
+        con.writeAt(kHomeFieldRow, 10,
+                    "How Many Points As A Home Field Advantage ? [" +
+                        std::string(console::glyph::kEnterKey) + " =" +
+                        console::numberText(defaultAdvantage) + "]");
         if (session.mouse) {
             con.fillRect(6, 63, 16, 70, attr::kBlank);
         }
@@ -173,7 +167,7 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             con.errorBeep();
             continue;
         }
-        write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
+        con.writeAt(10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
             return false;

@@ -28,11 +28,6 @@ constexpr int kEchoColumn = 36;
 constexpr int kFeedbackTicks = 4;
 const std::string kStars(60, '*');
 
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
-
 // The last character of a number's text form as a digit ("1" for .1, "0" for 0).
 int lastDigit(double value) {
     const std::string text = console::numberText(value);
@@ -190,9 +185,9 @@ Next showPlays(Session& session) {
     const auto& model = session.model;
     con.clearScreen();
     con.setColor(color::kLightGrey, color::kBlack);
-    write(con, 1, 10, kStars);
-    write(con, 2, 25, "That's The Last Game ... ");
-    write(con, 4, 18, "There Are ");
+    con.writeAt(1, 10, kStars);
+    con.writeAt(2, 25, "That's The Last Game ... ");
+    con.writeAt(4, 18, "There Are ");
     con.writeNumber(model.plays.count);
     con.writeText(" Plays For Week #");
     con.writeNumber(model.context.week);
@@ -201,17 +196,17 @@ Next showPlays(Session& session) {
     const int plays = std::clamp(model.plays.count, 0, league::kGameSlots);
     for (int i = 1; i <= plays; ++i, ++row) {
         const league::PlayEntry& play = model.plays.entries[static_cast<std::size_t>(i)];
-        write(con, row, 21, play.team);
+        con.writeAt(row, 21, play.team);
         if (play.spread != 0) {
             con.writeText(play.spread > 0 ? "   +" : "   -");
             con.writeNumber(std::fabs(play.spread));
         } else {
-            write(con, row, 31, "Pick 'em");
+            con.writeAt(row, 31, "Pick 'em");
         }
-        write(con, row, 41, "vs. " + play.opponent);
+        con.writeAt(row, 41, "vs. " + play.opponent);
     }
-    write(con, row + 1, 56, "GOOD LUCK!!");
-    write(con, row + 2, 10, kStars);
+    con.writeAt(row + 1, 56, "GOOD LUCK!!");
+    con.writeAt(row + 2, 10, kStars);
 
     playsMenuBar().draw(con);
     playsMenuBar().drawPrompt(con, " P ");

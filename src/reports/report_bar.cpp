@@ -8,12 +8,6 @@
 
 namespace linesmith::reports {
 
-void writeAt(console::Console& con, int row, int col, std::string_view text, int fg, int bg) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
-}
-
 console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background) {
     if (!entries.empty()) {
         entries.front().blinking = true;

@@ -36,7 +36,4 @@ enum class BarAction {
 BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,
                        int printFlashTicks, const std::function<std::string()>& page);
 
-// Writes the text at (row, col) in fg on bg.
-void writeAt(console::Console& con, int row, int col, std::string_view text, int fg, int bg);
-
 }  // namespace linesmith::reports

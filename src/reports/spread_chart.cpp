@@ -19,6 +19,7 @@ namespace {
 
 using console::Console;
 using console::kEnterChar;
+namespace attr = console::attr;
 namespace color = console::color;
 
 // The chart's blue window.
@@ -38,10 +39,6 @@ league::Conference other(league::Conference c) {
     return c == league::Conference::Nfc ? league::Conference::Afc : league::Conference::Nfc;
 }
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
-    reports::writeAt(con, row, col, text, fg, color::kBlue);
-}
-
 // A team's row runs from column 19 to the frame's inner edge, column 63.
 constexpr std::size_t kRowWidth = 63 - 19 + 1;
 
@@ -49,11 +46,11 @@ void drawPage(Console& con, const league::LeagueModel& model,
               const std::array<std::string, league::kTeamCount + 1>& current,
               league::Conference shown) {
     con.mouseHide();
-    writeAt(con, 1, 28, kChartTitle, color::kBrightWhite);
-    writeAt(con, 3, 38, conferenceName(shown), color::kBrightWhite);
-    writeAt(con, 4, 38, "---", color::kBrightWhite);
-    writeAt(con, 5, 21, kChartHeading, color::kLightGrey);
-    writeAt(con, 6, 21, kChartRule, color::kLightGrey);
+    con.writeAt(1, 28, kChartTitle, attr::kReportHighlight);
+    con.writeAt(3, 38, conferenceName(shown), attr::kReportHighlight);
+    con.writeAt(4, 38, "---", attr::kReportHighlight);
+    con.writeAt(5, 21, kChartHeading, attr::kReportText);
+    con.writeAt(6, 21, kChartRule, attr::kReportText);
 
     const auto history = league::spreadHistory();
     const int first = shown == league::Conference::Nfc ? 0 : kTeamsPerConference;
@@ -67,7 +64,7 @@ void drawPage(Console& con, const league::LeagueModel& model,
         line += chartRecords(entry, record);
         // Blanks to the frame's inner edge wipe the tail of a longer record on the other page.
         line.resize(std::max<std::size_t>(line.size(), kRowWidth), ' ');
-        writeAt(con, kFirstTeamRow + position - 1, 19, line, color::kLightGrey);
+        con.writeAt(kFirstTeamRow + position - 1, 19, line, attr::kReportText);
     }
     con.mouseShow();
 }

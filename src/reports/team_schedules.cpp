@@ -22,6 +22,7 @@ namespace linesmith::reports {
 namespace {
 
 using console::Console;
+namespace attr = console::attr;
 namespace color = console::color;
 
 constexpr int kGridRow = 6;
@@ -122,10 +123,6 @@ Step chooseTeam(Session& session, int& team) {
     }
 }
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
-    reports::writeAt(con, row, col, text, fg, color::kBlue);
-}
-
 // One week's line: the team's game of the week, or its open week.
 void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFile& schedule,
               int team, int week) {
@@ -139,21 +136,21 @@ void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFi
         }
         // The week's last game is the Monday game: the day after the Sunday, marked "m".
         const bool monday = g == games;
-        writeAt(con, row, 24, league::dateText(monday ? sunday + 1 : sunday), color::kLightGrey);
+        con.writeAt(row, 24, league::dateText(monday ? sunday + 1 : sunday), attr::kReportText);
         if (monday) {
-            writeAt(con, row, 32, "m", color::kBrightWhite);
+            con.writeAt(row, 32, "m", attr::kReportHighlight);
         }
         const auto nameColor = [team](int t) {
-            return t == team ? color::kBrightWhite : color::kLightGrey;
+            return t == team ? attr::kReportHighlight : attr::kReportText;
         };
-        writeAt(con, row, 34, league::titleCase(model.names.teamName(game.visitor)),
-                nameColor(game.visitor));
-        writeAt(con, row, 44, "vs.", color::kLightGrey);
-        writeAt(con, row, 49, model.names.teamName(game.home), nameColor(game.home));
+        con.writeAt(row, 34, league::titleCase(model.names.teamName(game.visitor)),
+                    nameColor(game.visitor));
+        con.writeAt(row, 44, "vs.", attr::kReportText);
+        con.writeAt(row, 49, model.names.teamName(game.home), nameColor(game.home));
         return;
     }
-    writeAt(con, row, 24, league::dateText(sunday), color::kLightGrey);
-    writeAt(con, row, 37, kOpenWeekText, color::kLightGrey);
+    con.writeAt(row, 24, league::dateText(sunday), attr::kReportText);
+    con.writeAt(row, 37, kOpenWeekText, attr::kReportText);
 }
 
 void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
@@ -172,9 +169,9 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     title += session.model.names.teamName(team);
     title += kScheduleTitleSuffix;
     title += console::glyph::kVertical;
-    writeAt(con, 1, 25, title, color::kBrightWhite);
-    writeAt(con, 3, 26, kScheduleHeading, color::kLightGrey);
-    writeAt(con, 4, 26, kScheduleRule, color::kLightGrey);
+    con.writeAt(1, 25, title, attr::kReportHighlight);
+    con.writeAt(3, 26, kScheduleHeading, attr::kReportText);
+    con.writeAt(4, 26, kScheduleRule, attr::kReportText);
     con.locate(kFirstWeekRow, 1);
 
     for (int week = 1; week <= league::kRegularWeeks; ++week) {
