@@ -54,8 +54,8 @@ class HandBack {
 
 }  // namespace
 
-std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, int fg,
-                                       int bg, bool signAndPoint, bool mouse) {
+std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, Role typed,
+                                       Role after, bool signAndPoint, bool mouse) {
     const HandBack handBack(con);
     const std::string clearing(static_cast<std::size_t>(std::max(maxLen - 1, 0)), ' ');
     HotspotRange keypad;
@@ -115,9 +115,9 @@ std::optional<std::string> numberEntry(Console& con, int row, int startCol, int 
             continue;
         }
         text += key;
-        con.setColor(color::kLightGrey, bg);
+        con.setColor(typed);
         con.writeText(key);
-        con.setColor(fg, bg);
+        con.setColor(after);
     }
 }
 
@@ -148,29 +148,29 @@ void showKeypad(Console& con) {
         boxLine(kDoubleBottomLeft,
                 {{kDoubleHorizontal, 3, kDoubleTeeUp}, {kDoubleHorizontal, 7, kDoubleBottomRight}}),
     };
-    con.setColor(color::kBrightWhite, color::kRed);
+    con.setColor(attr::kBrightPanel);
     for (int i = 0; i < 11; ++i) {
         con.locate(kKeypadTop + i, kKeypadLeft);
         con.writeText(lines[i]);
     }
     con.loadHotspots(HotspotTableId::Main, KeypadHotspots);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
-std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
+std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, Role field,
                                       bool signAndPoint, bool mouse) {
     if (mouse) {
         con.saveRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
         showKeypad(con);
     }
     con.locate(row, col);
-    con.setColor(color::kLightGrey, bg);
+    con.setColor(field);
     std::optional<std::string> text =
-        numberEntry(con, row, col, maxLen, color::kLightGrey, bg, signAndPoint, mouse);
+        numberEntry(con, row, col, maxLen, field, field, signAndPoint, mouse);
     if (mouse) {
         con.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
     }
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     return text;
 }
 
@@ -184,12 +184,12 @@ constexpr std::string_view kNoText = "  NO  ";
 
 void showChoice(Console& con, bool yes) {
     con.locate(kYesRow, kChoiceCol);
-    con.setColor(yes ? color::kBlack : color::kLightGrey, yes ? color::kLightGrey : color::kBlack);
+    con.setColor(yes ? attr::kChoice : attr::kNormal);
     con.writeText(kYesText);
     con.locate(kNoRow, kChoiceCol);
-    con.setColor(yes ? color::kLightGrey : color::kBlack, yes ? color::kBlack : color::kLightGrey);
+    con.setColor(yes ? attr::kNormal : attr::kChoice);
     con.writeText(kNoText);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 }  // namespace
@@ -202,11 +202,11 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
     }
     con.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kYesNoFrame);
     con.locate(20, 36);
-    con.setColor(color::kMagenta, color::kBlack);
+    con.setColor(attr::kYesNoFrame);
     con.writeText(
         glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal, 6, glyph::kDoubleTeeLeft));
     con.locate(24, 24);
-    con.setColor(color::kGreen, color::kBlack);
+    con.setColor(attr::kHelpText);
     con.writeText(std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown +
                   ") To Change  Yes / No");
     con.locate(25, 24);
@@ -271,25 +271,25 @@ std::optional<bool> offerRetry(Console& con, std::string_view title, std::string
         second = second.substr(second.size() - kWidth);
     }
     con.locate(kTop + 1, kLeft + 2);
-    con.setColor(color::kErrorLabel, color::kRed);
+    con.setColor(attr::kErrorOnPanel);
     con.writeText("ERROR:");
-    con.setColor(color::kBrightWhite, color::kRed);
+    con.setColor(attr::kBrightPanel);
     con.writeText(" " + std::string(title.substr(0, kWidth - 7)));
-    con.setColor(color::kLightGrey, color::kRed);
+    con.setColor(attr::kPanel);
     con.locate(kTop + 2, kLeft + 2);
     con.writeText(first);
     con.locate(kTop + 3, kLeft + 2);
     con.writeText(second);
     const auto key = [&con](int col, std::string_view name, std::string_view meaning) {
         con.locate(kBottom - 1, col);
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(name);
-        con.setColor(color::kLightGrey, color::kRed);
+        con.setColor(attr::kPanel);
         con.writeText(meaning);
     };
     key(kLeft + 6, " Enter ", " Try Again");
     key(kLeft + 30, " Esc ", " Give Up");
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     std::optional<bool> again;
     for (;;) {
         const std::string pressed = con.waitKey().key;
@@ -314,14 +314,14 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
         con.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
     }
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
 
     Window(kIntroBox, attr::kPanel).filled(attr::kPanel).draw(con);
-    Window(kIntroTitleBox, attr::kMenuKeyFrame, frame::kDouble)
+    Window(kIntroTitleBox, attr::kIntroTitleFrame, frame::kDouble)
         .titled({1, kIntroTitleBox.left + 1, title, attr::kMenuBackground})
         .draw(con);
-    con.setColor(color::kLightGrey, color::kRed);
+    con.setColor(attr::kPanel);
     for (int i = 0; i < 3; ++i) {
         con.writeAt(kIntroFirstLineRow + 2 * i, kIntroBox.left + 1,
                     lines[static_cast<std::size_t>(i)]);
@@ -332,7 +332,7 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
     Window(pressBox, attr::kPanel).draw(con);
     con.writeAt(pressBox.top + 1, pressBox.left + 1,
                 " Press  " + std::string(glyph::kEnterKey) + " ");
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.mouseShow();
 
     HotspotRange range;
@@ -362,15 +362,15 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
 namespace {
 
 template <typename Name>
-void drawGrid(Console& con, int& row, std::span<const int> colors, std::span<const Name> names) {
+void drawGrid(Console& con, int& row, std::span<const int> states, std::span<const Name> names) {
     con.mouseHide();
     const int teams =
-        static_cast<int>(std::min({colors.size(), names.size(), std::size_t{kGridTeams}}));
+        static_cast<int>(std::min({states.size(), names.size(), std::size_t{kGridTeams}}));
     for (int team = 1; team <= teams; ++team) {
         con.locate(row + 2 * ((team - 1) / 4), 6 + 18 * ((team - 1) % 4));
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(std::string{' ', teamLetter(team), ' '});
-        con.setColor(colors[static_cast<std::size_t>(team - 1)], color::kBlack);
+        con.setColor(teamStateRole(states[static_cast<std::size_t>(team - 1)]));
         con.writeText(" ");
         con.writeLine(names[static_cast<std::size_t>(team - 1)]);
     }
@@ -380,21 +380,21 @@ void drawGrid(Console& con, int& row, std::span<const int> colors, std::span<con
 
 }  // namespace
 
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string_view> names) {
-    drawGrid(con, row, colors, names);
+    drawGrid(con, row, states, names);
 }
 
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string> names) {
-    drawGrid(con, row, colors, names);
+    drawGrid(con, row, states, names);
 }
 
 void drawExitKey(Console& con, int row, int col) {
     con.locate(row, col);
-    con.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con.setColor(attr::kBlinkingKey);
     con.writeText("F10");
-    con.setColor(color::kCyan, color::kBlack);
+    con.setColor(attr::kKeyMeaning);
     con.writeText(" Exit LSM");
 }
 
@@ -406,7 +406,7 @@ void drawMatchupBoxes(Console& con) {
         con.fillRect(strip.top, strip.left + 1, strip.bottom, strip.right - 1, attr::kNameStrip);
     }
     con.locate(place::kVisitorNameBox.bottom, kAtCol);
-    con.setColor(color::kCyan, color::kBlack);
+    con.setColor(attr::kKeyMeaning);
     con.writeLine("- AT -");
     con.mouseShow();
 }

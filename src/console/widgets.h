@@ -19,12 +19,12 @@ namespace linesmith::console {
 // a mouse is present, so that the prompt loads and tests its hotspots.
 
 // Numeric entry at (row, startCol); the caller has put the cursor there. Digits
-// (and with signAndPoint a leading "-" and one ".") are typed in light grey on
-// `bg`, after which the colours are set to fg on bg. At most maxLen - 1
+// (and with signAndPoint a leading "-" and one ".") are typed in the `typed` role,
+// after which the colours are set to the `after` role. At most maxLen - 1
 // characters: one more beeps and starts an empty entry. Returns the text at
 // Enter, nothing at F10. With a mouse and the keypad shown, clicks on it count as keys.
-std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, int fg,
-                                       int bg, bool signAndPoint, bool mouse);
+std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, Role typed,
+                                       Role after, bool signAndPoint, bool mouse);
 
 // The keypad area a caller saves (into kKeypadRegion) before showKeypad.
 inline constexpr int kKeypadTop = 11;
@@ -37,9 +37,9 @@ void showKeypad(Console& con);
 
 // A numeric field with the keypad shown beside it when there is a mouse (the area under
 // the keypad saved and restored). The cursor is put at (row, col) first; the field is typed
-// in light grey on `bg`, and light grey on black is left in force. Returns the text typed,
+// in the `field` role, and the normal colours are left in force. Returns the text typed,
 // or nothing after F10.
-std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
+std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, Role field,
                                       bool signAndPoint, bool mouse);
 
 // The Yes/No selector: 'Y' or 'N', starting at `start`; nothing after F10.
@@ -72,12 +72,12 @@ void storeOrGiveUp(Console& con, std::string_view title, Store&& store) {
     }
 }
 
-// The 28-team letter grid from `row`, each team's blank in its colour on black
-// (colors[0] and names[0] are team 1). `row` ends at the last grid row (start + 12).
-// Teams beyond the shorter of the two spans are not drawn.
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+// The 28-team letter grid from `row`, each team's name in the colour of its state in the
+// model (states[0] and names[0] are team 1: teamStateRole). `row` ends at the last grid row (start
+// + 12). Teams beyond the shorter of the two spans are not drawn.
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string_view> names);
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string> names);
 
 // The key that leaves a team grid or the game list, at (row, col): "F10" blinking black on

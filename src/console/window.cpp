@@ -14,7 +14,7 @@ void Window::draw(Console& con) const {
         const Box in = box_.inside();
         con.fillRect(in.top, in.left, in.bottom, in.right, *fill_);
     }
-    con.drawFrame(box_.top, box_.left, box_.bottom, box_.right, style_, frameAttr_);
+    con.drawFrame(box_.top, box_.left, box_.bottom, box_.right, style_, frame_);
     if (shadow_) {
         drawShadow(con, box_);
     }

@@ -40,7 +40,7 @@ struct WindowTitle {
     int row = 0;  // counted from the box's top row
     int col = 0;  // counted from the screen's first column
     std::string_view text;
-    int attr = attr::kNormal;
+    Role attr = attr::kNormal;
 };
 
 // A window: its box, the frame's attribute and line style, and by choice the inside
@@ -48,10 +48,10 @@ struct WindowTitle {
 //   Window(box, attr::kPanel).filled(attr::kPanel).draw(con);
 class Window {
   public:
-    constexpr Window(Box box, int frameAttr, int style = frame::kSingle)
-        : box_(box), frameAttr_(frameAttr), style_(style) {}
-    constexpr Window& filled(int attr) {
-        fill_ = attr;
+    constexpr Window(Box box, Role frame, int style = frame::kSingle)
+        : box_(box), frame_(frame), style_(style) {}
+    constexpr Window& filled(Role inside) {
+        fill_ = inside;
         return *this;
     }
     constexpr Window& withoutShadow() {
@@ -69,9 +69,9 @@ class Window {
 
   private:
     Box box_;
-    int frameAttr_;
+    Role frame_;
     int style_;
-    std::optional<int> fill_;
+    std::optional<Role> fill_;
     bool shadow_ = true;
     std::optional<WindowTitle> title_;
 };

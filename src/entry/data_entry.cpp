@@ -13,7 +13,7 @@ namespace linesmith::entry {
 namespace {
 
 void drawBanner(console::Console& con) {
-    con.setColor(console::color::kLightGrey, console::color::kBlack);
+    con.setColor(console::attr::kNormal);
     con.clearScreen();
     console::Window(console::place::kBanner, console::attr::kBannerFrame)
         .withoutShadow()

@@ -89,7 +89,7 @@ void drawF10Line(Console& con, int firstRow) {
 
 void drawKeyPromptAndClock(Console& con) {
     con.locate(kPromptRow, kPromptCol);
-    con.setColor(console::color::kBrightWhite, console::color::kBlack);
+    con.setColor(console::attr::kBrightText);
     con.writeText(kChooseTeamPrompt);
     for (const console::Box& box : {console::place::kPromptBox, console::place::kClockBox}) {
         console::Window(box, console::attr::kEntryBoxFrame).withoutShadow().draw(con);

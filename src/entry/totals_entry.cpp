@@ -120,7 +120,7 @@ class TotalsScreen {
         league::LeagueFile file = session_.files().openLeague();
         working_ = file.readTeam(team_).stats;
 
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
         drawTitle();
         console::Window(console::place::kClockBox, attr::kEntryBoxFrame).withoutShadow().draw(con_);
@@ -143,7 +143,7 @@ class TotalsScreen {
 
         for (;;) {
             con_.locate(kConfirmRow, kConfirmCol, 0);
-            con_.setColor(color::kCyan, color::kBlack);
+            con_.setColor(attr::kLineMarker);
             con_.writeText(kConfirmQuestion);
             const std::optional<char> answer = console::yesNo(con_, session_.mouse);
             if (!answer) {
@@ -181,7 +181,7 @@ class TotalsScreen {
         const std::string& name = session_.model.names.teamName(team_);
         const TitlePlacement place = titlePlacement(name);
         con_.locate(2, place.column);
-        con_.setColor(color::kBlack, color::kLightGrey);
+        con_.setColor(attr::kNameStrip);
         con_.writeText(std::string_view(name).substr(0, static_cast<std::size_t>(place.length)));
     }
 
@@ -190,7 +190,7 @@ class TotalsScreen {
                        console::frame::kDoubleHorizontal, attr::kNotice);
         con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
                       attr::kNoticeInside);
-        con_.setColor(color::kBrightWhite, color::kBlue);
+        con_.setColor(attr::kNotice);
         con_.locate(11, 36);
         con_.writeText(kNoticeTitle);
         con_.locate(12, 36);
@@ -209,7 +209,7 @@ class TotalsScreen {
     // False on F10.
     bool enterLine(int line, float& value) {
         const int row = lineRow(line);
-        con_.setColor(color::kCyan, color::kBlack);
+        con_.setColor(attr::kLineMarker);
         putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(row, kLabelCol);
         con_.writeText(kLineLabels[static_cast<std::size_t>(line - 1)]);
@@ -221,15 +221,15 @@ class TotalsScreen {
 
         con_.locate(row, entryCol, 1);
         const std::optional<std::string> text =
-            console::numberEntry(con_, row, entryCol, league::kTotalsDigits + 1, color::kCyan,
-                                 color::kBlack, false, session_.mouse);
+            console::numberEntry(con_, row, entryCol, league::kTotalsDigits + 1, attr::kNormal,
+                                 attr::kLineMarker, false, session_.mouse);
         if (!text) {
             return false;
         }
         const float typed = typedValue(*text);
         if (typed == 0.0f) {
             con_.locate(row, entryCol - 1);
-            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.setColor(attr::kNormal);
             con_.writeNumber(value);
             con_.writeText(
                 std::string(static_cast<std::size_t>(std::max(0, kMarkerCol - entryCol)), ' '));
@@ -252,13 +252,13 @@ class TotalsScreen {
         int line = 0;
         for (;;) {
             con_.locate(kWhichLineRow, kWhichLineCol);
-            con_.setColor(color::kLightGrey, color::kBlue);
+            con_.setColor(attr::kDialogText);
             con_.writeText(kWhichLineQuestion);
             showKeypadIfMouse();
             con_.locate(kWhichLineRow, kWhichLineEntryCol, 1);
             const std::optional<std::string> text =
-                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, 2, color::kLightGrey,
-                                     color::kBlue, false, session_.mouse);
+                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, 2, attr::kDialogText,
+                                     attr::kDialogText, false, session_.mouse);
             if (!text) {
                 return false;
             }
@@ -272,14 +272,14 @@ class TotalsScreen {
         putMarker(line, console::glyph::kLeftTriangle);
         const FieldName& name = kFieldNames[static_cast<std::size_t>(line - 1)];
         con_.locate(kFieldNameRow, name.column);
-        con_.setColor(color::kLightGrey, color::kBlue);
+        con_.setColor(attr::kDialogText);
         con_.writeText(name.text);
         con_.locate(kNewAmountRow, kNewAmountCol);
         con_.writeText(kNewAmountPrompt);
         con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);
         const std::optional<std::string> text =
             console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, league::kTotalsDigits + 1,
-                                 color::kLightGrey, color::kBlue, false, session_.mouse);
+                                 attr::kDialogText, attr::kDialogText, false, session_.mouse);
         if (!text) {
             return false;
         }
@@ -288,7 +288,7 @@ class TotalsScreen {
 
         const int entryCol = session_.model.entryColumns[static_cast<std::size_t>(line)];
         con_.locate(lineRow(line), entryCol - 1, 0);
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.writeNumber(value);
         con_.writeText(std::string(kBlanksAfterEntry, ' '));
 

@@ -65,7 +65,7 @@ void drawItem(Console& con, int row, int number, std::string_view label) {
     const console::Box text = labelBox(row);
     console::Window(key, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
     console::Window(text, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.writeAt(key.top + 1, key.left + 1, " F" + std::to_string(number) + "  ");
     con.writeAt(text.top + 1, text.left + 1, label);
 }
@@ -87,7 +87,7 @@ Next mainMenu(Session& s, const Sections& sections) {
     Console& con = s.console;
     const league::WeekContext& ctx = s.model.context;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
     drawPanel(con, 2);
     for (int i = 0; i < 4; ++i) {
@@ -154,7 +154,7 @@ std::optional<Next> guardStoredWeek(Session& s) {
     };
     const std::string week = std::to_string(ctx.storedWeek);
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     if (replaces) {
         // The settled games of that week go into the season when the new week is stored.
@@ -196,11 +196,11 @@ std::optional<Next> guardStoredWeek(Session& s) {
 Next dataSection(Session& s, const Sections& sections) {
     Console& con = s.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
     drawPanel(con, 7);
     console::Window(kDataTitleBox, attr::kSectionTitleFrame, console::frame::kDouble).draw(con);
-    con.setColor(color::kBlack, color::kCyan);
+    con.setColor(attr::kSectionTitleFrame);
     con.writeAt(kDataTitleBox.top + 1, kDataTitleBox.left + 1, kDataTitle);
     for (int i = 0; i < 3; ++i) {
         drawItem(con, 8 + kItemSpacing * i, i + 1, kDataLabels[static_cast<size_t>(i)]);

@@ -49,10 +49,10 @@ struct StartUpError {
 void showStartUpError(Session& s, const StartUpError& e) {
     Console& con = s.console;
     con.locate(20, 45);
-    con.setColor(color::kErrorLabel, color::kBlue);
+    con.setColor(console::attr::kErrorOnBlue);
     con.writeText(e.lead);
     con.writeText(kErrorLabel);
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(console::attr::kMenuBackground);
     con.writeLine(e.first);
     con.locate(22, e.col22);
     if (e.secondEndsLine) {
@@ -61,7 +61,7 @@ void showStartUpError(Session& s, const StartUpError& e) {
         con.writeText(e.second);
     }
     if (e.resetColors) {
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(console::attr::kNormal);
     }
     auto trimmed = [](std::string_view t) {
         while (!t.empty() && t.front() == ' ') {

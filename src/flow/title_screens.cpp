@@ -61,11 +61,11 @@ std::string centred(std::string_view text, int width) {
 }  // namespace
 
 void titleScreen(Console& con, bool silenceFanfare) {
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
 
     // Title bar inside a frame, with its shadow.
-    con.setColor(color::kLightGrey, color::kRed);
+    con.setColor(attr::kPanel);
     con.writeAt(kTitleBox.top + 1, kTitleBox.left + 1, centred(kTitle, kTitleBox.inside().width()));
     console::Window(kTitleBox, attr::kPanel).draw(con);
 
@@ -80,7 +80,7 @@ void titleScreen(Console& con, bool silenceFanfare) {
     console::Window(kChampionshipBox, attr::kNameStrip, console::frame::kDouble)
         .filled(attr::kNameStrip)
         .draw(con);
-    con.setColor(color::kBlack, color::kLightGrey);
+    con.setColor(attr::kNameStrip);
     const int first = kChampionshipBox.top + 1;
     con.writeAt(first, kChampionshipBox.left + 7, kChampionship);
     con.writeAt(first + 1, kChampionshipBox.left, kChampionshipDivider);
@@ -88,34 +88,34 @@ void titleScreen(Console& con, bool silenceFanfare) {
     con.writeAt(first + 3, kChampionshipBox.left + 3, kWinner);
     con.waitTicks(kBoxPause);
 
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.writeAt(kLoadingRow, kLoadingCol, kLoading);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.waitTicks(kTitlePause);
     // Keys pressed while the title showed must not reach the next screen.
     con.flushKeys();
 }
 
 void exitScreen(Console& con, bool mouse) {
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.mouseHide();
     con.clearScreen();
 
     console::Window(kFarewellBox, attr::kPanel, console::frame::kDouble)
         .filled(attr::kPanel)
         .draw(con);
-    con.setColor(color::kLightGrey, color::kRed);
+    con.setColor(attr::kPanel);
     con.writeAt(kFarewellBox.top + 1, kFarewellBox.left + 5, kFarewell);
     con.writeAt(kFarewellBox.bottom - 1, kFarewellBox.left + 46, kThankYou);
     con.locate(std::nullopt, std::nullopt, 0);
 
     // The button: the Enter-key glyph in blue on white, then its label.
     con.locate(23, 12);
-    con.setColor(color::kBlue, color::kLightGrey);
+    con.setColor(attr::kButtonGlyph);
     con.writeText(" ");
     con.writeText(glyph::kEnterKey);
     con.writeText(" ");
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.writeText(kEndButton);
     con.mouseShow();
 

@@ -106,11 +106,11 @@ class WeekSelection {
 
   private:
     void drawDateScreen() {
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
         con_.locate(6, 24);
         con_.writeText(kDatePrompt);
-        con_.setColor(color::kLightGrey, color::kRed);
+        con_.setColor(attr::kPanel);
         con_.locate(6, kTableCol);
         con_.writeText(kTableTop);
         con_.locate(7, kTableCol);
@@ -128,7 +128,7 @@ class WeekSelection {
         }
         con_.locate(16, kTableCol);
         con_.writeText(kTableBottom);
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
     }
 
     std::string weekDateText(int week) const {
@@ -253,7 +253,7 @@ class WeekSelection {
     // Week entry. False on F10.
     bool enterWeek() {
         while (true) {
-            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.setColor(attr::kNormal);
             con_.locate(12, 32);
             con_.writeText(kWeekLabel);
             con_.writeNumber(ctx_.defaultWeek);
@@ -266,7 +266,7 @@ class WeekSelection {
             }
             con_.locate(12, 43);
             const std::optional<std::string> typed =
-                console::numberEntry(con_, 12, 43, 3, color::kBlack, color::kBlack, false, false);
+                console::numberEntry(con_, 12, 43, 3, attr::kNormal, attr::kBlank, false, false);
             if (!typed) {
                 return false;
             }
@@ -279,7 +279,7 @@ class WeekSelection {
     }
 
     std::optional<char> confirm() {
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.locate(15, 19, 0);
         con_.writeText(kImportant);
         con_.locate(16, 23);
@@ -308,9 +308,9 @@ class WeekSelection {
         if (ctx_.week < ctx_.storedWeek) {
             con_.fillRect(15, 19, 25, 60, attr::kShadow);
             con_.locate(16, 20);
-            con_.setColor(color::kErrorLabel, color::kBlack);
+            con_.setColor(attr::kErrorLabel);
             con_.writeText("ERROR:");
-            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.setColor(attr::kNormal);
             con_.writeText(kAlreadyRun);
             con_.writeNumber(ctx_.storedWeek);
             con_.writeText("!");
@@ -331,19 +331,19 @@ class WeekSelection {
     // The vig screen. False on F10.
     bool chooseVig() {
         con_.mouseHide();
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
         con_.locate(10, 25, 0);
         con_.writeText(kVigPrompt);
         con_.drawFrame(9, 40, 11, 47, console::frame::kSingle, attr::kNormal);
-        con_.setColor(color::kGreen, color::kBlack);
+        con_.setColor(attr::kHelpText);
         con_.locate(24, 24);
         con_.writeText(kVigChange);
         con_.locate(25, 24);
         con_.writeText("      ( ");
         con_.writeText(glyph::kEnterKey);
         con_.writeText(" ) To Select");
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
 
         int vig = 0;
         if (ctx_.storedVig == 0.1f) {
@@ -410,7 +410,7 @@ class WeekSelection {
 
     Next askPriorSeason() {
         con_.fillRect(9, 25, 11, 80, attr::kShadow);
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.locate(8, 36);
         con_.writeText("Include");
         con_.locate(11, 32);
@@ -439,12 +439,12 @@ class WeekSelection {
             }
             fault = kPriorSeasonCutShort;
         }
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
         con_.locate(16, 20);
-        con_.setColor(color::kErrorLabel, color::kBlack);
+        con_.setColor(attr::kErrorLabel);
         con_.writeText("ERROR:");
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.writeText(fault);
         s_.fatalMessage = "ERROR:" + std::string(fault);
         return Next::Abort;

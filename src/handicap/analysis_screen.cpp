@@ -82,13 +82,13 @@ int valueColumn(int slot, float value) {
 void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const AnalysisView& view) {
     const float vs = m.visitorSpread;
     con.clearScreen();
-    con.setColor(color::kCyan, color::kBlack);
+    con.setColor(attr::kAnalysisHeader);
     con.locate(1, 1);
     con.writeText(kProductName);
     con.writeText(std::string(7, ' ') + console::glyph::kSmallSquare + "  Week Of Sunday " +
                   view.sundayDate + "  " + console::glyph::kSmallSquare + "         Game # ");
     con.writeNumber(view.gameNumber);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 
     // The favourite's spread follows the favourite's name.
     con.locate(3, 26);
@@ -109,9 +109,9 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
     number(con, 8, valueColumn(kSlots[9], m.homeFieldAdvantage), m.homeFieldAdvantage);
 
     if (view.includePriorSeason) {
-        con.setColor(color::kBrightWhite, color::kBlack);
+        con.setColor(attr::kBrightText);
         con.writeAt(10, 8, kPriorSeasonLine);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
     }
     con.writeAt(10, 54, "   Under / Over:  ");
     con.writeNumber(f.underOver);

@@ -46,9 +46,9 @@ void loadMenuHotspots(Session& session) {
 // A typed letter shown where the cursor waits, in black on white.
 void echo(Console& con, std::string_view key) {
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(key);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
     }
 }
 
@@ -113,7 +113,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.playMusic(kBetWindowNote);
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   attr::kBetWindow);
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kBetWindow);
     con.writeAt(17, 7, "  Bet On:   1) " + m.home.name + "     ");
     con.writeAt(18, 7, "            2) " + m.visitor.name + "     ");
     const bool canCancel = !bet.team.empty();
@@ -122,7 +122,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     } else {
         con.fillRect(19, 7, 19, 34, attr::kBetWindow);
     }
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 
     const int records = canCancel ? 3 : 2;
     if (session.mouse) {
@@ -157,12 +157,12 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         const float betSpread =
             side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
         con.fillRect(17, 9, 19, 33, attr::kBetWindow);
-        con.setColor(color::kLightGrey, color::kBlue);
+        con.setColor(attr::kBetWindow);
         con.writeAt(17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
         con.writeAt(19, 9, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
-            con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouse);
+            con, 19, kAmountColumn, kAmountMaxLen, attr::kBetWindow, false, session.mouse);
         if (!amount) {
             return false;
         }
@@ -171,7 +171,7 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     }
 
     con.restoreRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.locate(17, 9);
     con.fastWrite("      ", console::attr::kKeep);
     con.writeNumber(bet.amount);

@@ -48,9 +48,9 @@ struct ListedGame {
 
 void showBoxNames(Console& con, std::string_view visitor, std::string_view home) {
     con.writeAt(kBoxRow, kVisitorBoxColumn, visitor, attr::kNameStrip);
-    con.setAttribute(attr::kNormal);
+    con.setColor(attr::kNormal);
     con.writeAt(kBoxRow, kHomeBoxColumn, home, attr::kNameStrip);
-    con.setAttribute(attr::kNormal);
+    con.setColor(attr::kNormal);
 }
 
 void drawListEntry(Session& session, int k, const ListedGame& game) {
@@ -58,13 +58,13 @@ void drawListEntry(Session& session, int k, const ListedGame& game) {
     const auto& names = session.model.names;
     const char letter = static_cast<char>('A' + k - 1);
     con.writeAt(gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, attr::kNameStrip);
-    con.setAttribute(attr::kNormal);
-    con.setColor(session.model.teamStatus[static_cast<std::size_t>(k)], color::kBlack);
+    con.setColor(attr::kNormal);
+    con.setColor(console::teamStateRole(session.model.teamStatus[static_cast<std::size_t>(k)]));
     con.writeText(" ");
     con.writeText(names.teamName(game.visitor));
     con.writeText(kAt);
     con.writeText(names.teamName(game.home));
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 // The list from step 2 on: the boxes, every game, the F10 line.
@@ -82,7 +82,7 @@ void drawGameList(Session& session, const std::vector<ListedGame>& games) {
     const int row = odd ? lastRow : lastRow + 2;
     const int col = odd ? kListRightColumn : kListLeftColumn;
     console::drawExitKey(con, row, col);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 // The game list's hotspots: one per game (inert once taken) and F10 after the last.
@@ -154,7 +154,7 @@ void drawGameHeader(Console& con, int gameNumber) {
         .draw(con);
     con.writeNumber(gameNumber);
     con.writeText(gameNumber <= 9 ? kBannerTailShort : kBannerTailLong);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 void drawGameFrame(Console& con, int gameNumber, std::string_view visitor, std::string_view home) {
@@ -208,7 +208,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
                             attr::kClickedNames);
             con.waitTicks(5);
             con.recolorRect(row, col + kNamesOffset, row, col + kNamesOffset + kNamesWidth - 1,
-                            kSelectable);
+                            attr::kTeamSelectable);
         }
 
         model.teamStatus[static_cast<std::size_t>(k)] = kTaken;
@@ -249,13 +249,13 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
             return std::nullopt;
         }
         con.writeAt(kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), attr::kNameStrip);
-        con.setAttribute(attr::kNormal);
+        con.setColor(attr::kNormal);
         const std::optional<int> home = entry::pickTeam(session, entry::PickStep::Home);
         if (!home) {
             return std::nullopt;
         }
         con.writeAt(kBoxRow, kHomeBoxColumn, names.teamName(*home), attr::kNameStrip);
-        con.setAttribute(attr::kNormal);
+        con.setColor(attr::kNormal);
         entry::drawPickerGrid(session, entry::kGameSelectionGridRow);
 
         const std::optional<char> answer = console::yesNo(con, session.mouse);

@@ -65,7 +65,7 @@ Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const Game
     matchup.visitor.stats = leagueFile.readTeam(setup.visitor).stats;
     matchup.visitor.gamesPlayed = setup.visitorGames;
     con.writeAt(22, 21, matchup.visitor.name, attr::kNameStrip);
-    con.setAttribute(attr::kNormal);
+    con.setColor(attr::kNormal);
 
     matchup.home.number = setup.home;
     matchup.home.name = model.names.teamName(setup.home);
@@ -86,7 +86,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     Console& con = session.console;
     const std::string& home = matchup.home.name;
     for (;;) {
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
         con.writeAt(kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
@@ -95,11 +95,11 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
                 "{" + console::screenNumber(league::homeSpread(stored->spread, stored->gameCode)) +
                     "}",
                 attr::kNameStrip);
-            con.setAttribute(attr::kNormal);
+            con.setColor(attr::kNormal);
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text = console::typeNumber(
-            con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack, true, session.mouse);
+            con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, attr::kNormal, true, session.mouse);
         if (!text) {
             return false;
         }
@@ -113,10 +113,10 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
         con.writeAt(14, 28, "Verify The Spread, Is It");
         if (*spread == 0) {
             con.writeAt(16, 35, " Pick 'Em ", attr::kNameStrip);
-            con.setAttribute(attr::kNormal);
+            con.setColor(attr::kNormal);
         } else {
             con.writeAt(16, 33, " " + home + " " + signedSpread(*spread), attr::kNameStrip);
-            con.setAttribute(attr::kNormal);
+            con.setColor(attr::kNormal);
         }
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
@@ -143,7 +143,7 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             homeSpread = "-" + console::screenNumber(visitorSpread);
         }
         con.writeAt(22, 65, " " + homeSpread + " ", attr::kNameStrip);
-        con.setAttribute(attr::kNormal);
+        con.setColor(attr::kNormal);
         con.writeAt(kHomeFieldRow, 10,
                     "How Many Points As A Home Field Advantage ? [" +
                         std::string(console::glyph::kEnterKey) + " =" +
@@ -153,7 +153,7 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                color::kBlack, false, session.mouse);
+                                attr::kNormal, false, session.mouse);
         if (!text) {
             return false;
         }

@@ -184,7 +184,7 @@ Next showPlays(Session& session) {
     Console& con = session.console;
     const auto& model = session.model;
     con.clearScreen();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.writeAt(1, 10, kStars);
     con.writeAt(2, 25, "That's The Last Game ... ");
     con.writeAt(4, 18, "There Are ");
@@ -242,9 +242,9 @@ Next showPlays(Session& session) {
     range.highlight.reset();
     for (;;) {
         con.locate(kPromptRow, kEchoColumn);
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(echoKey);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
         con.waitTicks(kFeedbackTicks);
         if (session.printBettingSummary) {
             if (session.printBettingSummary(session) == Next::Quit) {

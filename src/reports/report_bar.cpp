@@ -8,11 +8,11 @@
 
 namespace linesmith::reports {
 
-console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background) {
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, console::Role after) {
     if (!entries.empty()) {
         entries.front().blinking = true;
     }
-    return console::MenuBar(kBarRow, console::bar_colors::report(background), std::move(entries));
+    return console::MenuBar(kBarRow, console::bar_colors::report(after), std::move(entries));
 }
 
 BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,

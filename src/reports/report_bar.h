@@ -18,9 +18,9 @@ namespace linesmith::reports {
 inline constexpr int kBarRow = 25;
 
 // A report's bar from its four keys: the default key first (it blinks), then Print ("P"),
-// Continue ("C") and Quit (F10). Keys black on bright white, labels bright white on black;
-// the colours are then 7 on `background`.
-console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background);
+// Continue ("C") and Quit (F10). Keys black on light grey, labels bright white on black;
+// the colours are then those of `after`, the screen's text.
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, console::Role after);
 
 enum class BarAction {
     None,     // not one of the shared keys

@@ -89,7 +89,7 @@ console::MenuBar chartMenuBar(league::Conference shown) {
                       {37, " P ", " Print Chart ", 'P'},
                       {54, " C ", " Continue LSM ", 'C'},
                       {72, "F10", " Quit", console::kMenuBarF10}},
-                     color::kBlue);
+                     attr::kReportText);
 }
 
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord) {
@@ -124,7 +124,7 @@ Next runSpreadChart(Session& session) {
                          chartMenuBar(league::Conference::Nfc).hotspots(), 4);
     }
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     league::Conference shown = league::Conference::Nfc;
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
@@ -156,7 +156,7 @@ Next runSpreadChart(Session& session) {
         if (key == console::kEnter) {
             chartMenuBar(shown).flash(con, kEnterChar, 1);
             con.locate(kBarRow, kOfferedLetterCol);
-            con.setColor(color::kBrightWhite, color::kBlack);
+            con.setColor(attr::kBrightText);
             con.writeText(conferenceName(shown).substr(0, 1));
             shown = other(shown);
             drawPage(con, session.model, current, shown);

@@ -68,7 +68,7 @@ bool holdsScheduleGrid(const console::Input& input) {
 Step chooseTeam(Session& session, int& team) {
     Console& con = session.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     console::Window(console::place::kBanner, console::attr::kBannerFrame)
         .withoutShadow()
@@ -82,7 +82,7 @@ Step chooseTeam(Session& session, int& team) {
     console::drawExitKey(con, kGridRow + console::kGridExitOffset, 6);
 
     con.locate(23, 17);
-    con.setColor(color::kBrightWhite, color::kBlack);
+    con.setColor(attr::kBrightText);
     con.writeText(kChooseTeamText);
     console::Window(console::place::kPromptBox, console::attr::kEntryBoxFrame)
         .withoutShadow()
@@ -156,7 +156,7 @@ void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFi
 void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     Console& con = session.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   console::attr::kBlueWindowFrame);
@@ -228,7 +228,7 @@ console::MenuBar scheduleMenuBar() {
                       {34, " P ", " Print Schedule ", 'P'},
                       {54, " C ", " Continue LSM ", 'C'},
                       {72, "F10", " Quit", console::kMenuBarF10}},
-                     color::kBlack);
+                     attr::kNormal);
 }
 
 Next runTeamSchedules(Session& session) {

@@ -42,15 +42,15 @@ Warning showWeekWarning(Session& session) {
     con.drawFrame(8, 19, 14, 57, console::frame::kDouble, console::attr::kBlueWindowFrame);
 
     con.locate(9, 21, 0);
-    con.setColor(color::kBrightWhite + color::kBlink, color::kBlue);
+    con.setColor(console::attr::kWarningLabel);
     con.writeText("WARNING:");
-    con.setColor(color::kBrightWhite, color::kBlue);
+    con.setColor(console::attr::kWarning);
     con.writeText(" You Will Review Week #" + console::numberText(context.storedWeek) + ".");
     con.locate(11, 30);
     con.writeText("This Is Week #" + console::numberText(context.week) + ".");
     con.locate(13, 23);
     con.writeText(std::string(console::glyph::kEnterKey) + " = Continue   Esc = Main Menu ");
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(console::attr::kMenuBackground);
 
     con.playEffect(kWarningSoundHigh);
     con.playEffect(kWarningSoundLow);

@@ -165,7 +165,7 @@ ReviewOutcome WeekReview::run() {
     stats_.loadReviewTally(file);
 
     con_.mouseHide();
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
     con_.clearScreen();
     drawGameArea();
     stats_.drawStatsArea();
@@ -204,7 +204,7 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kMenuKeyFrame);
+        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kReviewText);
         con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
     }
     return finalMenu();
@@ -217,32 +217,32 @@ void WeekReview::drawGameArea() {
         .draw(con_);
 
     con_.writeAt(kGameNumberRow, kWeekLabelCol, "Week #", attr::kReviewText);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(context_.storedWeek);
     con_.writeAt(kGameNumberRow, kGameLabelCol, "Game #", attr::kReviewText);
 
     for (const console::Box& box : kGameBoxes) {
-        console::Window(box, attr::kMenuKeyFrame).withoutShadow().draw(con_);
+        console::Window(box, attr::kReviewBox).withoutShadow().draw(con_);
     }
     con_.fillRect(kNameRow, kHomeNameCol - 1, kNameRow, kHomeNameCol + 8, attr::kNameStrip);
     con_.fillRect(kNameRow, kVisitorNameCol - 1, kNameRow, kVisitorNameCol + 8, attr::kNameStrip);
     con_.writeAt(kNameRow, kVersusCol, "- VS -", attr::kReviewText);
 
-    console::Window(kResultBox, attr::kMenuKeyFrame).withoutShadow().draw(con_);
+    console::Window(kResultBox, attr::kReviewBox).withoutShadow().draw(con_);
     con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
 
     con_.writeAt(kVigRow, kVigCol, "Vig:", attr::kReviewText);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(context_.storedVig * 100.0f);
     con_.writeText("%");
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
 }
 
 void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides& sides) {
     con_.writeAt(kNameRow, kHomeNameCol, sides.homeName, attr::kNameStrip);
     con_.writeAt(kNameRow, kVisitorNameCol, sides.visitorName, attr::kNameStrip);
     con_.locate(kGameNumberRow, kGameNumberCol);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(slot);
     con_.fillRect(kLinesRow, 11, kLinesRow, 75, attr::kReviewRowClear);
     showBetAndPlay(game, sides);
@@ -254,7 +254,7 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
         return side == Side::Home ? sides.homeName + " " + spreadText(sides.homeSpread)
                                   : sides.visitorName + " " + spreadText(-sides.homeSpread);
     };
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
     con_.locate(kLinesRow, kBetCol);
     // " Pick 'em" stands at column 35, or after the name when a long bet pushes it further.
     int betPickCol = 35;
@@ -278,12 +278,12 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
         con_.writeAt(kLinesRow, betPickCol, " Pick 'em", attr::kReviewText);
         con_.writeAt(kLinesRow, 63, "Pick 'em", attr::kReviewText);
         if (code.bet == Side::None) {
-            con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kMenuKeyFrame);
+            con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kReviewText);
         } else if (code.play == Side::None) {
-            con_.fillRect(kLinesRow, 63, kLinesRow, 70, attr::kMenuKeyFrame);
+            con_.fillRect(kLinesRow, 63, kLinesRow, 70, attr::kReviewText);
         }
     }
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
 }
 
 std::optional<std::pair<int, int>> WeekReview::enterScores() {
@@ -314,8 +314,8 @@ std::optional<std::pair<int, int>> WeekReview::enterScores() {
 std::optional<int> WeekReview::enterScore(int col) {
     con_.locate(kNameRow, col, 1);
     const std::optional<std::string> text =
-        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, color::kLightGrey, color::kBlue,
-                             false, session_.mouse);
+        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, attr::kReviewText,
+                             attr::kReviewText, false, session_.mouse);
     if (!text) {
         return std::nullopt;
     }
@@ -340,13 +340,13 @@ WeekReview::Confirm WeekReview::confirmScores() {
     con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
                    attr::kPanel);
     con_.locate(kConfirmRow, 25, 0);
-    con_.setColor(color::kBrightWhite, color::kRed);
+    con_.setColor(attr::kBrightPanel);
     con_.writeText("Scores Correct ?");
     con_.writeAt(kConfirmRow, 43, "( es/ o/ kip)", attr::kPanel);
     con_.writeAt(kConfirmRow, 44, "Y", attr::kBrightPanel);
     con_.writeAt(kConfirmRow, 48, "N", attr::kBrightPanel);
     con_.writeAt(kConfirmRow, 51, "S", attr::kBrightPanel);
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
 
     console::HotspotRange range;
     range.table = console::HotspotTableId::Second;
@@ -397,7 +397,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     figures.computeRates();
     context_.weekTally.reviewed += 1;
     con_.locate(kReviewedRow, kReviewedCol);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(context_.weekTally.reviewed);
     stats_.showCounts();
     stats_.showPushNotes();
@@ -457,7 +457,7 @@ WeekReview::Step WeekReview::gameMenu() {
         }
         if (isKey(press.key, 'N')) {
             con_.writeAt(kPromptRow, kGameKeyEchoCol, press.key, attr::kBlinkingKey);
-            con_.setColor(color::kLightGrey, color::kBlue);
+            con_.setColor(attr::kReviewText);
             return Step::NextGame;
         }
         if (press.key == console::kEnter || isKey(press.key, 'P')) {

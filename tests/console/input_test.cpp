@@ -315,7 +315,7 @@ class InputLoopTest : public ::testing::Test {
 };
 
 TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
-    h.console.setColor(15, 1);
+    h.console.setColor(attr::kMenuFlash);
     h.console.locate(25, 13);
     h.console.writeText("B  ");
     h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
@@ -325,14 +325,15 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     range.count = 5;
     range.convert = menuBarKeyForCode;
     range.highlight = attr::kMenuFlash;
-    range.normal = 23;
+    range.normal = attr::kMenuBackground;
     range.ticks = 4;
     const std::uint64_t before = h.terminal.tickCount();
     const KeyPress p = h.console.waitKey(range, mouse);
     EXPECT_EQ(p.key, "B");
     EXPECT_EQ(p.record, 1);
     EXPECT_GE(h.terminal.tickCount() - before, 4u);
-    EXPECT_EQ(h.terminal.attrAt(25, 13), attr::kMenuFlash) << "the flash was presented";
+    EXPECT_EQ(h.terminal.attrAt(25, 13), attributeOf(attr::kMenuFlash))
+        << "the flash was presented";
     EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
     // The click is not seen again: the next key is the typed one.
     EXPECT_EQ(h.console.waitKey(range, mouse).key, "x");
