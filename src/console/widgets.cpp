@@ -176,19 +176,17 @@ std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen
 
 namespace {
 
-constexpr int kYesRow = 19;
-constexpr int kNoRow = 21;
-constexpr int kChoiceCol = 37;
 constexpr std::string_view kYesText = "  YES ";
 constexpr std::string_view kNoText = "  NO  ";
+// How to answer, on the two rows below the box.
+constexpr int kYesNoHelpRow = 24;
+constexpr int kYesNoHelpCol = 24;
 
 void showChoice(Console& con, bool yes) {
-    con.locate(kYesRow, kChoiceCol);
-    con.setColor(yes ? attr::kChoice : attr::kNormal);
-    con.writeText(kYesText);
-    con.locate(kNoRow, kChoiceCol);
-    con.setColor(yes ? attr::kNormal : attr::kChoice);
-    con.writeText(kNoText);
+    const Box& yesBox = kYesNoAnswers[0].box;
+    const Box& noBox = kYesNoAnswers[1].box;
+    con.writeAt(yesBox.top, yesBox.left, kYesText, yes ? attr::kChoice : attr::kNormal);
+    con.writeAt(noBox.top, noBox.left, kNoText, yes ? attr::kNormal : attr::kChoice);
     con.setColor(attr::kNormal);
 }
 
@@ -200,16 +198,16 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
     }
-    con.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kYesNoFrame);
-    con.locate(20, 36);
-    con.setColor(attr::kYesNoFrame);
-    con.writeText(
-        glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal, 6, glyph::kDoubleTeeLeft));
-    con.locate(24, 24);
-    con.setColor(attr::kHelpText);
-    con.writeText(std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown +
-                  ") To Change  Yes / No");
-    con.locate(25, 24);
+    Window(kYesNoBox, attr::kYesNoFrame, frame::kDouble).withoutShadow().draw(con);
+    con.writeAt(kYesNoBox.top + 2, kYesNoBox.left,
+                glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal,
+                               kYesNoBox.width() - 2, glyph::kDoubleTeeLeft),
+                attr::kYesNoFrame);
+    con.writeAt(
+        kYesNoHelpRow, kYesNoHelpCol,
+        std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown + ") To Change  Yes / No",
+        attr::kHelpText);
+    con.locate(kYesNoHelpRow + 1, kYesNoHelpCol);
     con.writeText("      ( " + std::string(glyph::kEnterKey) + " ) To Select");
 
     char answer = start == 'N' ? 'N' : 'Y';
@@ -226,10 +224,10 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
             // the clicked one flashes.
             answer = press.record == 1 ? 'Y' : 'N';
             key = std::string(kEnter);
-            const Hotspot& yes = YesNoHotspots[0];
-            con.recolorRect(yes.row1, yes.col1, yes.row2, yes.col2, attr::kNormal);
-            const Hotspot& hit = YesNoHotspots[static_cast<std::size_t>(press.record - 1)];
-            con.recolorRect(hit.row1, hit.col1, hit.row2, hit.col2, attr::kNameStrip);
+            const Box& yes = kYesNoAnswers[0].box;
+            con.recolorRect(yes.top, yes.left, yes.bottom, yes.right, attr::kNormal);
+            const Box& hit = kYesNoAnswers[static_cast<std::size_t>(press.record - 1)].box;
+            con.recolorRect(hit.top, hit.left, hit.bottom, hit.right, attr::kNameStrip);
         }
         if (key == kF10) {
             return std::nullopt;
@@ -327,8 +325,7 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
                     lines[static_cast<std::size_t>(i)]);
     }
 
-    const Hotspot& pressField = SectionIntroHotspots[0];
-    const Box pressBox{pressField.row1, pressField.col1, pressField.row2, pressField.col2};
+    const Box& pressBox = kIntroPressField.box;
     Window(pressBox, attr::kPanel).draw(con);
     con.writeAt(pressBox.top + 1, pressBox.left + 1,
                 " Press  " + std::string(glyph::kEnterKey) + " ");
@@ -348,10 +345,10 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
             return key;
         }
         if (key == kEnter) {
-            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+            con.recolorRect(pressBox.top, pressBox.left, pressBox.bottom, pressBox.right,
                             attr::kNameStrip);
             con.waitTicks(5);
-            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+            con.recolorRect(pressBox.top, pressBox.left, pressBox.bottom, pressBox.right,
                             attr::kPanel);
             return key;
         }
@@ -367,9 +364,9 @@ void drawGrid(Console& con, int& row, std::span<const int> states, std::span<con
     const int teams =
         static_cast<int>(std::min({states.size(), names.size(), std::size_t{kGridTeams}}));
     for (int team = 1; team <= teams; ++team) {
-        con.locate(row + 2 * ((team - 1) / 4), 6 + 18 * ((team - 1) % 4));
-        con.setColor(attr::kNameStrip);
-        con.writeText(std::string{' ', teamLetter(team), ' '});
+        const Box label = teamLabelBox(row, team);
+        con.writeAt(label.top, label.left, std::string{' ', teamLetter(team), ' '},
+                    attr::kNameStrip);
         con.setColor(teamStateRole(states[static_cast<std::size_t>(team - 1)]));
         con.writeText(" ");
         con.writeLine(names[static_cast<std::size_t>(team - 1)]);
@@ -417,6 +414,34 @@ void clearWorkArea(Console& con) {
         con.fillRect(area.top, area.left, area.bottom, area.right, attr::kBlank);
     }
     con.mouseShow();
+}
+
+void playoffAdjust(Input& input, std::span<int> teamStatus, bool mousePresent) {
+    HotspotTable& list = input.table(HotspotTableId::List);
+    const bool adjustTable = mousePresent && list.size() >= kGridRecords;
+    const int teams = std::min(static_cast<int>(teamStatus.size()), kGridTeams);
+    for (int team = 1; team <= teams; ++team) {
+        int& status = teamStatus[static_cast<std::size_t>(team - 1)];
+        if (status != 0) {
+            if (adjustTable) {
+                list.record(team).code = 0;
+            }
+            status = 0;
+        } else {
+            if (adjustTable) {
+                Hotspot& h = list.record(team);
+                h.code = static_cast<std::int16_t>(team);
+                h.row1 = static_cast<std::int16_t>(h.row1 - 2);
+                h.row2 = h.row1;
+            }
+            status = 3;
+        }
+    }
+    if (adjustTable) {
+        const Box exit = gridExitBox(kPlayoffGridRow);
+        list.record(kGridRecords).row1 = static_cast<std::int16_t>(exit.top);
+        list.record(kGridRecords).row2 = static_cast<std::int16_t>(exit.bottom);
+    }
 }
 
 void titleCase(std::string& name) {

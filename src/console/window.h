@@ -3,10 +3,14 @@
 // once in its layout and draws them, and its click areas, from there.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
 #include "console/attr.h"
+#include "console/input.h"
 #include "console/screen.h"
 
 namespace linesmith::console {
@@ -29,6 +33,28 @@ struct Box {
     constexpr int height() const { return bottom - top + 1; }
     friend constexpr bool operator==(const Box&, const Box&) = default;
 };
+
+// Something a screen draws that a click may hit: its box and the code the click gives.
+// A screen's layout holds these, and both the drawing and the click areas come from them.
+struct ClickBox {
+    Box box;
+    int code = 0;
+};
+
+// The click area of a box.
+constexpr Hotspot hotspotOf(const Box& box, int code) {
+    return {static_cast<std::int16_t>(box.top), static_cast<std::int16_t>(box.left),
+            static_cast<std::int16_t>(box.bottom), static_cast<std::int16_t>(box.right),
+            static_cast<std::int16_t>(code)};
+}
+template <std::size_t N>
+constexpr std::array<Hotspot, N> hotspotsOf(const std::array<ClickBox, N>& boxes) {
+    std::array<Hotspot, N> out{};
+    for (std::size_t i = 0; i < N; ++i) {
+        out[i] = hotspotOf(boxes[i].box, boxes[i].code);
+    }
+    return out;
+}
 
 // The black shadow a box casts: the two columns beside its right edge from its second row
 // to its last, and the row below it from its third column to two past its right edge.

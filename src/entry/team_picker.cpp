@@ -84,7 +84,8 @@ void disableTeamHotspot(Session& session, int team) {
 }
 
 void drawF10Line(Console& con, int firstRow) {
-    console::drawExitKey(con, firstRow + console::kGridExitOffset, 6);
+    const console::Box exit = console::gridExitBox(firstRow);
+    console::drawExitKey(con, exit.top, exit.left);
 }
 
 void drawKeyPromptAndClock(Console& con) {

@@ -137,7 +137,7 @@ class TotalsScreen {
             }
             if (line == 1 && firstTeam()) {
                 con_.fillRect(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                              console::attr::kShadow);
+                              console::attr::kBlank);
             }
         }
 
@@ -244,7 +244,7 @@ class TotalsScreen {
     // The correction dialog: asks for a line 1..6 and its new amount (here an empty entry
     // or 0 stores 0). False on F10.
     bool correctLine() {
-        con_.fillRect(24, 24, 25, 52, console::attr::kShadow);
+        con_.fillRect(24, 24, 25, 52, console::attr::kBlank);
         con_.fillRect(15, 15, 21, 47, attr::kDialog);
         con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
                        console::frame::kDouble, attr::kDialog);
@@ -292,7 +292,7 @@ class TotalsScreen {
         con_.writeNumber(value);
         con_.writeText(std::string(kBlanksAfterEntry, ' '));
 
-        con_.fillRect(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight, console::attr::kShadow);
+        con_.fillRect(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight, console::attr::kBlank);
         return true;
     }
 

@@ -23,21 +23,28 @@ namespace attr = console::attr;
 namespace glyph = console::glyph;
 namespace color = console::color;
 
-inline constexpr std::array<std::string_view, 4> kMainLabels = {
-    "      Data Section       ", " Game Selection Section  ", "   Run This Weeks Games  ",
-    "   The Week In Review    "};
-inline constexpr std::array<std::string_view, 3> kDataLabels = {
-    "       Data Entry        ", "  Teams vs. The Spread   ", "     Team Schedules      "};
+// A menu item: its label, and the label's columns greyed out when it cannot be chosen.
+struct MenuItem {
+    std::string_view label;
+    int dimFirst = 0;
+    int dimLast = 0;
+};
+inline constexpr std::array<MenuItem, 4> kMainItems{{{"      Data Section       ", 34, 51},
+                                                     {" Game Selection Section  ", 32, 53},
+                                                     {"   Run This Weeks Games  ", 34, 53},
+                                                     {"   The Week In Review    ", 34, 51}}};
+inline constexpr std::array<MenuItem, 3> kDataItems{{{"       Data Entry        ", 0, 0},
+                                                     {"  Teams vs. The Spread   ", 0, 0},
+                                                     {"     Team Schedules      ", 0, 0}}};
+// The main menu's panel from row 2, its items from row 3; the Data Section's from 7 and 8.
+inline constexpr int kMainPanelTop = 2;
+inline constexpr int kMainFirstItemRow = 3;
+inline constexpr int kDataPanelTop = 7;
+inline constexpr int kDataFirstItemRow = 8;
+enum MainItem { kDataSectionItem, kGameSelectionItem, kRerunItem, kReviewItem };
 inline constexpr std::string_view kDataTitle = "    Data   Section    ";
 
 inline constexpr int kMenuFlashTicks = 5;
-
-// A dimmed part of a label row.
-struct Dim {
-    int row;
-    int col1;
-    int col2;
-};
 
 // The layout of the two function-key menus: a red panel down to row 22 and items five
 // rows apart, each a key box (" F1  ") and a label box beside it.
@@ -52,6 +59,22 @@ constexpr console::Box labelBox(int row) {
     return {row, 30, row + 2, 56};
 }
 constexpr console::Box kDataTitleBox{2, 27, 4, 50};
+
+// The first row of item i of a menu whose items start at `firstRow`.
+constexpr int itemRow(int firstRow, int i) {
+    return firstRow + kItemSpacing * i;
+}
+// The click areas of a menu's items: the inside of each key box, F1 onwards.
+template <std::size_t N>
+std::array<console::Hotspot, N> menuHotspots(int firstRow) {
+    std::array<console::Hotspot, N> records{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int row = itemRow(firstRow, static_cast<int>(i));
+        records[i] =
+            console::hotspotOf(keyBox(row).inside(), console::scan::kF1 + static_cast<int>(i));
+    }
+    return records;
+}
 
 // The red panel of a menu from `top` to row 22 with its shadow.
 void drawPanel(Console& con, int top) {
@@ -89,31 +112,35 @@ Next mainMenu(Session& s, const Sections& sections) {
     con.mouseHide();
     con.setColor(attr::kMenuBackground);
     con.clearScreen();
-    drawPanel(con, 2);
-    for (int i = 0; i < 4; ++i) {
-        drawItem(con, 3 + kItemSpacing * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
+    drawPanel(con, kMainPanelTop);
+    for (int i = 0; i < static_cast<int>(kMainItems.size()); ++i) {
+        drawItem(con, itemRow(kMainFirstItemRow, i), i + 1,
+                 kMainItems[static_cast<size_t>(i)].label);
     }
     const bool afterLastWeek = ctx.week == kAfterLastWeek;
     // The stored games run again only in their own week: another week would read its own
     // count of games, past the stored ones, and store them as its own.
     const bool rerunOffered =
         !afterLastWeek && ctx.reviewState == league::kUnreviewedGames && ctx.week == ctx.storedWeek;
-    std::vector<Dim> dims;
+    std::vector<MainItem> dims;
     if (ctx.reviewState == league::kNothingToReview) {
-        dims.push_back({19, 34, 51});
+        dims.push_back(kReviewItem);
     }
     if (!rerunOffered) {
-        dims.push_back({14, 34, 53});
+        dims.push_back(kRerunItem);
     }
     if (afterLastWeek) {
-        dims.push_back({4, 34, 51});
-        dims.push_back({9, 32, 53});
+        dims.push_back(kDataSectionItem);
+        dims.push_back(kGameSelectionItem);
     }
-    for (const Dim& d : dims) {
-        con.recolorRect(d.row, d.col1, d.row, d.col2, attr::kDisabledItem);
+    for (const MainItem i : dims) {
+        const MenuItem& item = kMainItems[static_cast<size_t>(i)];
+        const int row = labelBox(itemRow(kMainFirstItemRow, i)).top + 1;
+        con.recolorRect(row, item.dimFirst, row, item.dimLast, attr::kDisabledItem);
     }
     if (s.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::MainMenuHotspots);
+        con.loadHotspots(console::HotspotTableId::Main,
+                         menuHotspots<kMainItems.size()>(kMainFirstItemRow));
     }
     const console::HotspotRange range = menuRange(4);
     while (true) {
@@ -198,15 +225,17 @@ Next dataSection(Session& s, const Sections& sections) {
     con.mouseHide();
     con.setColor(attr::kMenuBackground);
     con.clearScreen();
-    drawPanel(con, 7);
+    drawPanel(con, kDataPanelTop);
     console::Window(kDataTitleBox, attr::kSectionTitleFrame, console::frame::kDouble).draw(con);
     con.setColor(attr::kSectionTitleFrame);
     con.writeAt(kDataTitleBox.top + 1, kDataTitleBox.left + 1, kDataTitle);
-    for (int i = 0; i < 3; ++i) {
-        drawItem(con, 8 + kItemSpacing * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
+    for (int i = 0; i < static_cast<int>(kDataItems.size()); ++i) {
+        drawItem(con, itemRow(kDataFirstItemRow, i), i + 1,
+                 kDataItems[static_cast<size_t>(i)].label);
     }
     if (s.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::DataMenuHotspots);
+        con.loadHotspots(console::HotspotTableId::Main,
+                         menuHotspots<kDataItems.size()>(kDataFirstItemRow));
     }
     console::HotspotRange range = menuRange(3);
     range.rightClickEsc = true;

@@ -1,4 +1,5 @@
 // The title screen that opens every run and the exit screen of the orderly quit.
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ constexpr console::Box kChampionshipBox{18, 12, 23, 39};
 constexpr int kLoadingRow = 20;
 constexpr int kLoadingCol = 50;
 constexpr console::Box kFarewellBox{2, 11, 16, 70};
+// The exit screen's button, " ◄─┘ " before its label: a click on it is Enter.
+constexpr console::ClickBox kExitButton{{23, 12, 23, 16}, console::kEnterChar};
 inline constexpr int kButtonFlashTicks = 5;
 
 // A text centred in a field of the given width, blank-padded on both sides.
@@ -110,7 +113,8 @@ void exitScreen(Console& con, bool mouse) {
     con.locate(std::nullopt, std::nullopt, 0);
 
     // The button: the Enter-key glyph in blue on white, then its label.
-    con.locate(23, 12);
+    const console::Box& button = kExitButton.box;
+    con.locate(button.top, button.left);
     con.setColor(attr::kButtonGlyph);
     con.writeText(" ");
     con.writeText(glyph::kEnterKey);
@@ -121,9 +125,10 @@ void exitScreen(Console& con, bool mouse) {
 
     console::HotspotRange range;
     if (mouse) {
-        con.loadHotspots(console::HotspotTableId::Second, console::ExitHotspots);
+        con.loadHotspots(console::HotspotTableId::Second,
+                         std::array{console::hotspotOf(button, kExitButton.code)});
         range.table = console::HotspotTableId::Second;
-        range.count = static_cast<int>(console::ExitHotspots.size());
+        range.count = 1;
     }
     while (!con.terminateRequested()) {
         console::KeyPress press = con.waitKey(range, mouse);
@@ -131,9 +136,9 @@ void exitScreen(Console& con, bool mouse) {
             break;
         }
         if (press.key == console::kEnter) {
-            con.recolorRect(23, 12, 23, 16, attr::kPanel);
+            con.recolorRect(button.top, button.left, button.bottom, button.right, attr::kPanel);
             con.waitTicks(kButtonFlashTicks);
-            con.recolorRect(23, 12, 23, 16, attr::kNameStrip);
+            con.recolorRect(button.top, button.left, button.bottom, button.right, attr::kNameStrip);
             return;
         }
         con.errorBeep();

@@ -1,5 +1,6 @@
 // Week and date selection: the date screen with its week table, the week entry and its
 // confirmation, the vig and the previous-season question.
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/dates.h"
@@ -51,6 +53,31 @@ inline constexpr int kDateLength = 8;
 inline constexpr int kTableCol = 63;
 inline constexpr int kTableFirstDataRow = 9;
 inline constexpr int kTableWeeks = 4;
+// A data line's date cell, " MM/DD/YY " after "║ WK│": a click on it takes that line's week
+// (the click reports the line, 1-4).
+inline constexpr int kTableDateCol = kTableCol + 6;
+inline constexpr int kTableDateWidth = 10;
+constexpr std::array<console::Hotspot, kTableWeeks> weekListHotspots() {
+    std::array<console::Hotspot, kTableWeeks> records{};
+    for (int i = 0; i < kTableWeeks; ++i) {
+        const int row = kTableFirstDataRow + 2 * i;
+        records[static_cast<std::size_t>(i)] =
+            console::hotspotOf({row, kTableDateCol, row, kTableDateCol + kTableDateWidth - 1}, -1);
+    }
+    return records;
+}
+
+// The vig screen: the vig's box, and the help line whose " 0%" and "10%" are clickable
+// (codes 1 and 2); a click inside the box is Esc (code 3).
+inline constexpr console::Box kVigBox{9, 40, 11, 47};
+inline constexpr int kVigHelpRow = 24;
+inline constexpr int kVigHelpCol = 24;
+constexpr console::Box vigChoiceBox(std::string_view choice) {
+    const int col = kVigHelpCol + static_cast<int>(kVigChange.find(choice));
+    return {kVigHelpRow, col, kVigHelpRow, col + static_cast<int>(choice.size()) - 1};
+}
+inline constexpr std::array<console::ClickBox, 3> kVigChoices{
+    {{vigChoiceBox(" 0%"), 1}, {vigChoiceBox("10%"), 2}, {kVigBox.inside(), 3}}};
 
 inline constexpr int kWeekListFlashTicks = 4;
 inline constexpr int kVigFlashTicks = 5;
@@ -89,7 +116,7 @@ class WeekSelection {
             }
             // Back to the date field with the first proposal; the table stays.
             con_.mouseHide();
-            con_.fillRect(8, 19, 25, 60, attr::kShadow);
+            con_.fillRect(8, 19, 25, 60, attr::kBlank);
             pickedWeek_ = 0;
         }
         if (!storeConfirmedWeek()) {
@@ -143,7 +170,7 @@ class WeekSelection {
         position_ = 0;
         con_.locate(kDateRow, kDateCol, 1);
         if (s_.mouse) {
-            con_.loadHotspots(console::HotspotTableId::Main, console::WeekListHotspots);
+            con_.loadHotspots(console::HotspotTableId::Main, weekListHotspots());
         }
     }
 
@@ -306,7 +333,7 @@ class WeekSelection {
         ctx_.reviewState = confirmedReviewState(ctx_.reviewState, ctx_.week, ctx_.storedWeek);
         ctx_.teamsThisWeek = teamsInWeek(ctx_.week);
         if (ctx_.week < ctx_.storedWeek) {
-            con_.fillRect(15, 19, 25, 60, attr::kShadow);
+            con_.fillRect(15, 19, 25, 60, attr::kBlank);
             con_.locate(16, 20);
             con_.setColor(attr::kErrorLabel);
             con_.writeText("ERROR:");
@@ -335,11 +362,9 @@ class WeekSelection {
         con_.clearScreen();
         con_.locate(10, 25, 0);
         con_.writeText(kVigPrompt);
-        con_.drawFrame(9, 40, 11, 47, console::frame::kSingle, attr::kNormal);
-        con_.setColor(attr::kHelpText);
-        con_.locate(24, 24);
-        con_.writeText(kVigChange);
-        con_.locate(25, 24);
+        console::Window(kVigBox, attr::kNormal).withoutShadow().draw(con_);
+        con_.writeAt(kVigHelpRow, kVigHelpCol, kVigChange, attr::kHelpText);
+        con_.locate(kVigHelpRow + 1, kVigHelpCol);
         con_.writeText("      ( ");
         con_.writeText(glyph::kEnterKey);
         con_.writeText(" ) To Select");
@@ -352,7 +377,7 @@ class WeekSelection {
         }
         const bool mouse = s_.mouse;
         if (mouse) {
-            con_.loadHotspots(console::HotspotTableId::Main, console::VigHotspots);
+            con_.loadHotspots(console::HotspotTableId::Main, console::hotspotsOf(kVigChoices));
         }
         while (true) {
             std::string key = con_.pollKey();
@@ -361,18 +386,17 @@ class WeekSelection {
                 int col = 0;
                 int button = 0;
                 int code = 0;
-                con_.hitTest(console::HotspotTableId::Main, 1,
-                             static_cast<int>(console::VigHotspots.size()), row, col, button, code);
+                con_.hitTest(console::HotspotTableId::Main, 1, static_cast<int>(kVigChoices.size()),
+                             row, col, button, code);
                 if (button != 0) {
                     if (!key.empty()) {
                         con_.input().unread(key);  // a key typed with the click comes next
                     }
                     if (code >= 1 && code <= 3) {
-                        const console::Hotspot& h =
-                            console::VigHotspots[static_cast<size_t>(code - 1)];
-                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNameStrip);
+                        const console::Box& b = kVigChoices[static_cast<size_t>(code - 1)].box;
+                        con_.recolorRect(b.top, b.left, b.bottom, b.right, attr::kNameStrip);
                         con_.waitTicks(kVigFlashTicks);
-                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNormal);
+                        con_.recolorRect(b.top, b.left, b.bottom, b.right, attr::kNormal);
                     }
                     if (code == 1 || code == 2) {
                         vig = code == 1 ? 0 : 10;
@@ -409,7 +433,7 @@ class WeekSelection {
     }
 
     Next askPriorSeason() {
-        con_.fillRect(9, 25, 11, 80, attr::kShadow);
+        con_.fillRect(9, 25, 11, 80, attr::kBlank);
         con_.setColor(attr::kNormal);
         con_.locate(8, 36);
         con_.writeText("Include");

@@ -6,6 +6,7 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "handicap/spread_entry.h"
 #include "league/game_code.h"
 #include "reports/plain_print.h"
@@ -19,7 +20,7 @@ namespace {
 
 using console::Console;
 
-constexpr int kBarRow = 25;
+constexpr int kBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 22;
 constexpr std::string_view kDefaultKey = " N ";
 constexpr int kMenuFeedbackTicks = 4;
@@ -34,6 +35,18 @@ constexpr int kOpeningTop = 17;
 constexpr int kOpeningLeft = 15;
 constexpr int kOpeningBottom = 19;
 constexpr int kOpeningRight = 27;
+// Its lines start at kBetTextCol: the sides on the first two, "1) " or "2) " and the team's
+// name after kBetOnText, each clickable, then the cancel key's line, its "[C]" clickable.
+constexpr int kBetTextCol = 7;
+constexpr std::string_view kBetOnText = "  Bet On:   ";
+constexpr std::string_view kCancelText = "  [C] To Cancel Current Bet ";
+constexpr int kSideCol = kBetTextCol + static_cast<int>(kBetOnText.size());
+constexpr int kCancelKeyCol = kBetTextCol + 2;
+constexpr std::array<console::ClickBox, 3> kBetChoices{{
+    {{17, kSideCol, 17, kSideCol + 10}, '1'},
+    {{18, kSideCol, 18, kSideCol + 10}, '2'},
+    {{19, kCancelKeyCol, 19, kCancelKeyCol + 2}, 'C'},
+}};
 constexpr int kAmountColumn = 24;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
@@ -114,19 +127,24 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   attr::kBetWindow);
     con.setColor(attr::kBetWindow);
-    con.writeAt(17, 7, "  Bet On:   1) " + m.home.name + "     ");
-    con.writeAt(18, 7, "            2) " + m.visitor.name + "     ");
+    const console::Box& home = kBetChoices[0].box;
+    const console::Box& visitor = kBetChoices[1].box;
+    const console::Box& cancel = kBetChoices[2].box;
+    con.writeAt(home.top, kBetTextCol, std::string(kBetOnText) + "1) " + m.home.name + "     ");
+    con.writeAt(visitor.top, kBetTextCol,
+                std::string(kBetOnText.size(), ' ') + "2) " + m.visitor.name + "     ");
     const bool canCancel = !bet.team.empty();
     if (canCancel) {
-        con.writeAt(19, 7, "  [C] To Cancel Current Bet ");
+        con.writeAt(cancel.top, kBetTextCol, std::string(kCancelText));
     } else {
-        con.fillRect(19, 7, 19, 34, attr::kBetWindow);
+        con.fillRect(cancel.top, kBetTextCol, cancel.top,
+                     kBetTextCol + static_cast<int>(kCancelText.size()) - 1, attr::kBetWindow);
     }
     con.setColor(attr::kNormal);
 
     const int records = canCancel ? 3 : 2;
     if (session.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::BetHotspots, records);
+        con.loadHotspots(console::HotspotTableId::Main, console::hotspotsOf(kBetChoices), records);
     }
     console::HotspotRange range;
     range.table = console::HotspotTableId::Main;

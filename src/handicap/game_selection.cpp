@@ -90,8 +90,13 @@ void loadListHotspots(Session& session, int count) {
     if (!session.mouse) {
         return;
     }
-    std::array<console::Hotspot, console::GameListHotspots.size()> records =
-        console::GameListHotspots;
+    // Game k's letter label, and the F10 key drawn where game count + 1 would stand.
+    std::array<console::Hotspot, league::kGameSlots + 1> records{};
+    for (int k = 1; k <= count + 1; ++k) {
+        const int row = gameListRow(k);
+        const int col = gameListColumn(k);
+        records[static_cast<std::size_t>(k - 1)] = console::hotspotOf({row, col, row, col + 2}, k);
+    }
     for (int k = 1; k <= count; ++k) {
         if (session.model.teamStatus[static_cast<std::size_t>(k)] == kTaken) {
             records[static_cast<std::size_t>(k - 1)].code = 0;

@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/menu_bar.h"
 #include "console/number_format.h"
+#include "console/window.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 using console::Console;
 
-constexpr int kBarRow = 25;
+constexpr int kBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 23;
 constexpr int kEchoColumn = 36;
 constexpr int kFeedbackTicks = 4;

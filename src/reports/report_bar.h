@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/menu_bar.h"
+#include "console/window.h"
 
 namespace linesmith::console {
 class Console;
@@ -15,7 +16,7 @@ class Console;
 
 namespace linesmith::reports {
 
-inline constexpr int kBarRow = 25;
+inline constexpr int kBarRow = console::place::kBarRow;
 
 // A report's bar from its four keys: the default key first (it blinks), then Print ("P"),
 // Continue ("C") and Quit (F10). Keys black on light grey, labels bright white on black;

@@ -79,7 +79,8 @@ Step chooseTeam(Session& session, int& team) {
     const std::vector<std::string> names = teamNames(session.model);
     console::drawTeamGrid(con, row, std::span<const int>(session.model.teamStatus).subspan(1),
                           names);
-    console::drawExitKey(con, kGridRow + console::kGridExitOffset, 6);
+    const console::Box exit = console::gridExitBox(kGridRow);
+    console::drawExitKey(con, exit.top, exit.left);
 
     con.locate(23, 17);
     con.setColor(attr::kBrightText);

@@ -75,9 +75,23 @@ constexpr int kConfirmPanelRight = 58;
 constexpr int kConfirmRow = kConfirmTop + 1;
 constexpr int kConfirmBottom = kConfirmPanelBottom + 1;
 constexpr int kConfirmRight = kConfirmPanelRight + 2;
+constexpr int kConfirmQuestionCol = 25;
+// The answers, "(Yes/No/Skip)" from kAnswersCol: a click on a word is its first letter.
+constexpr int kAnswersCol = 43;
+constexpr std::array<std::string_view, 3> kAnswerWords{"Yes", "No", "Skip"};
+constexpr std::array<console::ClickBox, 3> kScoreAnswers = [] {
+    std::array<console::ClickBox, 3> boxes{};
+    int col = kAnswersCol + 1;
+    for (std::size_t i = 0; i < kAnswerWords.size(); ++i) {
+        const int last = col + static_cast<int>(kAnswerWords[i].size()) - 1;
+        boxes[i] = {{kConfirmRow, col, kConfirmRow, last}, kAnswerWords[i][0]};
+        col = last + 2;  // past the slash
+    }
+    return boxes;
+}();
 
 // The menus.
-constexpr int kMenuBarRow = 25;
+constexpr int kMenuBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 23;
 constexpr int kGamePromptCol = 26;
 constexpr int kFinalPromptCol = 16;
@@ -339,13 +353,19 @@ WeekReview::Confirm WeekReview::confirmScores() {
                      attr::kDarkened);
     con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
                    attr::kPanel);
-    con_.locate(kConfirmRow, 25, 0);
+    con_.locate(kConfirmRow, kConfirmQuestionCol, 0);
     con_.setColor(attr::kBrightPanel);
     con_.writeText("Scores Correct ?");
-    con_.writeAt(kConfirmRow, 43, "( es/ o/ kip)", attr::kPanel);
-    con_.writeAt(kConfirmRow, 44, "Y", attr::kBrightPanel);
-    con_.writeAt(kConfirmRow, 48, "N", attr::kBrightPanel);
-    con_.writeAt(kConfirmRow, 51, "S", attr::kBrightPanel);
+    // "(Yes/No/Skip)" with each word's first letter bright over a blank.
+    std::string answers = "(";
+    for (std::size_t i = 0; i < kAnswerWords.size(); ++i) {
+        answers += (i == 0 ? " " : "/ ") + std::string(kAnswerWords[i].substr(1));
+    }
+    con_.writeAt(kConfirmRow, kAnswersCol, answers + ")", attr::kPanel);
+    for (const console::ClickBox& answer : kScoreAnswers) {
+        con_.writeAt(kConfirmRow, answer.box.left, std::string(1, static_cast<char>(answer.code)),
+                     attr::kBrightPanel);
+    }
     con_.setColor(attr::kReviewText);
 
     console::HotspotRange range;
@@ -353,8 +373,8 @@ WeekReview::Confirm WeekReview::confirmScores() {
     range.first = 1;
     range.count = 0;
     if (mouse()) {
-        con_.loadHotspots(console::HotspotTableId::Second, console::ScoresCorrectHotspots);
-        range.count = static_cast<int>(console::ScoresCorrectHotspots.size());
+        con_.loadHotspots(console::HotspotTableId::Second, console::hotspotsOf(kScoreAnswers));
+        range.count = static_cast<int>(kScoreAnswers.size());
         range.highlight = console::attr::kNameStrip;
         range.normal = attr::kPanel;
         range.ticks = 4;
