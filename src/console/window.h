@@ -59,6 +59,8 @@ constexpr std::array<Hotspot, N> hotspotsOf(const std::array<ClickBox, N>& boxes
 // The black shadow a box casts: the two columns beside its right edge from its second row
 // to its last, and the row below it from its third column to two past its right edge.
 void drawShadow(Console& con, const Box& box);
+// The same cells darkened instead: what is under the shadow stays readable in dark grey.
+void drawGreyShadow(Console& con, const Box& box);
 
 // A title written into a window after it is drawn, in the attribute given; the colours
 // stay set to it and the cursor ends behind it.
@@ -81,7 +83,11 @@ class Window {
         return *this;
     }
     constexpr Window& withoutShadow() {
-        shadow_ = false;
+        shadow_ = Shadow::None;
+        return *this;
+    }
+    constexpr Window& withGreyShadow() {
+        shadow_ = Shadow::Grey;
         return *this;
     }
     constexpr Window& titled(const WindowTitle& title) {
@@ -98,7 +104,8 @@ class Window {
     Role frame_;
     int style_;
     std::optional<Role> fill_;
-    bool shadow_ = true;
+    enum class Shadow { Black, Grey, None };
+    Shadow shadow_ = Shadow::Black;
     std::optional<WindowTitle> title_;
 };
 

@@ -25,13 +25,21 @@ using console::Console;
 namespace attr = console::attr;
 namespace color = console::color;
 
-constexpr int kGridRow = 6;
-// The schedule's blue window.
-constexpr int kWindowTop = 1;
-constexpr int kWindowLeft = 21;
-constexpr int kWindowBottom = 22;
-constexpr int kWindowRight = 59;
+constexpr int kGridRow = console::kDataGridRow;
+// The schedule's blue window: the title in its top line, the heading and its rule, then a
+// line per week with the date, the Monday mark, the visitor, "vs." and the home team (or
+// the open week's text).
+constexpr console::Box kWindow{1, 21, 22, 59};
+constexpr int kTitleCol = 25;
+constexpr int kHeadingRow = 3;
+constexpr int kHeadingCol = 26;
 constexpr int kFirstWeekRow = 5;
+constexpr int kDateCol = 24;
+constexpr int kMondayMarkCol = 32;
+constexpr int kVisitorCol = 34;
+constexpr int kVersusCol = 44;
+constexpr int kHomeCol = 49;
+constexpr int kOpenWeekCol = 37;
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
 
@@ -82,9 +90,8 @@ Step chooseTeam(Session& session, int& team) {
     const console::Box exit = console::gridExitBox(kGridRow);
     console::drawExitKey(con, exit.top, exit.left);
 
-    con.locate(23, 17);
-    con.setColor(attr::kBrightText);
-    con.writeText(kChooseTeamText);
+    con.writeAt(console::place::kPromptBox.top + 1, console::place::kPromptBox.left + 2,
+                kChooseTeamText, attr::kBrightText);
     console::Window(console::place::kPromptBox, console::attr::kEntryBoxFrame)
         .withoutShadow()
         .draw(con);
@@ -137,21 +144,22 @@ void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFi
         }
         // The week's last game is the Monday game: the day after the Sunday, marked "m".
         const bool monday = g == games;
-        con.writeAt(row, 24, league::dateText(monday ? sunday + 1 : sunday), attr::kReportText);
+        con.writeAt(row, kDateCol, league::dateText(monday ? sunday + 1 : sunday),
+                    attr::kReportText);
         if (monday) {
-            con.writeAt(row, 32, "m", attr::kReportHighlight);
+            con.writeAt(row, kMondayMarkCol, "m", attr::kReportHighlight);
         }
         const auto nameColor = [team](int t) {
             return t == team ? attr::kReportHighlight : attr::kReportText;
         };
-        con.writeAt(row, 34, league::titleCase(model.names.teamName(game.visitor)),
+        con.writeAt(row, kVisitorCol, league::titleCase(model.names.teamName(game.visitor)),
                     nameColor(game.visitor));
-        con.writeAt(row, 44, "vs.", attr::kReportText);
-        con.writeAt(row, 49, model.names.teamName(game.home), nameColor(game.home));
+        con.writeAt(row, kVersusCol, "vs.", attr::kReportText);
+        con.writeAt(row, kHomeCol, model.names.teamName(game.home), nameColor(game.home));
         return;
     }
-    con.writeAt(row, 24, league::dateText(sunday), attr::kReportText);
-    con.writeAt(row, 37, kOpenWeekText, attr::kReportText);
+    con.writeAt(row, kDateCol, league::dateText(sunday), attr::kReportText);
+    con.writeAt(row, kOpenWeekCol, kOpenWeekText, attr::kReportText);
 }
 
 void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
@@ -159,10 +167,10 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     con.mouseHide();
     con.setColor(attr::kNormal);
     con.clearScreen();
-    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
-                  console::attr::kBlueWindowFrame);
-    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
-                 console::attr::kMenuBackground);
+    console::Window(kWindow, attr::kBlueWindowFrame, console::frame::kDouble)
+        .filled(attr::kReportText)
+        .withoutShadow()
+        .draw(con);
 
     std::string title;
     title += console::glyph::kVertical;
@@ -170,9 +178,9 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     title += session.model.names.teamName(team);
     title += kScheduleTitleSuffix;
     title += console::glyph::kVertical;
-    con.writeAt(1, 25, title, attr::kReportHighlight);
-    con.writeAt(3, 26, kScheduleHeading, attr::kReportText);
-    con.writeAt(4, 26, kScheduleRule, attr::kReportText);
+    con.writeAt(kWindow.top, kTitleCol, title, attr::kReportHighlight);
+    con.writeAt(kHeadingRow, kHeadingCol, kScheduleHeading, attr::kReportText);
+    con.writeAt(kHeadingRow + 1, kHeadingCol, kScheduleRule, attr::kReportText);
     con.locate(kFirstWeekRow, 1);
 
     for (int week = 1; week <= league::kRegularWeeks; ++week) {

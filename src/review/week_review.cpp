@@ -346,13 +346,11 @@ std::optional<int> WeekReview::enterScore(int col) {
 WeekReview::Confirm WeekReview::confirmScores() {
     con_.mouseHide();
     con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
-    con_.fillRect(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, attr::kPanel);
-    con_.recolorRect(kConfirmRow, kConfirmPanelRight + 1, kConfirmPanelBottom, kConfirmRight,
-                     attr::kDarkened);
-    con_.recolorRect(kConfirmBottom, kConfirmLeft + 2, kConfirmBottom, kConfirmRight,
-                     attr::kDarkened);
-    con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
-                   attr::kPanel);
+    console::Window({kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight},
+                    attr::kPanel, kDouble)
+        .filled(attr::kPanel)
+        .withGreyShadow()
+        .draw(con_);
     con_.locate(kConfirmRow, kConfirmQuestionCol, 0);
     con_.setColor(attr::kBrightPanel);
     con_.writeText("Scores Correct ?");

@@ -510,6 +510,22 @@ TEST(GoldenFrames, WeekOneEnteredHandicappedStoredAndReviewed) {
     expectGolden("review", r.recorder);
 }
 
+// A stored week reviewed two weeks later: the warning first, then Esc back to the menu.
+TEST(GoldenFrames, ReviewOfAnEarlierWeekWarnsFirst) {
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({kEsc, "n", "c", kEnter});
+        r.go();
+    }
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 22);
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF4, "x", kEsc, kF4, kEnter});
+    r.go();
+    expectGolden("review_warning", r.recorder);
+}
+
 TEST(GoldenFrames, StoresThatFail) {
     SeasonFolder season;
     {
