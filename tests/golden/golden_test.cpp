@@ -526,6 +526,47 @@ TEST(GoldenFrames, ReviewOfAnEarlierWeekWarnsFirst) {
     expectGolden("review_warning", r.recorder);
 }
 
+// A line of the year-to-date entry corrected, then the question before a later week's
+// games replace the stored, unreviewed ones; and the previous season asked for but missing.
+TEST(GoldenFrames, CorrectionReplaceQuestionAndMissingPreviousSeason) {
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        auto& t = r.terminal;
+        toMainMenu(t);
+        t.keys({kF1, kF1, kEnter, "a"});
+        for (const char* v : {"1000", "2000", "1500", "2500", "150", "200"}) {
+            typeLine(t, v);
+        }
+        t.keys({kDown, kEnter});  // not correct: the correction dialog
+        typeLine(t, "3");
+        typeLine(t, "1234");
+        t.keys({kEnter, kF10, kEnter});
+        r.go();
+        expectGolden("correction", r.recorder);
+    }
+    {
+        ProgramRun r(season.dir());
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({kEsc, "n", "c", kEnter});
+        r.go();
+    }
+    {
+        ProgramRun r(season.dir());
+        r.setDate(1991, 9, 15);
+        r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF2, kEnter, kF10,
+                         kEnter});
+        r.go();
+        expectGolden("replace_question", r.recorder);
+    }
+    fs::remove(season.dir() / "1990FOOT.DAT");
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 15);
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kEnter});
+    r.go();
+    expectGolden("previous_season_missing", r.recorder);
+}
+
 TEST(GoldenFrames, StoresThatFail) {
     SeasonFolder season;
     {
