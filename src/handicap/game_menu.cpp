@@ -47,7 +47,19 @@ constexpr std::array<console::ClickBox, 3> kBetChoices{{
     {{18, kSideCol, 18, kSideCol + 10}, '2'},
     {{19, kCancelKeyCol, 19, kCancelKeyCol + 2}, 'C'},
 }};
+// Once a side is chosen: the side and its spread on the window's first line, the amount on
+// its third, from kChosenCol.
+constexpr console::Box kChosenArea{17, 9, 19, 33};
+constexpr int kChosenCol = kChosenArea.left;
+constexpr int kAmountRow = kChosenArea.bottom;
 constexpr int kAmountColumn = 24;
+// The analysis screen's bet lines, brought up to date once the window closes: the amount
+// after " Bet:  $", the team after "Team: ", the week's bets after " $ Bet This Week:   $".
+constexpr int kBetLineRow = 17;
+constexpr int kBetAmountCol = 9;
+constexpr int kBetTeamCol = 23;
+constexpr int kWeekBetsRow = 19;
+constexpr int kWeekBetsCol = 22;
 constexpr int kAmountMaxLen = 6;  // at most 5 digits
 
 void loadMenuHotspots(Session& session) {
@@ -174,13 +186,15 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         bet.touched = run.mode == Mode::Rerun;
         const float betSpread =
             side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
-        con.fillRect(17, 9, 19, 33, attr::kBetWindow);
+        con.fillRect(kChosenArea.top, kChosenArea.left, kChosenArea.bottom, kChosenArea.right,
+                     attr::kBetWindow);
         con.setColor(attr::kBetWindow);
-        con.writeAt(17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
+        con.writeAt(kChosenArea.top, kChosenCol,
+                    "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
-        con.writeAt(19, 9, "Amount Bet:  $ 0");
+        con.writeAt(kAmountRow, kChosenCol, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
-            con, 19, kAmountColumn, kAmountMaxLen, attr::kBetWindow, false, session.mouse);
+            con, kAmountRow, kAmountColumn, kAmountMaxLen, attr::kBetWindow, false, session.mouse);
         if (!amount) {
             return false;
         }
@@ -190,14 +204,14 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
 
     con.restoreRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
     con.setColor(attr::kNormal);
-    con.locate(17, 9);
+    con.locate(kBetLineRow, kBetAmountCol);
     con.fastWrite("      ", console::attr::kKeep);
     con.writeNumber(bet.amount);
-    con.locate(17, 23);
+    con.locate(kBetLineRow, kBetTeamCol);
     con.fastWrite("        ", console::attr::kKeep);
     con.writeText(bet.team);
     const float pending = run.mode == Mode::Rerun ? bet.change() : bet.amount;
-    con.locate(19, 22);
+    con.locate(kWeekBetsRow, kWeekBetsCol);
     con.writeNumber(run.weekBetTotal);
     con.writeText("  (");
     con.writeNumber(run.weekBetTotal + pending);

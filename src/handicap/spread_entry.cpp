@@ -20,7 +20,26 @@ namespace {
 
 using console::Console;
 
+// The spread question and its entry, the reminder of the stored spread, the check of the
+// spread typed and the home field question; the picked side's spread goes into the home
+// team's name field.
 constexpr int kSpreadRow = 8;
+constexpr int kSpreadQuestionCol = 15;
+constexpr int kVerifyRow = 14;
+constexpr int kVerifyCol = 28;
+constexpr int kVerifiedRow = 16;
+constexpr int kPickEmCol = 35;
+constexpr int kVerifiedSpreadCol = 33;
+constexpr int kHomeFieldQuestionCol = 10;
+constexpr int kHomeFieldCheckRow = 10;
+constexpr int kHomeFieldCheckCol = 20;
+// The matchup's row: the visitor's name in its field, the home team's spread beside the
+// home team's field.
+constexpr int kMatchupRow = console::place::kVisitorNameBox.top + 1;
+constexpr int kVisitorNameCol = 21;
+constexpr int kHomeSpreadCol = 65;
+// The analysis's keypad column, blanked while the keypad is shown.
+constexpr console::Box kKeypadColumn{6, 63, 16, 70};
 constexpr int kSpreadEntryColumn = 52;
 constexpr int kSpreadEntryEnd = 60;
 constexpr int kReminderColumn = 62;
@@ -64,7 +83,7 @@ Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const Game
     matchup.visitor.name = league::titleCase(model.names.teamName(setup.visitor));
     matchup.visitor.stats = leagueFile.readTeam(setup.visitor).stats;
     matchup.visitor.gamesPlayed = setup.visitorGames;
-    con.writeAt(22, 21, matchup.visitor.name, attr::kNameStrip);
+    con.writeAt(kMatchupRow, kVisitorNameCol, matchup.visitor.name, attr::kNameStrip);
     con.setColor(attr::kNormal);
 
     matchup.home.number = setup.home;
@@ -87,7 +106,7 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     const std::string& home = matchup.home.name;
     for (;;) {
         con.setColor(attr::kNormal);
-        con.writeAt(kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
+        con.writeAt(kSpreadRow, kSpreadQuestionCol, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
             con.writeAt(
@@ -110,12 +129,13 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             continue;
         }
 
-        con.writeAt(14, 28, "Verify The Spread, Is It");
+        con.writeAt(kVerifyRow, kVerifyCol, "Verify The Spread, Is It");
         if (*spread == 0) {
-            con.writeAt(16, 35, " Pick 'Em ", attr::kNameStrip);
+            con.writeAt(kVerifiedRow, kPickEmCol, " Pick 'Em ", attr::kNameStrip);
             con.setColor(attr::kNormal);
         } else {
-            con.writeAt(16, 33, " " + home + " " + signedSpread(*spread), attr::kNameStrip);
+            con.writeAt(kVerifiedRow, kVerifiedSpreadCol, " " + home + " " + signedSpread(*spread),
+                        attr::kNameStrip);
             con.setColor(attr::kNormal);
         }
         const std::optional<char> answer = console::yesNo(con, session.mouse);
@@ -142,14 +162,15 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         } else if (visitorSpread > 0) {
             homeSpread = "-" + console::screenNumber(visitorSpread);
         }
-        con.writeAt(22, 65, " " + homeSpread + " ", attr::kNameStrip);
+        con.writeAt(kMatchupRow, kHomeSpreadCol, " " + homeSpread + " ", attr::kNameStrip);
         con.setColor(attr::kNormal);
-        con.writeAt(kHomeFieldRow, 10,
+        con.writeAt(kHomeFieldRow, kHomeFieldQuestionCol,
                     "How Many Points As A Home Field Advantage ? [" +
                         std::string(console::glyph::kEnterKey) + " =" +
                         console::numberText(defaultAdvantage) + "]");
         if (session.mouse) {
-            con.fillRect(6, 63, 16, 70, attr::kBlank);
+            con.fillRect(kKeypadColumn.top, kKeypadColumn.left, kKeypadColumn.bottom,
+                         kKeypadColumn.right, attr::kBlank);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
@@ -167,7 +188,8 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             con.errorBeep();
             continue;
         }
-        con.writeAt(10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
+        con.writeAt(kHomeFieldCheckRow, kHomeFieldCheckCol,
+                    "Home Field Advantage = " + console::screenNumber(value) + " ?");
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
             return false;
