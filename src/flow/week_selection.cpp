@@ -45,10 +45,29 @@ inline constexpr std::string_view kAlreadyRun = " You Have Already Run Week #";
 inline constexpr std::string_view kPriorSeasonMissing = " File \"1990FOOT.DAT\" Is Not Found";
 inline constexpr std::string_view kPriorSeasonCutShort = " File \"1990FOOT.DAT\" Is Cut Short";
 
-// The date field: row 9, columns 36 to 43; characters 2 and 5 are the slashes.
+// The date screen: the prompt, the date field in its box (row 9, columns 36 to 43;
+// characters 2 and 5 are the slashes), the week field in its box below it with its label,
+// the confirmation's two lines, and the area blanked to go back to the date.
+inline constexpr int kPromptRow = 6;
+inline constexpr int kPromptCol = 24;
+inline constexpr console::Box kDateBox{8, 32, 10, 47};
 inline constexpr int kDateRow = 9;
 inline constexpr int kDateCol = 36;
 inline constexpr int kDateLength = 8;
+inline constexpr console::Box kWeekBox{11, 40, 13, 47};
+inline constexpr int kWeekRow = 12;
+inline constexpr int kWeekLabelCol = 32;
+inline constexpr int kWeekShownCol = 42;  // a week picked from the table, as a number
+inline constexpr int kWeekEntryCol = 43;
+inline constexpr int kImportantRow = 15;
+inline constexpr int kImportantCol = 19;
+inline constexpr int kQuestionRow = 16;
+inline constexpr int kQuestionCol = 23;
+inline constexpr console::Box kConfirmationArea{8, 19, 25, 60};
+// The fatal errors' line, over the confirmation's area when a week is already run.
+inline constexpr console::Box kErrorArea{15, 19, 25, 60};
+inline constexpr int kErrorRow = 16;
+inline constexpr int kErrorCol = 20;
 // The week table's first data line and the distance between data lines.
 inline constexpr int kTableCol = 63;
 inline constexpr int kTableFirstDataRow = 9;
@@ -70,6 +89,9 @@ constexpr std::array<console::Hotspot, kTableWeeks> weekListHotspots() {
 // The vig screen: the vig's box, and the help line whose " 0%" and "10%" are clickable
 // (codes 1 and 2); a click inside the box is Esc (code 3).
 inline constexpr console::Box kVigBox{9, 40, 11, 47};
+inline constexpr int kVigRow = kVigBox.top + 1;
+inline constexpr int kVigPromptCol = 25;
+inline constexpr int kVigValueCol = 43;
 inline constexpr int kVigHelpRow = 24;
 inline constexpr int kVigHelpCol = 24;
 constexpr console::Box vigChoiceBox(std::string_view choice) {
@@ -81,7 +103,15 @@ inline constexpr std::array<console::ClickBox, 3> kVigChoices{
 
 inline constexpr int kWeekListFlashTicks = 4;
 inline constexpr int kVigFlashTicks = 5;
-// Where the pointer goes for the previous-season question: row 18, column 40.
+// The previous-season question's three lines over the blanked vig box; where the pointer
+// goes for it: row 18, column 40.
+inline constexpr console::Box kPriorSeasonArea{9, 25, 11, 80};
+inline constexpr int kIncludeRow = 8;
+inline constexpr int kIncludeCol = 36;
+inline constexpr int kPreviousYearsRow = 11;
+inline constexpr int kPreviousYearsCol = 32;
+inline constexpr int kDataRow = 14;
+inline constexpr int kDataCol = 37;
 inline constexpr int kPriorPointerX = 312;
 inline constexpr int kPriorPointerY = 136;
 
@@ -116,7 +146,8 @@ class WeekSelection {
             }
             // Back to the date field with the first proposal; the table stays.
             con_.mouseHide();
-            con_.fillRect(8, 19, 25, 60, attr::kBlank);
+            con_.fillRect(kConfirmationArea.top, kConfirmationArea.left, kConfirmationArea.bottom,
+                          kConfirmationArea.right, attr::kBlank);
             pickedWeek_ = 0;
         }
         if (!storeConfirmedWeek()) {
@@ -135,16 +166,13 @@ class WeekSelection {
     void drawDateScreen() {
         con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(6, 24);
-        con_.writeText(kDatePrompt);
+        con_.writeAt(kPromptRow, kPromptCol, kDatePrompt);
         con_.setColor(attr::kPanel);
-        con_.locate(6, kTableCol);
-        con_.writeText(kTableTop);
-        con_.locate(7, kTableCol);
-        con_.writeText(kTableHead);
+        con_.writeAt(kTableFirstDataRow - 3, kTableCol, kTableTop);
+        con_.writeAt(kTableFirstDataRow - 2, kTableCol, kTableHead);
         for (int i = 0; i < kTableWeeks; ++i) {
             const int w = firstWeek_ + i;
-            con_.locate(8 + 2 * i, kTableCol);
+            con_.locate(kTableFirstDataRow - 1 + 2 * i, kTableCol);
             con_.writeText(kTableRule);
             con_.locate(kTableFirstDataRow + 2 * i, kTableCol);
             con_.writeText(glyph::kDoubleVertical + std::string(w >= 10 ? "" : " "));
@@ -153,8 +181,7 @@ class WeekSelection {
             con_.writeText(weekDateText(w));
             con_.writeText(std::string{' ', glyph::kDoubleVertical});
         }
-        con_.locate(16, kTableCol);
-        con_.writeText(kTableBottom);
+        con_.writeAt(kTableFirstDataRow + 2 * kTableWeeks - 1, kTableCol, kTableBottom);
         con_.setColor(attr::kNormal);
     }
 
@@ -164,7 +191,7 @@ class WeekSelection {
 
     // The frame, the proposal in the field and the block cursor on its first character.
     void drawDateField() {
-        con_.drawFrame(8, 32, 10, 47, console::frame::kSingle, attr::kNormal);
+        console::Window(kDateBox, attr::kNormal).withoutShadow().draw(con_);
         con_.locate(kDateRow, kDateCol);
         con_.fastWrite(proposal_.dateText, attr::kNormal);
         position_ = 0;
@@ -281,19 +308,18 @@ class WeekSelection {
     bool enterWeek() {
         while (true) {
             con_.setColor(attr::kNormal);
-            con_.locate(12, 32);
-            con_.writeText(kWeekLabel);
+            con_.writeAt(kWeekRow, kWeekLabelCol, kWeekLabel);
             con_.writeNumber(ctx_.defaultWeek);
-            con_.drawFrame(11, 40, 13, 47, console::frame::kSingle, attr::kNormal);
+            console::Window(kWeekBox, attr::kNormal).withoutShadow().draw(con_);
             if (pickedWeek_ != 0) {
                 week_ = pickedWeek_;
-                con_.locate(12, 42);
+                con_.locate(kWeekRow, kWeekShownCol);
                 con_.writeNumber(week_);
                 return true;
             }
-            con_.locate(12, 43);
-            const std::optional<std::string> typed =
-                console::numberEntry(con_, 12, 43, 3, attr::kNormal, attr::kBlank, false, false);
+            con_.locate(kWeekRow, kWeekEntryCol);
+            const std::optional<std::string> typed = console::numberEntry(
+                con_, kWeekRow, kWeekEntryCol, 3, attr::kNormal, attr::kBlank, false, false);
             if (!typed) {
                 return false;
             }
@@ -307,10 +333,9 @@ class WeekSelection {
 
     std::optional<char> confirm() {
         con_.setColor(attr::kNormal);
-        con_.locate(15, 19, 0);
+        con_.locate(kImportantRow, kImportantCol, 0);
         con_.writeText(kImportant);
-        con_.locate(16, 23);
-        con_.writeText("Are ");
+        con_.writeAt(kQuestionRow, kQuestionCol, "Are ");
         con_.writeText(dateText_);
         con_.writeText(" & Week #");
         con_.writeNumber(week_ != 0 ? week_ : ctx_.defaultWeek);
@@ -333,8 +358,9 @@ class WeekSelection {
         ctx_.reviewState = confirmedReviewState(ctx_.reviewState, ctx_.week, ctx_.storedWeek);
         ctx_.teamsThisWeek = teamsInWeek(ctx_.week);
         if (ctx_.week < ctx_.storedWeek) {
-            con_.fillRect(15, 19, 25, 60, attr::kBlank);
-            con_.locate(16, 20);
+            con_.fillRect(kErrorArea.top, kErrorArea.left, kErrorArea.bottom, kErrorArea.right,
+                          attr::kBlank);
+            con_.locate(kErrorRow, kErrorCol);
             con_.setColor(attr::kErrorLabel);
             con_.writeText("ERROR:");
             con_.setColor(attr::kNormal);
@@ -351,7 +377,7 @@ class WeekSelection {
     }
 
     void showVig(int vig) {
-        con_.locate(10, 43);
+        con_.locate(kVigRow, kVigValueCol);
         con_.writeText(vig == 0 ? " 0" : "10");
     }
 
@@ -360,7 +386,7 @@ class WeekSelection {
         con_.mouseHide();
         con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(10, 25, 0);
+        con_.locate(kVigRow, kVigPromptCol, 0);
         con_.writeText(kVigPrompt);
         console::Window(kVigBox, attr::kNormal).withoutShadow().draw(con_);
         con_.writeAt(kVigHelpRow, kVigHelpCol, kVigChange, attr::kHelpText);
@@ -433,14 +459,12 @@ class WeekSelection {
     }
 
     Next askPriorSeason() {
-        con_.fillRect(9, 25, 11, 80, attr::kBlank);
+        con_.fillRect(kPriorSeasonArea.top, kPriorSeasonArea.left, kPriorSeasonArea.bottom,
+                      kPriorSeasonArea.right, attr::kBlank);
         con_.setColor(attr::kNormal);
-        con_.locate(8, 36);
-        con_.writeText("Include");
-        con_.locate(11, 32);
-        con_.writeText("Previous Year's");
-        con_.locate(14, 37);
-        con_.writeText("Data ?");
+        con_.writeAt(kIncludeRow, kIncludeCol, "Include");
+        con_.writeAt(kPreviousYearsRow, kPreviousYearsCol, "Previous Year's");
+        con_.writeAt(kDataRow, kDataCol, "Data ?");
         if (s_.mouse) {
             con_.mouseMoveTo(kPriorPointerX, kPriorPointerY);
         }
@@ -465,7 +489,7 @@ class WeekSelection {
         }
         con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(16, 20);
+        con_.locate(kErrorRow, kErrorCol);
         con_.setColor(attr::kErrorLabel);
         con_.writeText("ERROR:");
         con_.setColor(attr::kNormal);
