@@ -54,6 +54,13 @@ constexpr int kNoticeTop = 10;
 constexpr int kNoticeLeft = 27;
 constexpr int kNoticeBottom = 17;
 constexpr int kNoticeRight = 54;
+constexpr console::Box kNoticeBox{kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight};
+constexpr int kNoticeTitleCol = 36;
+constexpr int kNoticeFirstLineRow = kNoticeTop + 3;
+
+// The team's name in the title box, on its name strip.
+constexpr console::Box kTitleBox{1, 34, 3, 47};
+constexpr console::Box kTitleStrip{2, 36, 2, 45};
 
 // Layout of the lines.
 constexpr int kLabelCol = 7;
@@ -68,6 +75,9 @@ constexpr int kDialogTop = 14;
 constexpr int kDialogLeft = 15;
 constexpr int kDialogBottom = 22;
 constexpr int kDialogRight = 48;
+constexpr console::Box kDialogBox{kDialogTop, kDialogLeft, kDialogBottom, kDialogRight};
+// The Yes/No box's two help lines, blanked while the dialog is open.
+constexpr console::Box kYesNoHelp{24, 24, 25, 52};
 constexpr int kWhichLineRow = 16;
 constexpr int kWhichLineCol = 18;
 constexpr int kWhichLineEntryCol = 43;
@@ -176,27 +186,27 @@ class TotalsScreen {
     }
 
     void drawTitle() {
-        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, attr::kBannerFrame);
-        con_.fillRect(2, 36, 2, 45, console::attr::kNameStrip);
+        console::Window(kTitleBox, attr::kBannerFrame).withoutShadow().draw(con_);
+        con_.fillRect(kTitleStrip.top, kTitleStrip.left, kTitleStrip.bottom, kTitleStrip.right,
+                      attr::kNameStrip);
         const std::string& name = session_.model.names.teamName(team_);
         const TitlePlacement place = titlePlacement(name);
-        con_.locate(2, place.column);
+        con_.locate(kTitleStrip.top, place.column);
         con_.setColor(attr::kNameStrip);
         con_.writeText(std::string_view(name).substr(0, static_cast<std::size_t>(place.length)));
     }
 
     void drawNotice() {
-        con_.drawFrame(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                       console::frame::kDoubleHorizontal, attr::kNotice);
-        con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
-                      attr::kNoticeInside);
+        console::Window(kNoticeBox, attr::kNotice, console::frame::kDoubleHorizontal)
+            .filled(attr::kNoticeInside)
+            .withoutShadow()
+            .draw(con_);
         con_.setColor(attr::kNotice);
-        con_.locate(11, 36);
-        con_.writeText(kNoticeTitle);
-        con_.locate(12, 36);
-        con_.writeText(std::string(9, console::glyph::kHorizontal));
+        con_.writeAt(kNoticeTop + 1, kNoticeTitleCol, kNoticeTitle);
+        con_.writeAt(kNoticeTop + 2, kNoticeTitleCol,
+                     std::string(kNoticeTitle.size(), console::glyph::kHorizontal));
         for (std::size_t i = 0; i < kNoticeLines.size(); ++i) {
-            con_.locate(13 + static_cast<int>(i), kNoticeColumns[i]);
+            con_.locate(kNoticeFirstLineRow + static_cast<int>(i), kNoticeColumns[i]);
             con_.writeText(kNoticeLines[i]);
         }
     }
@@ -244,10 +254,12 @@ class TotalsScreen {
     // The correction dialog: asks for a line 1..6 and its new amount (here an empty entry
     // or 0 stores 0). False on F10.
     bool correctLine() {
-        con_.fillRect(24, 24, 25, 52, console::attr::kBlank);
-        con_.fillRect(15, 15, 21, 47, attr::kDialog);
-        con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
-                       console::frame::kDouble, attr::kDialog);
+        con_.fillRect(kYesNoHelp.top, kYesNoHelp.left, kYesNoHelp.bottom, kYesNoHelp.right,
+                      attr::kBlank);
+        console::Window(kDialogBox, attr::kDialog, console::frame::kDouble)
+            .filled(attr::kDialog)
+            .withoutShadow()
+            .draw(con_);
 
         int line = 0;
         for (;;) {
