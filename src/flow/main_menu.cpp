@@ -41,6 +41,12 @@ inline constexpr int kMainPanelTop = 2;
 inline constexpr int kMainFirstItemRow = 3;
 inline constexpr int kDataPanelTop = 7;
 inline constexpr int kDataFirstItemRow = 8;
+// The notices before game selection: up to three lines centred on column 41, the key
+// below them.
+inline constexpr std::array<int, 3> kNoticeRows{8, 11, 13};
+inline constexpr int kNoticeCentreCol = 41;
+inline constexpr int kNoticeKeyRow = 17;
+inline constexpr int kNoticeKeyCol = 32;
 enum MainItem { kDataSectionItem, kGameSelectionItem, kRerunItem, kReviewItem };
 inline constexpr std::string_view kDataTitle = "    Data   Section    ";
 
@@ -176,7 +182,7 @@ std::optional<Next> guardStoredWeek(Session& s) {
         return std::nullopt;
     }
     const auto centred = [&con](int row, const std::string& text) {
-        con.locate(row, 41 - static_cast<int>(text.size()) / 2);
+        con.locate(row, kNoticeCentreCol - static_cast<int>(text.size()) / 2);
         con.writeText(text);
     };
     const std::string week = std::to_string(ctx.storedWeek);
@@ -185,9 +191,9 @@ std::optional<Next> guardStoredWeek(Session& s) {
     con.clearScreen();
     if (replaces) {
         // The settled games of that week go into the season when the new week is stored.
-        centred(8, "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
-                       (notReviewed == 1 ? "" : "s") + " Not Reviewed");
-        centred(11, "Replace Them ?");
+        centred(kNoticeRows[0], "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
+                                    (notReviewed == 1 ? "" : "s") + " Not Reviewed");
+        centred(kNoticeRows[1], "Replace Them ?");
         const std::optional<char> answer = console::yesNo(con, s.mouse, 'N');
         if (!answer) {
             return Next::Quit;
@@ -199,14 +205,14 @@ std::optional<Next> guardStoredWeek(Session& s) {
     }
     // Selecting the games again would store the settled ones as new.
     if (notReviewed > 0) {
-        centred(8, "The Review Of Week # " + week + " Has Begun.");
-        centred(11, "Run This Weeks Games Changes");
-        centred(13, "The Games Not Yet Reviewed.");
+        centred(kNoticeRows[0], "The Review Of Week # " + week + " Has Begun.");
+        centred(kNoticeRows[1], "Run This Weeks Games Changes");
+        centred(kNoticeRows[2], "The Games Not Yet Reviewed.");
     } else {
-        centred(8, "Week # " + week + " Has Been Reviewed.");
-        centred(11, "Its Games Stay As They Were Stored.");
+        centred(kNoticeRows[0], "Week # " + week + " Has Been Reviewed.");
+        centred(kNoticeRows[1], "Its Games Stay As They Were Stored.");
     }
-    con.locate(17, 32);
+    con.locate(kNoticeKeyRow, kNoticeKeyCol);
     con.writeText(std::string(glyph::kEnterKey) + " = Main Menu");
     for (;;) {
         const std::string key = con.waitKey().key;

@@ -46,15 +46,21 @@ struct StartUpError {
     bool resetColors;  // back to light grey on black afterwards
 };
 
+// A start-up error's two lines over the title screen: the lead and "ERROR:" then the first
+// text from kErrorLeadCol of kErrorFirstRow, the second text on kErrorSecondRow.
+constexpr int kErrorFirstRow = 20;
+constexpr int kErrorLeadCol = 45;
+constexpr int kErrorSecondRow = 22;
+
 void showStartUpError(Session& s, const StartUpError& e) {
     Console& con = s.console;
-    con.locate(20, 45);
+    con.locate(kErrorFirstRow, kErrorLeadCol);
     con.setColor(console::attr::kErrorOnBlue);
     con.writeText(e.lead);
     con.writeText(kErrorLabel);
     con.setColor(console::attr::kMenuBackground);
     con.writeLine(e.first);
-    con.locate(22, e.col22);
+    con.locate(kErrorSecondRow, e.col22);
     if (e.secondEndsLine) {
         con.writeLine(e.second);
     } else {

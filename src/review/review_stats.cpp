@@ -5,6 +5,7 @@
 
 #include "console/number_format.h"
 #include "console/screen.h"
+#include "console/window.h"
 
 namespace linesmith::review {
 namespace {
@@ -22,7 +23,18 @@ constexpr int kDecidedBetsEnd = 38;
 constexpr int kCorrectPicksEnd = 66;
 constexpr int kDecidedPicksEnd = 76;
 
-constexpr int kBlockCol = 6;
+constexpr int kBlockCol = 6;     // the player's figures
+constexpr int kProgramCol = 44;  // the program's figures
+
+// The frame around a figure that ends at column `end` of `row`: room for four digits.
+constexpr console::Box figureBox(int row, int end) {
+    return {row - 1, end - 3, row + 1, end + 2};
+}
+void frameFigure(console::Screen& screen, int row, int end) {
+    const console::Box b = figureBox(row, end);
+    screen.drawFrame(b.top, b.left, b.bottom, b.right, console::frame::kSingle,
+                     console::attr::kReviewBox);
+}
 constexpr int kProgramWeekRateCol = 62;
 constexpr int kProgramSeasonRateCol = 66;
 constexpr int kPlayerWeekRateCol = 27;
@@ -132,43 +144,42 @@ void StatsArea::writeNumberEndingAt(int row, int col, float value) {
 void StatsArea::drawStatsArea() {
     const league::WeekTally& week = context_.weekTally;
     const league::WeekHeader& t = figures_.tally;
-    constexpr int kSingle = console::frame::kSingle;
 
-    writeLabel(kGamesRow, 6, "Games Bet: ");
+    writeLabel(kGamesRow, kBlockCol, "Games Bet: ");
     writeNumberEndingAt(kGamesRow, kGamesBetEnd, static_cast<float>(week.bets));
     screen_.setColor(console::attr::kReviewText);
     screen_.writeText("   Stake: ");
     screen_.writeText("$");
     screen_.setColor(console::attr::kReviewFigure);
     screen_.writeNumber(week.stake);
-    screen_.drawFrame(14, 17, 16, 22, kSingle, console::attr::kReviewBox);
+    frameFigure(screen_, kGamesRow, kGamesBetEnd);
 
-    writeLabel(kGamesRow, 44, "Picks: ");
+    writeLabel(kGamesRow, kProgramCol, "Picks: ");
     writeNumberEndingAt(kGamesRow, kPicksEnd, static_cast<float>(week.picks));
     screen_.setColor(console::attr::kReviewText);
     screen_.writeText("   Games Reviewed: ");
     screen_.setColor(console::attr::kReviewFigure);
     screen_.writeNumber(week.reviewed);
-    screen_.drawFrame(14, 51, 16, 56, kSingle, console::attr::kReviewBox);
+    frameFigure(screen_, kGamesRow, kPicksEnd);
 
-    writeLabel(kCorrectRow, 6, "# Of Correct Bets:        of ");
+    writeLabel(kCorrectRow, kBlockCol, "# Of Correct Bets:        of ");
     writeNumberEndingAt(kCorrectRow, kCorrectBetsEnd, static_cast<float>(t.correctBets));
     writeNumberEndingAt(kCorrectRow, kDecidedBetsEnd, static_cast<float>(t.decidedBets));
-    screen_.drawFrame(16, 25, 18, 30, kSingle, console::attr::kReviewBox);
-    screen_.drawFrame(16, 35, 18, 40, kSingle, console::attr::kReviewBox);
+    frameFigure(screen_, kCorrectRow, kCorrectBetsEnd);
+    frameFigure(screen_, kCorrectRow, kDecidedBetsEnd);
 
-    writeLabel(kCorrectRow, 44, "LSM Correct Picks:        of");
+    writeLabel(kCorrectRow, kProgramCol, "LSM Correct Picks:        of");
     writeNumberEndingAt(kCorrectRow, kCorrectPicksEnd, static_cast<float>(t.correctPicks));
     writeNumberEndingAt(kCorrectRow, kDecidedPicksEnd, static_cast<float>(t.decidedPicks));
-    screen_.drawFrame(16, 63, 18, 68, kSingle, console::attr::kReviewBox);
-    screen_.drawFrame(16, 73, 18, 78, kSingle, console::attr::kReviewBox);
+    frameFigure(screen_, kCorrectRow, kCorrectPicksEnd);
+    frameFigure(screen_, kCorrectRow, kDecidedPicksEnd);
 
-    writeLabel(kWeekRateRow, 44, "LSM ");
+    writeLabel(kWeekRateRow, kProgramCol, "LSM ");
     screen_.writeText(thisWeek() ? kThisWeekPercent : kLastWeekPercent);
     computeRates();
     writeValue(percentText(truncatedPercent(figures_.rates.programWeek)) + " %");
 
-    writeLabel(kSeasonRateRow, 44, "LSM Year To Date % :  ");
+    writeLabel(kSeasonRateRow, kProgramCol, "LSM Year To Date % :  ");
     writeValue(percentText(figures_.rates.programSeason) + " %");
 
     showStatsBlock();

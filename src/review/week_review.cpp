@@ -58,6 +58,13 @@ constexpr int kVisitorScoreCol = 67;
 constexpr int kLinesRow = 10;
 constexpr int kBetCol = 11;
 constexpr int kPlayCol = 47;
+// The lines row, cleared from the bet to the play's end; a pick'em's texts on it.
+constexpr int kLinesFirstCol = 11;
+constexpr int kLinesLastCol = 75;
+constexpr int kBetPickCol = 35;
+constexpr int kPlayPickCol = 63;
+constexpr int kBetPickWidth = 9;   // " Pick 'em"
+constexpr int kPlayPickWidth = 8;  // "Pick 'em"
 constexpr int kResultRow = 13;
 constexpr int kResultCol = 36;
 constexpr console::Box kResultBox{kResultRow - 1, 34, kResultRow + 1, 46};
@@ -98,6 +105,7 @@ constexpr int kFinalPromptCol = 16;
 constexpr int kGameKeyEchoCol = 52;
 constexpr int kFinalKeyEchoCol = 42;
 constexpr int kPrintEchoTicks = 4;
+constexpr int kGameBarCursorCol = 32;  // where the hidden cursor waits while the bar is drawn
 
 struct Sides {
     std::string homeName;     // capitals
@@ -258,7 +266,7 @@ void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides&
     con_.locate(kGameNumberRow, kGameNumberCol);
     con_.setColor(attr::kReviewFigure);
     con_.writeNumber(slot);
-    con_.fillRect(kLinesRow, 11, kLinesRow, 75, attr::kReviewRowClear);
+    con_.fillRect(kLinesRow, kLinesFirstCol, kLinesRow, kLinesLastCol, attr::kReviewRowClear);
     showBetAndPlay(game, sides);
 }
 
@@ -271,7 +279,7 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
     con_.setColor(attr::kReviewText);
     con_.locate(kLinesRow, kBetCol);
     // " Pick 'em" stands at column 35, or after the name when a long bet pushes it further.
-    int betPickCol = 35;
+    int betPickCol = kBetPickCol;
     if (code.bet == Side::None) {
         con_.writeText("Bet:  None");
     } else {
@@ -290,11 +298,13 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
     const bool hasSide = code.bet != Side::None || code.play != Side::None;
     if (hasSide && sides.homeSpread == 0.0f) {
         con_.writeAt(kLinesRow, betPickCol, " Pick 'em", attr::kReviewText);
-        con_.writeAt(kLinesRow, 63, "Pick 'em", attr::kReviewText);
+        con_.writeAt(kLinesRow, kPlayPickCol, "Pick 'em", attr::kReviewText);
         if (code.bet == Side::None) {
-            con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kReviewText);
+            con_.fillRect(kLinesRow, kBetPickCol, kLinesRow, kBetPickCol + kBetPickWidth - 1,
+                          attr::kReviewText);
         } else if (code.play == Side::None) {
-            con_.fillRect(kLinesRow, 63, kLinesRow, 70, attr::kReviewText);
+            con_.fillRect(kLinesRow, kPlayPickCol, kLinesRow, kPlayPickCol + kPlayPickWidth - 1,
+                          attr::kReviewText);
         }
     }
     con_.setColor(attr::kReviewText);
@@ -450,7 +460,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
 }
 
 WeekReview::Step WeekReview::gameMenu() {
-    con_.locate(kMenuBarRow, 32, 0);
+    con_.locate(kMenuBarRow, kGameBarCursorCol, 0);
     const console::MenuBar bar = reviewGameBar(stats_.viewLabel());
     bar.draw(con_);
     bar.drawPrompt(con_, " N ");
