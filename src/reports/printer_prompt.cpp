@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/window.h"
 
 namespace linesmith::reports {
 
@@ -63,8 +64,8 @@ void openWindow(Console& con, int base) {
     con.mouseShow();
 
     // The shadow right of and below the window.
-    con.recolorRect(middle, 75, bottom, 76, console::attr::kDarkened);
-    con.recolorRect(base + 24, 45, base + 24, 76, console::attr::kDarkened);
+    console::drawGreyShadow(con,
+                            {top, kOpening.back().frameLeft, bottom, kOpening.back().frameRight});
 
     con.locate(middle, kTextCol, 0);
     con.setColor(console::attr::kBlinkingOnPanel);

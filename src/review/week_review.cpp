@@ -106,6 +106,7 @@ constexpr int kGameKeyEchoCol = 52;
 constexpr int kFinalKeyEchoCol = 42;
 constexpr int kPrintEchoTicks = 4;
 constexpr int kGameBarCursorCol = 32;  // where the hidden cursor waits while the bar is drawn
+constexpr int kGameBarLastCol = 74;    // the game menu's prompt and bar end here
 
 struct Sides {
     std::string homeName;     // capitals
@@ -226,7 +227,7 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kReviewText);
+        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, kGameBarLastCol, attr::kReviewText);
         con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
     }
     return finalMenu();
