@@ -554,8 +554,7 @@ TEST(GoldenFrames, CorrectionReplaceQuestionAndMissingPreviousSeason) {
     {
         ProgramRun r(season.dir());
         r.setDate(1991, 9, 15);
-        r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF2, kEnter, kF10,
-                         kEnter});
+        r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF2, kEnter, kF10, kEnter});
         r.go();
         expectGolden("replace_question", r.recorder);
     }
