@@ -35,7 +35,10 @@ struct Box {
 };
 
 // Something a screen draws that a click may hit: its box and the code the click gives.
-// A screen's layout holds these, and both the drawing and the click areas come from them.
+// A screen's layout holds these, and both the drawing and the click areas come from them:
+// a new clickable box is one more ClickBox in the layout, drawn at its box, with
+// hotspotsOf(layout) loaded into a table and the table's range waited on (Console::waitKey),
+// which then reads a click on the box as its code.
 struct ClickBox {
     Box box;
     int code = 0;
