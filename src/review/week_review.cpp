@@ -31,7 +31,6 @@ using league::DecodedGameCode;
 using league::decodeGameCode;
 using league::Side;
 
-constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
 
 const std::string kEmptyResult(9, console::glyph::kMediumShade);
