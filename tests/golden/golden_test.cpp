@@ -566,6 +566,28 @@ TEST(GoldenFrames, CorrectionReplaceQuestionAndMissingPreviousSeason) {
     expectGolden("previous_season_missing", r.recorder);
 }
 
+// The first play-off week: eight teams entered, the grid of the teams left, four games.
+TEST(GoldenFrames, PlayoffWeekFromDataEntryToItsGames) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.setDate(1991, 12, 26);  // week 18's Sunday, 12/29/91, is proposed
+    auto& t = r.terminal;
+    toMainMenu(t);
+    t.keys({kF1, kF1, kEnter});
+    const std::string teams = "ABGX1MQT";
+    for (const char team : teams) {
+        t.paste(std::string(1, team) + std::string(7, kEnter[0]));
+    }
+    t.keys({kEnter, "c"});  // the game selection box, then a team not playing
+    for (std::size_t g = 0; g < 4; ++g) {
+        t.keys({teams.substr(2 * g, 1), teams.substr(2 * g + 1, 1), kEnter});
+        scriptGame(t, {"-3", "3", "", ""}, false, g == 0);
+    }
+    t.keys({"c", kEnter});
+    r.go();
+    expectGolden("playoff_week", r.recorder);
+}
+
 TEST(GoldenFrames, StoresThatFail) {
     SeasonFolder season;
     {
