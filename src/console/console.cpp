@@ -15,17 +15,17 @@ Console::Console(Terminal& terminal, Speaker& speaker, Printer& printer, SystemS
       services_(system, printer),
       lastTick_(terminal.tickCount()) {}
 
-void Console::recolorRect(int row1, int col1, int row2, int col2, int attr) {
+void Console::recolorRect(int row1, int col1, int row2, int col2, Role role) {
     input_.mouseHide();
-    screen_.recolorRect(row1, col1, row2, col2, attr);
+    screen_.recolorRect(row1, col1, row2, col2, role);
     input_.mouseShow();
 }
 
-void Console::showClock(int row, int col, int attr, int mode) {
+void Console::showClock(int row, int col, Role role, int mode) {
     serviceTicks();  // the ticks before a start do not count for it
     if (mode == 1) {
         const DateTime t = services_.now();
-        clock_.start(row, col, attr, timeOfDay(t), screen_);
+        clock_.start(row, col, attributeOf(role), timeOfDay(t), screen_);
     } else if (mode == 0) {
         clock_.stop();
     }

@@ -28,8 +28,8 @@ struct HotspotRange {
     std::function<std::string(int code)> convert;
     // Click feedback: the hit rectangle recoloured with `highlight` for `ticks`
     // ticks, then with `normal`. No feedback when highlight is unset.
-    std::optional<int> highlight;
-    int normal = attr::kNormal;
+    std::optional<Role> highlight;
+    Role normal = attr::kNormal;
     int ticks = 5;
     // A right click that hits nothing becomes Esc after a wait of 6 ticks.
     bool rightClickEsc = false;
@@ -75,8 +75,19 @@ class Console final : public Timing {
                 std::optional<int> visible = std::nullopt) {
         screen_.locate(row, col, visible);
     }
-    void setColor(int fg, int bg) { screen_.setColor(fg, bg); }
+    // The colours a role is drawn in, for the writes that follow.
+    void setColor(Role role) { screen_.setColor(role); }
     void writeText(std::string_view text) { screen_.writeText(text); }
+    // The text at (row, col) in the colours set; the cursor ends behind it.
+    void writeAt(int row, int col, std::string_view text) {
+        screen_.locate(row, col);
+        screen_.writeText(text);
+    }
+    // The same in the colours of a role, which stay set.
+    void writeAt(int row, int col, std::string_view text, Role role) {
+        screen_.setColor(role);
+        writeAt(row, col, text);
+    }
     void writeLine(std::string_view text) { screen_.writeLine(text); }
     void writeNumber(double value) { screen_.writeNumber(value); }
     // A cleared screen is a new one: presses made before it do not act on it.
@@ -87,15 +98,15 @@ class Console final : public Timing {
     int cursorColumn() const { return screen_.cursorColumn(); }
     int cursorRow() const { return screen_.cursorRow(); }
     int readChar(int row, int col) const { return screen_.readChar(row, col); }
-    void drawFrame(int row1, int col1, int row2, int col2, int style, int attr) {
-        screen_.drawFrame(row1, col1, row2, col2, style, attr);
+    void drawFrame(int row1, int col1, int row2, int col2, int style, Role role) {
+        screen_.drawFrame(row1, col1, row2, col2, style, role);
     }
-    void fillRect(int row1, int col1, int row2, int col2, int attr) {
-        screen_.fillRect(row1, col1, row2, col2, attr);
+    void fillRect(int row1, int col1, int row2, int col2, Role role) {
+        screen_.fillRect(row1, col1, row2, col2, role);
     }
     // Recolours with the pointer hidden meanwhile.
-    void recolorRect(int row1, int col1, int row2, int col2, int attr);
-    void fastWrite(std::string_view text, int attr) { screen_.fastWrite(text, attr); }
+    void recolorRect(int row1, int col1, int row2, int col2, Role role);
+    void fastWrite(std::string_view text, Role role) { screen_.fastWrite(text, role); }
     void saveRect(int row1, int col1, int row2, int col2, int offset = kPopupRegion) {
         screen_.saveRect(row1, col1, row2, col2, offset);
     }
@@ -103,7 +114,7 @@ class Console final : public Timing {
         screen_.restoreRect(row1, col1, row2, col2, offset);
     }
     // Mode 1 starts (or restarts) the clock from the system time, 0 stops it, others nothing.
-    void showClock(int row, int col, int attr, int mode);
+    void showClock(int row, int col, Role role, int mode);
 
     // --- input ---
     // The next waiting key (events that arrived are taken in first); never waits.

@@ -64,31 +64,4 @@ std::string gameListKeyForCode(int code, int games) {
     return {};
 }
 
-void playoffAdjust(Input& input, std::span<int> teamStatus, bool mousePresent) {
-    HotspotTable& list = input.table(HotspotTableId::List);
-    const bool adjustTable = mousePresent && list.size() >= kGridRecords;
-    const int teams = std::min(static_cast<int>(teamStatus.size()), kGridTeams);
-    for (int team = 1; team <= teams; ++team) {
-        int& status = teamStatus[static_cast<std::size_t>(team - 1)];
-        if (status != 0) {
-            if (adjustTable) {
-                list.record(team).code = 0;
-            }
-            status = 0;
-        } else {
-            if (adjustTable) {
-                Hotspot& h = list.record(team);
-                h.code = static_cast<std::int16_t>(team);
-                h.row1 = static_cast<std::int16_t>(h.row1 - 2);
-                h.row2 = h.row1;
-            }
-            status = 3;
-        }
-    }
-    if (adjustTable) {
-        list.record(kGridRecords).row1 = 18;
-        list.record(kGridRecords).row2 = 18;
-    }
-}
-
 }  // namespace linesmith::console

@@ -17,12 +17,12 @@ void MenuBar::draw(Console& con) const {
             continue;
         }
         con.locate(row_, entry.column);
-        con.setColor(colors_.keyFg + (entry.blinking ? color::kBlink : 0), colors_.keyBg);
+        con.setColor(entry.blinking ? colors_.blinkingKey : colors_.key);
         con.writeText(entry.key);
-        con.setColor(colors_.labelFg, colors_.labelBg);
+        con.setColor(colors_.label);
         con.writeText(entry.label);
     }
-    con.setColor(colors_.afterFg, colors_.afterBg);
+    con.setColor(colors_.after);
 }
 
 void MenuBar::drawPrompt(Console& con, std::string_view defaultKey) const {
@@ -30,11 +30,11 @@ void MenuBar::drawPrompt(Console& con, std::string_view defaultKey) const {
         return;
     }
     con.locate(prompt_->row, prompt_->column);
-    con.setColor(prompt_->fg, prompt_->bg);
+    con.setColor(prompt_->textRole);
     con.writeText(prompt_->text);
     const int keyColumn = con.cursorColumn();
     con.fastWrite(defaultKey, attr::kBlinkingKey);
-    con.setColor(prompt_->afterFg, prompt_->afterBg);
+    con.setColor(prompt_->after);
     con.locate(prompt_->row, keyColumn + 1);
 }
 
@@ -50,7 +50,7 @@ std::vector<Hotspot> MenuBar::hotspots() const {
     return records;
 }
 
-void MenuBar::flash(Console& con, int code, int ticks, std::optional<int> then) const {
+void MenuBar::flash(Console& con, int code, int ticks, std::optional<Role> then) const {
     const auto entry = std::find_if(entries_.begin(), entries_.end(),
                                     [code](const MenuBarEntry& e) { return e.code == code; });
     if (entry == entries_.end()) {

@@ -31,52 +31,44 @@ struct MenuBarEntry {
     int lastColumn() const { return column + static_cast<int>(key.size()) - 1; }
 };
 
-// Foreground and background pairs of a bar.
+// The roles of a bar's cells.
 struct MenuBarColors {
-    int keyFg = 0;
-    int keyBg = 0;
-    int labelFg = 0;
-    int labelBg = 0;
-    int afterFg = 0;  // the colours left in force once the bar is drawn
-    int afterBg = 0;
+    Role key = attr::kNameStrip;
+    Role blinkingKey = attr::kBlinkingKey;  // the default key, where it blinks
+    Role label = attr::kNormal;
+    Role after = attr::kNormal;  // the colours left in force once the bar is drawn
 };
 
-// The prompt line: `text` at (row, column) in fg on bg, the default key blinking right
+// The prompt line: `text` at (row, column) in its role, the default key blinking right
 // after it, and the cursor left on the middle of that key in the `after` colours.
 struct MenuPrompt {
     int row = 0;
     int column = 0;
     std::string text;
-    int fg = 0;
-    int bg = 0;
-    int afterFg = 0;
-    int afterBg = 0;
+    Role textRole = attr::kNormal;
+    Role after = attr::kNormal;
 };
 
 // The bars' colours, by the screens that draw them.
 namespace bar_colors {
 // The handicapping screens: keys black on light grey, their meanings cyan on black; the
 // prompt cyan on black, the cursor then light grey on black.
-inline constexpr MenuBarColors kHandicap{color::kBlack, color::kLightGrey, color::kCyan,
-                                         color::kBlack, color::kCyan,      color::kBlack};
+inline constexpr MenuBarColors kHandicap{attr::kNameStrip, attr::kBlinkingKey, attr::kKeyMeaning,
+                                         attr::kKeyMeaning};
 inline MenuPrompt handicapPrompt(int row, int column, std::string text) {
-    return {row,          column, std::move(text), color::kCyan, color::kBlack, color::kLightGrey,
-            color::kBlack};
+    return {row, column, std::move(text), attr::kKeyMeaning, attr::kNormal};
 }
 // The week in review: keys black on light grey, their meanings light grey on blue; the
 // prompt bright white on blue, the cursor then light grey on blue.
-inline constexpr MenuBarColors kReview{color::kBlack, color::kLightGrey, color::kLightGrey,
-                                       color::kBlue,  color::kLightGrey, color::kBlue};
+inline constexpr MenuBarColors kReview{attr::kNameStrip, attr::kBlinkingKey, attr::kReviewText,
+                                       attr::kReviewText};
 inline MenuPrompt reviewPrompt(int row, int column, std::string text) {
-    return {
-        row,         column, std::move(text), color::kBrightWhite, color::kBlue, color::kLightGrey,
-        color::kBlue};
+    return {row, column, std::move(text), attr::kReviewFigure, attr::kReviewText};
 }
-// The reports: keys black on bright white, their meanings bright white on black, then light
-// grey on the screen's background.
-constexpr MenuBarColors report(int background) {
-    return {color::kBlack, color::kBrightWhite, color::kBrightWhite,
-            color::kBlack, color::kLightGrey,   background};
+// The reports: keys black on light grey, their meanings bright white on black, then the
+// screen's own text colours (`after`).
+constexpr MenuBarColors report(Role after) {
+    return {attr::kNameStrip, attr::kBlinkingKey, attr::kBrightText, after};
 }
 }  // namespace bar_colors
 
@@ -93,7 +85,7 @@ class MenuBar {
     std::vector<Hotspot> hotspots() const;
     // The key with this code shown as taken: recoloured bright white on blue for `ticks`
     // ticks, then `then` when given (otherwise it stays so until the bar is drawn again).
-    void flash(Console& con, int code, int ticks, std::optional<int> then = std::nullopt) const;
+    void flash(Console& con, int code, int ticks, std::optional<Role> then = std::nullopt) const;
 
     int row() const { return row_; }
     const std::vector<MenuBarEntry>& entries() const { return entries_; }

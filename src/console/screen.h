@@ -39,6 +39,11 @@ class Screen {
     void locate(std::optional<int> row, std::optional<int> col,
                 std::optional<int> visible = std::nullopt);
     void setColor(int fg, int bg);
+    // The colours of a role.
+    void setColor(Role role) {
+        const int a = attributeOf(role);
+        setColor(foregroundOf(a), backgroundOf(a));
+    }
     int foreground() const { return fg_; }
     int background() const { return bg_; }
     int currentAttribute() const { return attribute(fg_, bg_); }
@@ -65,6 +70,17 @@ class Screen {
     void recolorRect(int row1, int col1, int row2, int col2, int attr);
     // Writes consecutive cells from the cursor, wrapping past column 80.
     void fastWrite(std::string_view text, int attr);
+    // The same in a role's colours.
+    void drawFrame(int row1, int col1, int row2, int col2, int style, Role role) {
+        drawFrame(row1, col1, row2, col2, style, attributeOf(role));
+    }
+    void fillRect(int row1, int col1, int row2, int col2, Role role) {
+        fillRect(row1, col1, row2, col2, attributeOf(role));
+    }
+    void recolorRect(int row1, int col1, int row2, int col2, Role role) {
+        recolorRect(row1, col1, row2, col2, attributeOf(role));
+    }
+    void fastWrite(std::string_view text, Role role) { fastWrite(text, attributeOf(role)); }
     // Copies the rectangle's cells row by row into the shared save buffer from
     // cell `offset` on (kPopupRegion or kKeypadRegion), and back. Cells beyond
     // the buffer's end are neither saved nor restored.
@@ -74,6 +90,7 @@ class Screen {
 
     // One cell written directly with an attribute (or the keep marker); outside the screen nothing.
     void putCell(int row, int col, int ch, int attr);
+    void putCell(int row, int col, int ch, Role role) { putCell(row, col, ch, attributeOf(role)); }
 
   private:
     static bool onScreen(int row, int col) {

@@ -4,6 +4,7 @@
 
 #include "console/glyphs.h"
 #include "console/services.h"
+#include "console/window.h"
 
 namespace linesmith::console {
 namespace {
@@ -21,6 +22,18 @@ bool keypadLoaded(const Console& con) {
     }
     return true;
 }
+
+// The analysis work area, blanked between games: the cells the matchup, its figures and
+// its prompts took.
+constexpr std::array<Box, 3> kWorkArea{{{4, 3, 20, 70}, {21, 36, 22, 43}, {24, 24, 25, 52}}};
+// The section introduction: the red window, the title box in it, the first of its three
+// lines (two rows apart).
+constexpr Box kIntroBox{4, 16, 17, 61};
+constexpr Box kIntroTitleBox{6, 22, 8, 55};
+constexpr int kIntroFirstLineRow = 11;
+
+// The "- AT -" between the matchup's name fields.
+constexpr int kAtCol = 37;
 
 bool isDigit(std::string_view key) {
     return key.size() == 1 && key[0] >= '0' && key[0] <= '9';
@@ -41,8 +54,8 @@ class HandBack {
 
 }  // namespace
 
-std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, int fg,
-                                       int bg, bool signAndPoint, bool mouse) {
+std::optional<std::string> numberEntry(Console& con, int row, int startCol, int maxLen, Role typed,
+                                       Role after, bool signAndPoint, bool mouse) {
     const HandBack handBack(con);
     const std::string clearing(static_cast<std::size_t>(std::max(maxLen - 1, 0)), ' ');
     HotspotRange keypad;
@@ -102,9 +115,9 @@ std::optional<std::string> numberEntry(Console& con, int row, int startCol, int 
             continue;
         }
         text += key;
-        con.setColor(color::kLightGrey, bg);
+        con.setColor(typed);
         con.writeText(key);
-        con.setColor(fg, bg);
+        con.setColor(after);
     }
 }
 
@@ -135,48 +148,46 @@ void showKeypad(Console& con) {
         boxLine(kDoubleBottomLeft,
                 {{kDoubleHorizontal, 3, kDoubleTeeUp}, {kDoubleHorizontal, 7, kDoubleBottomRight}}),
     };
-    con.setColor(color::kBrightWhite, color::kRed);
+    con.setColor(attr::kBrightPanel);
     for (int i = 0; i < 11; ++i) {
         con.locate(kKeypadTop + i, kKeypadLeft);
         con.writeText(lines[i]);
     }
     con.loadHotspots(HotspotTableId::Main, KeypadHotspots);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
-std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, int bg,
+std::optional<std::string> typeNumber(Console& con, int row, int col, int maxLen, Role field,
                                       bool signAndPoint, bool mouse) {
     if (mouse) {
         con.saveRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
         showKeypad(con);
     }
     con.locate(row, col);
-    con.setColor(color::kLightGrey, bg);
+    con.setColor(field);
     std::optional<std::string> text =
-        numberEntry(con, row, col, maxLen, color::kLightGrey, bg, signAndPoint, mouse);
+        numberEntry(con, row, col, maxLen, field, field, signAndPoint, mouse);
     if (mouse) {
         con.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
     }
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     return text;
 }
 
 namespace {
 
-constexpr int kYesRow = 19;
-constexpr int kNoRow = 21;
-constexpr int kChoiceCol = 37;
 constexpr std::string_view kYesText = "  YES ";
 constexpr std::string_view kNoText = "  NO  ";
+// How to answer, on the two rows below the box.
+constexpr int kYesNoHelpRow = 24;
+constexpr int kYesNoHelpCol = 24;
 
 void showChoice(Console& con, bool yes) {
-    con.locate(kYesRow, kChoiceCol);
-    con.setColor(yes ? color::kBlack : color::kLightGrey, yes ? color::kLightGrey : color::kBlack);
-    con.writeText(kYesText);
-    con.locate(kNoRow, kChoiceCol);
-    con.setColor(yes ? color::kLightGrey : color::kBlack, yes ? color::kBlack : color::kLightGrey);
-    con.writeText(kNoText);
-    con.setColor(color::kLightGrey, color::kBlack);
+    const Box& yesBox = kYesNoAnswers[0].box;
+    const Box& noBox = kYesNoAnswers[1].box;
+    con.writeAt(yesBox.top, yesBox.left, kYesText, yes ? attr::kChoice : attr::kNormal);
+    con.writeAt(noBox.top, noBox.left, kNoText, yes ? attr::kNormal : attr::kChoice);
+    con.setColor(attr::kNormal);
 }
 
 }  // namespace
@@ -187,16 +198,16 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
         con.loadHotspots(HotspotTableId::Second, YesNoHotspots);
         con.mouseHide();
     }
-    con.drawFrame(18, 36, 22, 43, frame::kDouble, attr::kYesNoFrame);
-    con.locate(20, 36);
-    con.setColor(color::kMagenta, color::kBlack);
-    con.writeText(
-        glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal, 6, glyph::kDoubleTeeLeft));
-    con.locate(24, 24);
-    con.setColor(color::kGreen, color::kBlack);
-    con.writeText(std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown +
-                  ") To Change  Yes / No");
-    con.locate(25, 24);
+    Window(kYesNoBox, attr::kYesNoFrame, frame::kDouble).withoutShadow().draw(con);
+    con.writeAt(kYesNoBox.top + 2, kYesNoBox.left,
+                glyph::boxLine(glyph::kDoubleTeeRight, glyph::kDoubleHorizontal,
+                               kYesNoBox.width() - 2, glyph::kDoubleTeeLeft),
+                attr::kYesNoFrame);
+    con.writeAt(
+        kYesNoHelpRow, kYesNoHelpCol,
+        std::string("Use (") + glyph::kArrowUp + " " + glyph::kArrowDown + ") To Change  Yes / No",
+        attr::kHelpText);
+    con.locate(kYesNoHelpRow + 1, kYesNoHelpCol);
     con.writeText("      ( " + std::string(glyph::kEnterKey) + " ) To Select");
 
     char answer = start == 'N' ? 'N' : 'Y';
@@ -213,10 +224,10 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
             // the clicked one flashes.
             answer = press.record == 1 ? 'Y' : 'N';
             key = std::string(kEnter);
-            const Hotspot& yes = YesNoHotspots[0];
-            con.recolorRect(yes.row1, yes.col1, yes.row2, yes.col2, attr::kNormal);
-            const Hotspot& hit = YesNoHotspots[static_cast<std::size_t>(press.record - 1)];
-            con.recolorRect(hit.row1, hit.col1, hit.row2, hit.col2, attr::kNameStrip);
+            const Box& yes = kYesNoAnswers[0].box;
+            con.recolorRect(yes.top, yes.left, yes.bottom, yes.right, attr::kNormal);
+            const Box& hit = kYesNoAnswers[static_cast<std::size_t>(press.record - 1)].box;
+            con.recolorRect(hit.top, hit.left, hit.bottom, hit.right, attr::kNameStrip);
         }
         if (key == kF10) {
             return std::nullopt;
@@ -258,25 +269,25 @@ std::optional<bool> offerRetry(Console& con, std::string_view title, std::string
         second = second.substr(second.size() - kWidth);
     }
     con.locate(kTop + 1, kLeft + 2);
-    con.setColor(color::kErrorLabel, color::kRed);
+    con.setColor(attr::kErrorOnPanel);
     con.writeText("ERROR:");
-    con.setColor(color::kBrightWhite, color::kRed);
+    con.setColor(attr::kBrightPanel);
     con.writeText(" " + std::string(title.substr(0, kWidth - 7)));
-    con.setColor(color::kLightGrey, color::kRed);
+    con.setColor(attr::kPanel);
     con.locate(kTop + 2, kLeft + 2);
     con.writeText(first);
     con.locate(kTop + 3, kLeft + 2);
     con.writeText(second);
     const auto key = [&con](int col, std::string_view name, std::string_view meaning) {
         con.locate(kBottom - 1, col);
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(name);
-        con.setColor(color::kLightGrey, color::kRed);
+        con.setColor(attr::kPanel);
         con.writeText(meaning);
     };
     key(kLeft + 6, " Enter ", " Try Again");
     key(kLeft + 30, " Esc ", " Give Up");
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     std::optional<bool> again;
     for (;;) {
         const std::string pressed = con.waitKey().key;
@@ -301,33 +312,24 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
         con.input().table(HotspotTableId::Second).assign(SectionIntroHotspots);
     }
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
 
-    con.fillRect(5, 17, 16, 60, attr::kPanel);
-    con.drawFrame(6, 22, 8, 55, frame::kDouble, attr::kMenuKeyFrame);
-    con.locate(7, 23);
-    con.writeText(title);
-    con.setColor(color::kLightGrey, color::kRed);
-    con.fillRect(7, 56, 8, 57, attr::kShadow);
-    con.fillRect(9, 24, 9, 57, attr::kShadow);
-
-    con.drawFrame(4, 16, 17, 61, frame::kSingle, attr::kPanel);
+    Window(kIntroBox, attr::kPanel).filled(attr::kPanel).draw(con);
+    Window(kIntroTitleBox, attr::kIntroTitleFrame, frame::kDouble)
+        .titled({1, kIntroTitleBox.left + 1, title, attr::kMenuBackground})
+        .draw(con);
+    con.setColor(attr::kPanel);
     for (int i = 0; i < 3; ++i) {
-        con.locate(11 + 2 * i, 17);
-        con.writeText(lines[static_cast<std::size_t>(i)]);
+        con.writeAt(kIntroFirstLineRow + 2 * i, kIntroBox.left + 1,
+                    lines[static_cast<std::size_t>(i)]);
     }
-    con.fillRect(5, 62, 17, 63, attr::kShadow);
-    con.fillRect(18, 18, 18, 63, attr::kShadow);
 
-    const Hotspot& pressField = SectionIntroHotspots[0];
-    con.drawFrame(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
-                  frame::kSingle, attr::kPanel);
-    con.locate(21, 49);
-    con.writeText(" Press  " + std::string(glyph::kEnterKey) + " ");
-    con.setColor(color::kLightGrey, color::kBlack);
-    con.fillRect(21, 62, 22, 63, attr::kShadow);
-    con.fillRect(23, 50, 23, 63, attr::kShadow);
+    const Box& pressBox = kIntroPressField.box;
+    Window(pressBox, attr::kPanel).draw(con);
+    con.writeAt(pressBox.top + 1, pressBox.left + 1,
+                " Press  " + std::string(glyph::kEnterKey) + " ");
+    con.setColor(attr::kNormal);
     con.mouseShow();
 
     HotspotRange range;
@@ -343,10 +345,10 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
             return key;
         }
         if (key == kEnter) {
-            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+            con.recolorRect(pressBox.top, pressBox.left, pressBox.bottom, pressBox.right,
                             attr::kNameStrip);
             con.waitTicks(5);
-            con.recolorRect(pressField.row1, pressField.col1, pressField.row2, pressField.col2,
+            con.recolorRect(pressBox.top, pressBox.left, pressBox.bottom, pressBox.right,
                             attr::kPanel);
             return key;
         }
@@ -357,15 +359,15 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
 namespace {
 
 template <typename Name>
-void drawGrid(Console& con, int& row, std::span<const int> colors, std::span<const Name> names) {
+void drawGrid(Console& con, int& row, std::span<const int> states, std::span<const Name> names) {
     con.mouseHide();
     const int teams =
-        static_cast<int>(std::min({colors.size(), names.size(), std::size_t{kGridTeams}}));
+        static_cast<int>(std::min({states.size(), names.size(), std::size_t{kGridTeams}}));
     for (int team = 1; team <= teams; ++team) {
-        con.locate(row + 2 * ((team - 1) / 4), 6 + 18 * ((team - 1) % 4));
-        con.setColor(color::kBlack, color::kLightGrey);
-        con.writeText(std::string{' ', teamLetter(team), ' '});
-        con.setColor(colors[static_cast<std::size_t>(team - 1)], color::kBlack);
+        const Box label = teamLabelBox(row, team);
+        con.writeAt(label.top, label.left, std::string{' ', teamLetter(team), ' '},
+                    attr::kNameStrip);
+        con.setColor(teamStateRole(states[static_cast<std::size_t>(team - 1)]));
         con.writeText(" ");
         con.writeLine(names[static_cast<std::size_t>(team - 1)]);
     }
@@ -375,42 +377,71 @@ void drawGrid(Console& con, int& row, std::span<const int> colors, std::span<con
 
 }  // namespace
 
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string_view> names) {
-    drawGrid(con, row, colors, names);
+    drawGrid(con, row, states, names);
 }
 
-void drawTeamGrid(Console& con, int& row, std::span<const int> colors,
+void drawTeamGrid(Console& con, int& row, std::span<const int> states,
                   std::span<const std::string> names) {
-    drawGrid(con, row, colors, names);
+    drawGrid(con, row, states, names);
 }
 
 void drawExitKey(Console& con, int row, int col) {
     con.locate(row, col);
-    con.setColor(color::kBlack + color::kBlink, color::kLightGrey);
+    con.setColor(attr::kBlinkingKey);
     con.writeText("F10");
-    con.setColor(color::kCyan, color::kBlack);
+    con.setColor(attr::kKeyMeaning);
     con.writeText(" Exit LSM");
 }
 
 void drawMatchupBoxes(Console& con) {
     con.mouseHide();
-    con.drawFrame(21, 18, 23, 31, frame::kSingle, attr::kBannerFrame);
-    con.drawFrame(21, 48, 23, 61, frame::kSingle, attr::kBannerFrame);
-    con.fillRect(22, 20, 22, 29, attr::kNameStrip);
-    con.fillRect(22, 50, 22, 59, attr::kNameStrip);
-    con.locate(23, 37);
-    con.setColor(color::kCyan, color::kBlack);
+    for (const Box& box : {place::kVisitorNameBox, place::kHomeNameBox}) {
+        Window(box, attr::kBannerFrame).withoutShadow().draw(con);
+        const Box strip = box.inside();
+        con.fillRect(strip.top, strip.left + 1, strip.bottom, strip.right - 1, attr::kNameStrip);
+    }
+    con.locate(place::kVisitorNameBox.bottom, kAtCol);
+    con.setColor(attr::kKeyMeaning);
     con.writeLine("- AT -");
     con.mouseShow();
 }
 
 void clearWorkArea(Console& con) {
     con.mouseHide();
-    con.fillRect(4, 3, 20, 70, attr::kShadow);
-    con.fillRect(21, 36, 22, 43, attr::kShadow);
-    con.fillRect(24, 24, 25, 52, attr::kShadow);
+    for (const Box& area : kWorkArea) {
+        con.fillRect(area.top, area.left, area.bottom, area.right, attr::kBlank);
+    }
     con.mouseShow();
+}
+
+void playoffAdjust(Input& input, std::span<int> teamStatus, bool mousePresent) {
+    HotspotTable& list = input.table(HotspotTableId::List);
+    const bool adjustTable = mousePresent && list.size() >= kGridRecords;
+    const int teams = std::min(static_cast<int>(teamStatus.size()), kGridTeams);
+    for (int team = 1; team <= teams; ++team) {
+        int& status = teamStatus[static_cast<std::size_t>(team - 1)];
+        if (status != 0) {
+            if (adjustTable) {
+                list.record(team).code = 0;
+            }
+            status = 0;
+        } else {
+            if (adjustTable) {
+                Hotspot& h = list.record(team);
+                h.code = static_cast<std::int16_t>(team);
+                h.row1 = static_cast<std::int16_t>(h.row1 - 2);
+                h.row2 = h.row1;
+            }
+            status = 3;
+        }
+    }
+    if (adjustTable) {
+        const Box exit = gridExitBox(kPlayoffGridRow);
+        list.record(kGridRecords).row1 = static_cast<std::int16_t>(exit.top);
+        list.record(kGridRecords).row2 = static_cast<std::int16_t>(exit.bottom);
+    }
 }
 
 }  // namespace linesmith::console

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "console/console.h"
+#include "console/window.h"
 #include "entry/team_picker.h"
 #include "entry/totals_entry.h"
 #include "league/model.h"
@@ -12,12 +13,12 @@ namespace linesmith::entry {
 namespace {
 
 void drawBanner(console::Console& con) {
-    con.setColor(console::color::kLightGrey, console::color::kBlack);
+    con.setColor(console::attr::kNormal);
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::attr::kBannerFrame);
-    con.locate(2, 19);
-    con.setColor(console::color::kBlack, console::color::kLightGrey);
-    con.writeText(kDataEntryBanner);
+    console::Window(console::place::kBanner, console::attr::kBannerFrame)
+        .withoutShadow()
+        .titled({1, console::place::kBannerTextCol, kDataEntryBanner, console::attr::kNameStrip})
+        .draw(con);
 }
 
 void forgetPickerHotspots(Session& session) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/hotspots.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/model.h"
 #include "league/teams.h"
 
@@ -23,8 +24,6 @@ constexpr std::string_view kChooseTeamPrompt = "Press The Corresponding Key To C
 // The key prompt and clock frames of the data entry form, and the clock inside the second.
 constexpr int kPromptRow = 23;
 constexpr int kPromptCol = 17;
-constexpr int kClockRow = 23;
-constexpr int kClockCol = 68;
 constexpr int kClockStart = 1;
 
 // How long a clicked team's name stays bright white before the pick goes on; it also paces
@@ -84,16 +83,19 @@ void disableTeamHotspot(Session& session, int team) {
 }
 
 void drawF10Line(Console& con, int firstRow) {
-    console::drawExitKey(con, firstRow + console::kGridExitOffset, 6);
+    const console::Box exit = console::gridExitBox(firstRow);
+    console::drawExitKey(con, exit.top, exit.left);
 }
 
 void drawKeyPromptAndClock(Console& con) {
     con.locate(kPromptRow, kPromptCol);
-    con.setColor(console::color::kBrightWhite, console::color::kBlack);
+    con.setColor(console::attr::kBrightText);
     con.writeText(kChooseTeamPrompt);
-    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
-    con.drawFrame(22, 66, 24, 80, console::frame::kSingle, console::attr::kEntryBoxFrame);
-    con.showClock(kClockRow, kClockCol, console::attr::kClock, kClockStart);
+    for (const console::Box& box : {console::place::kPromptBox, console::place::kClockBox}) {
+        console::Window(box, console::attr::kEntryBoxFrame).withoutShadow().draw(con);
+    }
+    con.showClock(console::place::kClockRow, console::place::kClockCol, console::attr::kClock,
+                  kClockStart);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/league_file.h"
 #include "league/limits.h"
 #include "league/model.h"
@@ -62,6 +63,13 @@ constexpr int kNoticeTop = 10;
 constexpr int kNoticeLeft = 27;
 constexpr int kNoticeBottom = 17;
 constexpr int kNoticeRight = 54;
+constexpr console::Box kNoticeBox{kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight};
+constexpr int kNoticeTitleCol = 36;
+constexpr int kNoticeFirstLineRow = kNoticeTop + 3;
+
+// The team's name in the title box, on its name strip.
+constexpr console::Box kTitleBox{1, 34, 3, 47};
+constexpr console::Box kTitleStrip{2, 36, 2, 45};
 
 // Layout of the lines.
 constexpr int kLabelCol = 7;
@@ -76,6 +84,9 @@ constexpr int kDialogTop = 14;
 constexpr int kDialogLeft = 15;
 constexpr int kDialogBottom = 22;
 constexpr int kDialogRight = 48;
+constexpr console::Box kDialogBox{kDialogTop, kDialogLeft, kDialogBottom, kDialogRight};
+// The Yes/No box's two help lines, blanked while the dialog is open.
+constexpr console::Box kYesNoHelp{24, 24, 25, 52};
 constexpr int kWhichLineRow = 16;
 constexpr int kWhichLineCol = 18;
 constexpr int kWhichLineEntryCol = 43;
@@ -84,9 +95,7 @@ constexpr int kNewAmountRow = 20;
 constexpr int kNewAmountCol = 21;
 constexpr int kNewAmountEntryCol = 39;
 
-// The title strip and the clock.
-constexpr int kClockRow = 23;
-constexpr int kClockCol = 68;
+// The clock.
 constexpr int kClockStart = 1;
 constexpr int kClockStop = 0;
 
@@ -117,11 +126,12 @@ class TotalsScreen {
         league::LeagueFile file = session_.files().openLeague();
         working_ = file.readTeam(team_).stats;
 
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
         drawTitle();
-        con_.drawFrame(22, 66, 24, 80, console::frame::kSingle, attr::kEntryBoxFrame);
-        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStart);
+        console::Window(console::place::kClockBox, attr::kEntryBoxFrame).withoutShadow().draw(con_);
+        con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
+                       kClockStart);
         if (firstTeam()) {
             drawNotice();
         }
@@ -133,13 +143,13 @@ class TotalsScreen {
             }
             if (line == 1 && firstTeam()) {
                 con_.fillRect(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                              console::attr::kShadow);
+                              console::attr::kBlank);
             }
         }
 
         for (;;) {
             con_.locate(kConfirmRow, kConfirmCol, 0);
-            con_.setColor(color::kCyan, color::kBlack);
+            con_.setColor(attr::kLineMarker);
             con_.writeText(kConfirmQuestion);
             const std::optional<char> answer = console::yesNo(con_, session_.mouse);
             if (!answer) {
@@ -157,7 +167,8 @@ class TotalsScreen {
             session_.files(),
             league::describedName(session_.model.names.teamName(team_)) + " totals entered",
             [this](league::LeagueFile& copy) { copy.writeTeamTotals(team_, working_); });
-        con_.showClock(kClockRow, kClockCol, attr::kClock, kClockStop);
+        con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
+                       kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
         return TotalsOutcome::Written;
     }
@@ -174,27 +185,27 @@ class TotalsScreen {
     }
 
     void drawTitle() {
-        con_.drawFrame(1, 34, 3, 47, console::frame::kSingle, attr::kBannerFrame);
-        con_.fillRect(2, 36, 2, 45, console::attr::kNameStrip);
+        console::Window(kTitleBox, attr::kBannerFrame).withoutShadow().draw(con_);
+        con_.fillRect(kTitleStrip.top, kTitleStrip.left, kTitleStrip.bottom, kTitleStrip.right,
+                      attr::kNameStrip);
         const std::string& name = session_.model.names.teamName(team_);
         const TitlePlacement place = titlePlacement(name);
-        con_.locate(2, place.column);
-        con_.setColor(color::kBlack, color::kLightGrey);
+        con_.locate(kTitleStrip.top, place.column);
+        con_.setColor(attr::kNameStrip);
         con_.writeText(std::string_view(name).substr(0, static_cast<std::size_t>(place.length)));
     }
 
     void drawNotice() {
-        con_.drawFrame(kNoticeTop, kNoticeLeft, kNoticeBottom, kNoticeRight,
-                       console::frame::kDoubleHorizontal, attr::kNotice);
-        con_.fillRect(kNoticeTop + 1, kNoticeLeft + 1, kNoticeBottom - 1, kNoticeRight - 1,
-                      attr::kNoticeInside);
-        con_.setColor(color::kBrightWhite, color::kBlue);
-        con_.locate(11, 36);
-        con_.writeText(kNoticeTitle);
-        con_.locate(12, 36);
-        con_.writeText(std::string(9, console::glyph::kHorizontal));
+        console::Window(kNoticeBox, attr::kNotice, console::frame::kDoubleHorizontal)
+            .filled(attr::kNoticeInside)
+            .withoutShadow()
+            .draw(con_);
+        con_.setColor(attr::kNotice);
+        con_.writeAt(kNoticeTop + 1, kNoticeTitleCol, kNoticeTitle);
+        con_.writeAt(kNoticeTop + 2, kNoticeTitleCol,
+                     std::string(kNoticeTitle.size(), console::glyph::kHorizontal));
         for (std::size_t i = 0; i < kNoticeLines.size(); ++i) {
-            con_.locate(13 + static_cast<int>(i), kNoticeColumns[i]);
+            con_.locate(kNoticeFirstLineRow + static_cast<int>(i), kNoticeColumns[i]);
             con_.writeText(kNoticeLines[i]);
         }
     }
@@ -207,7 +218,7 @@ class TotalsScreen {
     // False on F10.
     bool enterLine(int line, float& value) {
         const int row = lineRow(line);
-        con_.setColor(color::kCyan, color::kBlack);
+        con_.setColor(attr::kLineMarker);
         putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(row, kLabelCol);
         con_.writeText(lineLabel(line));
@@ -219,15 +230,15 @@ class TotalsScreen {
 
         con_.locate(row, entryCol, 1);
         const std::optional<std::string> text =
-            console::numberEntry(con_, row, entryCol, league::kTotalsDigits + 1, color::kCyan,
-                                 color::kBlack, false, session_.mouse);
+            console::numberEntry(con_, row, entryCol, league::kTotalsDigits + 1, attr::kNormal,
+                                 attr::kLineMarker, false, session_.mouse);
         if (!text) {
             return false;
         }
         const float typed = typedValue(*text);
         if (typed == 0.0f) {
             con_.locate(row, entryCol - 1);
-            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.setColor(attr::kNormal);
             con_.writeNumber(value);
             con_.writeText(
                 std::string(static_cast<std::size_t>(std::max(0, kMarkerCol - entryCol)), ' '));
@@ -242,21 +253,23 @@ class TotalsScreen {
     // The correction dialog: asks for a line 1..6 and its new amount (here an empty entry
     // or 0 stores 0). False on F10.
     bool correctLine() {
-        con_.fillRect(24, 24, 25, 52, console::attr::kShadow);
-        con_.fillRect(15, 15, 21, 47, attr::kDialog);
-        con_.drawFrame(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight,
-                       console::frame::kDouble, attr::kDialog);
+        con_.fillRect(kYesNoHelp.top, kYesNoHelp.left, kYesNoHelp.bottom, kYesNoHelp.right,
+                      attr::kBlank);
+        console::Window(kDialogBox, attr::kDialog, console::frame::kDouble)
+            .filled(attr::kDialog)
+            .withoutShadow()
+            .draw(con_);
 
         int line = 0;
         for (;;) {
             con_.locate(kWhichLineRow, kWhichLineCol);
-            con_.setColor(color::kLightGrey, color::kBlue);
+            con_.setColor(attr::kDialogText);
             con_.writeText(kWhichLineQuestion);
             showKeypadIfMouse();
             con_.locate(kWhichLineRow, kWhichLineEntryCol, 1);
             const std::optional<std::string> text =
-                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, 2, color::kLightGrey,
-                                     color::kBlue, false, session_.mouse);
+                console::numberEntry(con_, kWhichLineRow, kWhichLineEntryCol, 2, attr::kDialogText,
+                                     attr::kDialogText, false, session_.mouse);
             if (!text) {
                 return false;
             }
@@ -269,14 +282,14 @@ class TotalsScreen {
 
         putMarker(line, console::glyph::kLeftTriangle);
         con_.locate(kFieldNameRow, fieldNameColumn(line));
-        con_.setColor(color::kLightGrey, color::kBlue);
+        con_.setColor(attr::kDialogText);
         con_.writeText(totalOfLine(line).entryName);
         con_.locate(kNewAmountRow, kNewAmountCol);
         con_.writeText(kNewAmountPrompt);
         con_.locate(kNewAmountRow, kNewAmountEntryCol, 1);
         const std::optional<std::string> text =
             console::numberEntry(con_, kNewAmountRow, kNewAmountEntryCol, league::kTotalsDigits + 1,
-                                 color::kLightGrey, color::kBlue, false, session_.mouse);
+                                 attr::kDialogText, attr::kDialogText, false, session_.mouse);
         if (!text) {
             return false;
         }
@@ -285,11 +298,11 @@ class TotalsScreen {
 
         const int entryCol = session_.model.entryColumns[static_cast<std::size_t>(line)];
         con_.locate(lineRow(line), entryCol - 1, 0);
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.writeNumber(value);
         con_.writeText(std::string(kBlanksAfterEntry, ' '));
 
-        con_.fillRect(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight, console::attr::kShadow);
+        con_.fillRect(kDialogTop, kDialogLeft, kDialogBottom, kDialogRight, console::attr::kBlank);
         return true;
     }
 

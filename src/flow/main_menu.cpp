@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/menu_texts.h"
 #include "flow/week_rules.h"
@@ -22,44 +23,80 @@ namespace attr = console::attr;
 namespace glyph = console::glyph;
 namespace color = console::color;
 
-inline constexpr std::array<std::string_view, 4> kMainLabels = {
-    "      Data Section       ", " Game Selection Section  ", "   Run This Weeks Games  ",
-    "   The Week In Review    "};
-inline constexpr std::array<std::string_view, 3> kDataLabels = {
-    "       Data Entry        ", "  Teams vs. The Spread   ", "     Team Schedules      "};
+// A menu item: its label, and the label's columns greyed out when it cannot be chosen.
+struct MenuItem {
+    std::string_view label;
+    int dimFirst = 0;
+    int dimLast = 0;
+};
+inline constexpr std::array<MenuItem, 4> kMainItems{{{"      Data Section       ", 34, 51},
+                                                     {" Game Selection Section  ", 32, 53},
+                                                     {"   Run This Weeks Games  ", 34, 53},
+                                                     {"   The Week In Review    ", 34, 51}}};
+inline constexpr std::array<MenuItem, 3> kDataItems{{{"       Data Entry        ", 0, 0},
+                                                     {"  Teams vs. The Spread   ", 0, 0},
+                                                     {"     Team Schedules      ", 0, 0}}};
+// The main menu's panel from row 2, its items from row 3; the Data Section's from 7 and 8.
+inline constexpr int kMainPanelTop = 2;
+inline constexpr int kMainFirstItemRow = 3;
+inline constexpr int kDataPanelTop = 7;
+inline constexpr int kDataFirstItemRow = 8;
+// The notices before game selection: up to three lines centred on column 41, the key
+// below them.
+inline constexpr std::array<int, 3> kNoticeRows{8, 11, 13};
+inline constexpr int kNoticeCentreCol = 41;
+inline constexpr int kNoticeKeyRow = 17;
+inline constexpr int kNoticeKeyCol = 32;
+enum MainItem { kDataSectionItem, kGameSelectionItem, kRerunItem, kReviewItem };
 inline constexpr std::string_view kDataTitle = "    Data   Section    ";
 
 inline constexpr int kMenuFlashTicks = 5;
 
-// A dimmed part of a label row.
-struct Dim {
-    int row;
-    int col1;
-    int col2;
-};
+// The layout of the two function-key menus: a red panel down to row 22 and items five
+// rows apart, each a key box (" F1  ") and a label box beside it.
+constexpr int kItemSpacing = 5;
+constexpr console::Box panelBox(int top) {
+    return {top, 16, 22, 61};
+}
+constexpr console::Box keyBox(int row) {
+    return {row, 19, row + 2, 25};
+}
+constexpr console::Box labelBox(int row) {
+    return {row, 30, row + 2, 56};
+}
+constexpr console::Box kDataTitleBox{2, 27, 4, 50};
+
+// The first row of item i of a menu whose items start at `firstRow`.
+constexpr int itemRow(int firstRow, int i) {
+    return firstRow + kItemSpacing * i;
+}
+// The click areas of a menu's items: the inside of each key box, F1 onwards.
+template <std::size_t N>
+std::array<console::Hotspot, N> menuHotspots(int firstRow) {
+    std::array<console::Hotspot, N> records{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const int row = itemRow(firstRow, static_cast<int>(i));
+        records[i] =
+            console::hotspotOf(keyBox(row).inside(), console::scan::kF1 + static_cast<int>(i));
+    }
+    return records;
+}
 
 // The red panel of a menu from `top` to row 22 with its shadow.
 void drawPanel(Console& con, int top) {
-    con.drawFrame(top, 16, 22, 61, console::frame::kSingle, attr::kPanel);
-    con.fillRect(top + 1, 17, 21, 60, attr::kPanel);
-    con.fillRect(top + 1, 62, 22, 63, attr::kShadow);
-    con.fillRect(23, 18, 23, 63, attr::kShadow);
+    console::Window(panelBox(top), attr::kPanel).filled(attr::kPanel).draw(con);
 }
 
 // Item `number` with its first row: the key frame " F1  " and the label frame, each with
 // its shadow.
 void drawItem(Console& con, int row, int number, std::string_view label) {
-    con.drawFrame(row, 19, row + 2, 25, console::frame::kDouble, attr::kMenuKeyFrame);
-    con.drawFrame(row, 30, row + 2, 56, console::frame::kDouble, attr::kMenuKeyFrame);
-    con.setColor(color::kLightGrey, color::kBlue);
-    con.locate(row + 1, 20);
-    con.writeText(" F" + std::to_string(number) + "  ");
-    con.locate(row + 1, 31);
-    con.writeText(label);
-    con.fillRect(row + 1, 26, row + 3, 27, attr::kShadow);
-    con.fillRect(row + 1, 57, row + 3, 58, attr::kShadow);
-    con.fillRect(row + 3, 21, row + 3, 27, attr::kShadow);
-    con.fillRect(row + 3, 32, row + 3, 58, attr::kShadow);
+    const console::Box key = keyBox(row);
+    const console::Box text = labelBox(row);
+    console::Window(key, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
+    console::Window(text, attr::kMenuKeyFrame, console::frame::kDouble).draw(con);
+    con.setColor(attr::kMenuBackground);
+    con.writeAt(key.top + 1, key.left + 1, " F" + std::to_string(number) + "  ");
+    con.writeAt(text.top + 1, text.left + 1, label);
 }
 
 console::HotspotRange menuRange(int count) {
@@ -79,33 +116,37 @@ Next mainMenu(Session& s, const Sections& sections) {
     Console& con = s.console;
     const league::WeekContext& ctx = s.model.context;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
-    drawPanel(con, 2);
-    for (int i = 0; i < 4; ++i) {
-        drawItem(con, 3 + 5 * i, i + 1, kMainLabels[static_cast<size_t>(i)]);
+    drawPanel(con, kMainPanelTop);
+    for (int i = 0; i < static_cast<int>(kMainItems.size()); ++i) {
+        drawItem(con, itemRow(kMainFirstItemRow, i), i + 1,
+                 kMainItems[static_cast<size_t>(i)].label);
     }
     const bool afterLastWeek = ctx.week == league::kAfterLastWeek;
     // The stored games run again only in their own week: another week would read its own
     // count of games, past the stored ones, and store them as its own.
     const bool rerunOffered =
         !afterLastWeek && ctx.reviewState == league::kUnreviewedGames && ctx.week == ctx.storedWeek;
-    std::vector<Dim> dims;
+    std::vector<MainItem> dims;
     if (ctx.reviewState == league::kNothingToReview) {
-        dims.push_back({19, 34, 51});
+        dims.push_back(kReviewItem);
     }
     if (!rerunOffered) {
-        dims.push_back({14, 34, 53});
+        dims.push_back(kRerunItem);
     }
     if (afterLastWeek) {
-        dims.push_back({4, 34, 51});
-        dims.push_back({9, 32, 53});
+        dims.push_back(kDataSectionItem);
+        dims.push_back(kGameSelectionItem);
     }
-    for (const Dim& d : dims) {
-        con.recolorRect(d.row, d.col1, d.row, d.col2, attr::kDisabledItem);
+    for (const MainItem i : dims) {
+        const MenuItem& item = kMainItems[static_cast<size_t>(i)];
+        const int row = labelBox(itemRow(kMainFirstItemRow, i)).top + 1;
+        con.recolorRect(row, item.dimFirst, row, item.dimLast, attr::kDisabledItem);
     }
     if (s.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::MainMenuHotspots);
+        con.loadHotspots(console::HotspotTableId::Main,
+                         menuHotspots<kMainItems.size()>(kMainFirstItemRow));
     }
     const console::HotspotRange range = menuRange(4);
     while (true) {
@@ -141,18 +182,18 @@ std::optional<Next> guardStoredWeek(Session& s) {
         return std::nullopt;
     }
     const auto centred = [&con](int row, const std::string& text) {
-        con.locate(row, 41 - static_cast<int>(text.size()) / 2);
+        con.locate(row, kNoticeCentreCol - static_cast<int>(text.size()) / 2);
         con.writeText(text);
     };
     const std::string week = std::to_string(ctx.storedWeek);
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     if (replaces) {
         // The settled games of that week go into the season when the new week is stored.
-        centred(8, "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
-                       (notReviewed == 1 ? "" : "s") + " Not Reviewed");
-        centred(11, "Replace Them ?");
+        centred(kNoticeRows[0], "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
+                                    (notReviewed == 1 ? "" : "s") + " Not Reviewed");
+        centred(kNoticeRows[1], "Replace Them ?");
         const std::optional<char> answer = console::yesNo(con, s.mouse, 'N');
         if (!answer) {
             return Next::Quit;
@@ -164,14 +205,14 @@ std::optional<Next> guardStoredWeek(Session& s) {
     }
     // Selecting the games again would store the settled ones as new.
     if (notReviewed > 0) {
-        centred(8, "The Review Of Week # " + week + " Has Begun.");
-        centred(11, "Run This Weeks Games Changes");
-        centred(13, "The Games Not Yet Reviewed.");
+        centred(kNoticeRows[0], "The Review Of Week # " + week + " Has Begun.");
+        centred(kNoticeRows[1], "Run This Weeks Games Changes");
+        centred(kNoticeRows[2], "The Games Not Yet Reviewed.");
     } else {
-        centred(8, "Week # " + week + " Has Been Reviewed.");
-        centred(11, "Its Games Stay As They Were Stored.");
+        centred(kNoticeRows[0], "Week # " + week + " Has Been Reviewed.");
+        centred(kNoticeRows[1], "Its Games Stay As They Were Stored.");
     }
-    con.locate(17, 32);
+    con.locate(kNoticeKeyRow, kNoticeKeyCol);
     con.writeText(std::string(glyph::kEnterKey) + " = Main Menu");
     for (;;) {
         const std::string key = con.waitKey().key;
@@ -188,20 +229,19 @@ std::optional<Next> guardStoredWeek(Session& s) {
 Next dataSection(Session& s, const Sections& sections) {
     Console& con = s.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
-    drawPanel(con, 7);
-    con.drawFrame(2, 27, 4, 50, console::frame::kDouble, attr::kSectionTitleFrame);
-    con.setColor(color::kBlack, color::kCyan);
-    con.locate(3, 28);
-    con.writeText(kDataTitle);
-    con.fillRect(3, 51, 4, 52, attr::kShadow);
-    con.fillRect(5, 29, 5, 52, attr::kShadow);
-    for (int i = 0; i < 3; ++i) {
-        drawItem(con, 8 + 5 * i, i + 1, kDataLabels[static_cast<size_t>(i)]);
+    drawPanel(con, kDataPanelTop);
+    console::Window(kDataTitleBox, attr::kSectionTitleFrame, console::frame::kDouble).draw(con);
+    con.setColor(attr::kSectionTitleFrame);
+    con.writeAt(kDataTitleBox.top + 1, kDataTitleBox.left + 1, kDataTitle);
+    for (int i = 0; i < static_cast<int>(kDataItems.size()); ++i) {
+        drawItem(con, itemRow(kDataFirstItemRow, i), i + 1,
+                 kDataItems[static_cast<size_t>(i)].label);
     }
     if (s.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::DataMenuHotspots);
+        con.loadHotspots(console::HotspotTableId::Main,
+                         menuHotspots<kDataItems.size()>(kDataFirstItemRow));
     }
     console::HotspotRange range = menuRange(3);
     range.rightClickEsc = true;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/ledger.h"
@@ -48,22 +49,28 @@ struct StartUpError {
     bool resetColors;  // back to light grey on black afterwards
 };
 
+// A start-up error's two lines over the title screen: the lead and "ERROR:" then the first
+// text from kErrorLeadCol of kErrorFirstRow, the second text on kErrorSecondRow.
+constexpr int kErrorFirstRow = 20;
+constexpr int kErrorLeadCol = 45;
+constexpr int kErrorSecondRow = 22;
+
 void showStartUpError(Session& s, const StartUpError& e) {
     Console& con = s.console;
-    con.locate(20, 45);
-    con.setColor(color::kErrorLabel, color::kBlue);
+    con.locate(kErrorFirstRow, kErrorLeadCol);
+    con.setColor(console::attr::kErrorOnBlue);
     con.writeText(e.lead);
     con.writeText(kErrorLabel);
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(console::attr::kMenuBackground);
     con.writeLine(e.first);
-    con.locate(22, e.col22);
+    con.locate(kErrorSecondRow, e.col22);
     if (e.secondEndsLine) {
         con.writeLine(e.second);
     } else {
         con.writeText(e.second);
     }
     if (e.resetColors) {
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(console::attr::kNormal);
     }
     auto trimmed = [](std::string_view t) {
         while (!t.empty() && t.front() == ' ') {
@@ -305,7 +312,8 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
 }
 
 void quitProgram(Session& s) {
-    s.console.showClock(23, 68, console::attr::kClock, 0);
+    s.console.showClock(console::place::kClockRow, console::place::kClockCol, console::attr::kClock,
+                        0);
     exitScreen(s.console, s.mouse);
     finalCleanUp(s);
 }

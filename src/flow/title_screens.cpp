@@ -1,10 +1,12 @@
 // The title screen that opens every run and the exit screen of the orderly quit.
+#include <array>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
 #include "console/glyphs.h"
 #include "console/input.h"
+#include "console/window.h"
 #include "flow/flow.h"
 
 namespace linesmith::flow {
@@ -38,6 +40,16 @@ inline constexpr Note kFanfare[] = {{400, 4}, {470, 4}, {600, 4}, {700, 8}, {600
 
 inline constexpr int kTitlePause = 18;
 inline constexpr int kBoxPause = 9;
+
+// The title screen's boxes: the title bar and the last championship game, and where
+// "Loading Data..." stands; the exit screen's farewell window.
+constexpr console::Box kTitleBox{2, 25, 4, 57};
+constexpr console::Box kChampionshipBox{18, 12, 23, 39};
+constexpr int kLoadingRow = 20;
+constexpr int kLoadingCol = 50;
+constexpr console::Box kFarewellBox{2, 11, 16, 70};
+// The exit screen's button, " ◄─┘ " before its label: a click on it is Enter.
+constexpr console::ClickBox kExitButton{{23, 12, 23, 16}, console::kEnterChar};
 inline constexpr int kButtonFlashTicks = 5;
 
 // A text centred in a field of the given width, blank-padded on both sides.
@@ -52,16 +64,13 @@ std::string centred(std::string_view text, int width) {
 }  // namespace
 
 void titleScreen(Console& con, bool silenceFanfare) {
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.clearScreen();
 
-    // Title bar, columns 26-56 of row 3 inside a frame, with its shadow.
-    con.locate(3, 26);
-    con.setColor(color::kLightGrey, color::kRed);
-    con.writeText(centred(kTitle, 31));
-    con.drawFrame(2, 25, 4, 57, console::frame::kSingle, attr::kPanel);
-    con.fillRect(3, 58, 4, 59, attr::kShadow);
-    con.fillRect(5, 27, 5, 59, attr::kShadow);
+    // Title bar inside a frame, with its shadow.
+    con.setColor(attr::kPanel);
+    con.writeAt(kTitleBox.top + 1, kTitleBox.left + 1, centred(kTitle, kTitleBox.inside().width()));
+    console::Window(kTitleBox, attr::kPanel).draw(con);
 
     if (!silenceFanfare) {
         for (const Note& n : kFanfare) {
@@ -71,61 +80,55 @@ void titleScreen(Console& con, bool silenceFanfare) {
     con.waitTicks(kTitlePause);
 
     // The last championship game.
-    con.drawFrame(18, 12, 23, 39, console::frame::kDouble, attr::kNameStrip);
-    con.fillRect(19, 13, 22, 38, attr::kNameStrip);
-    con.fillRect(19, 40, 23, 41, attr::kShadow);
-    con.fillRect(24, 14, 24, 41, attr::kShadow);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.locate(19, 19);
-    con.writeText(kChampionship);
-    con.locate(20, 12);
-    con.writeText(kChampionshipDivider);
-    con.locate(21, 15);
-    con.writeText(kLoser);
-    con.locate(22, 15);
-    con.writeText(kWinner);
+    console::Window(kChampionshipBox, attr::kNameStrip, console::frame::kDouble)
+        .filled(attr::kNameStrip)
+        .draw(con);
+    con.setColor(attr::kNameStrip);
+    const int first = kChampionshipBox.top + 1;
+    con.writeAt(first, kChampionshipBox.left + 7, kChampionship);
+    con.writeAt(first + 1, kChampionshipBox.left, kChampionshipDivider);
+    con.writeAt(first + 2, kChampionshipBox.left + 3, kLoser);
+    con.writeAt(first + 3, kChampionshipBox.left + 3, kWinner);
     con.waitTicks(kBoxPause);
 
-    con.locate(20, 50);
-    con.setColor(color::kLightGrey, color::kBlue);
-    con.writeText(kLoading);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kMenuBackground);
+    con.writeAt(kLoadingRow, kLoadingCol, kLoading);
+    con.setColor(attr::kNormal);
     con.waitTicks(kTitlePause);
     // Keys pressed while the title showed must not reach the next screen.
     con.flushKeys();
 }
 
 void exitScreen(Console& con, bool mouse) {
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.mouseHide();
     con.clearScreen();
 
-    con.fillRect(3, 12, 15, 69, attr::kPanel);
-    con.setColor(color::kLightGrey, color::kRed);
-    con.locate(3, 16);
-    con.writeText(kFarewell);
-    con.locate(15, 57);
-    con.writeText(kThankYou);
-    con.drawFrame(2, 11, 16, 70, console::frame::kDouble, attr::kPanel);
-    con.fillRect(3, 71, 16, 72, attr::kShadow);
-    con.fillRect(17, 13, 17, 72, attr::kShadow);
+    console::Window(kFarewellBox, attr::kPanel, console::frame::kDouble)
+        .filled(attr::kPanel)
+        .draw(con);
+    con.setColor(attr::kPanel);
+    con.writeAt(kFarewellBox.top + 1, kFarewellBox.left + 5, kFarewell);
+    con.writeAt(kFarewellBox.bottom - 1, kFarewellBox.left + 46, kThankYou);
     con.locate(std::nullopt, std::nullopt, 0);
 
     // The button: the Enter-key glyph in blue on white, then its label.
-    con.locate(23, 12);
-    con.setColor(color::kBlue, color::kLightGrey);
+    const console::Box& button = kExitButton.box;
+    con.locate(button.top, button.left);
+    con.setColor(attr::kButtonGlyph);
     con.writeText(" ");
     con.writeText(glyph::kEnterKey);
     con.writeText(" ");
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(attr::kMenuBackground);
     con.writeText(kEndButton);
     con.mouseShow();
 
     console::HotspotRange range;
     if (mouse) {
-        con.loadHotspots(console::HotspotTableId::Second, console::ExitHotspots);
+        con.loadHotspots(console::HotspotTableId::Second,
+                         std::array{console::hotspotOf(button, kExitButton.code)});
         range.table = console::HotspotTableId::Second;
-        range.count = static_cast<int>(console::ExitHotspots.size());
+        range.count = 1;
     }
     while (!con.terminateRequested()) {
         console::KeyPress press = con.waitKey(range, mouse);
@@ -133,9 +136,9 @@ void exitScreen(Console& con, bool mouse) {
             break;
         }
         if (press.key == console::kEnter) {
-            con.recolorRect(23, 12, 23, 16, attr::kPanel);
+            con.recolorRect(button.top, button.left, button.bottom, button.right, attr::kPanel);
             con.waitTicks(kButtonFlashTicks);
-            con.recolorRect(23, 12, 23, 16, attr::kNameStrip);
+            con.recolorRect(button.top, button.left, button.bottom, button.right, attr::kNameStrip);
             return;
         }
         con.errorBeep();

@@ -1,5 +1,6 @@
 // Week and date selection: the date screen with its week table, the week entry and its
 // confirmation, the vig and the previous-season question.
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "console/glyphs.h"
 #include "console/number_format.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "flow/flow.h"
 #include "flow/week_rules.h"
 #include "league/dates.h"
@@ -44,18 +46,73 @@ inline constexpr std::string_view kAlreadyRun = " You Have Already Run Week #";
 inline constexpr std::string_view kPriorSeasonMissing = " File \"1990FOOT.DAT\" Is Not Found";
 inline constexpr std::string_view kPriorSeasonCutShort = " File \"1990FOOT.DAT\" Is Cut Short";
 
-// The date field: row 9, columns 36 to 43; characters 2 and 5 are the slashes.
+// The date screen: the prompt, the date field in its box (row 9, columns 36 to 43;
+// characters 2 and 5 are the slashes), the week field in its box below it with its label,
+// the confirmation's two lines, and the area blanked to go back to the date.
+inline constexpr int kPromptRow = 6;
+inline constexpr int kPromptCol = 24;
+inline constexpr console::Box kDateBox{8, 32, 10, 47};
 inline constexpr int kDateRow = 9;
 inline constexpr int kDateCol = 36;
 inline constexpr int kDateLength = 8;
+inline constexpr console::Box kWeekBox{11, 40, 13, 47};
+inline constexpr int kWeekRow = 12;
+inline constexpr int kWeekLabelCol = 32;
+inline constexpr int kWeekShownCol = 42;  // a week picked from the table, as a number
+inline constexpr int kWeekEntryCol = 43;
+inline constexpr int kImportantRow = 15;
+inline constexpr int kImportantCol = 19;
+inline constexpr int kQuestionRow = 16;
+inline constexpr int kQuestionCol = 23;
+inline constexpr console::Box kConfirmationArea{8, 19, 25, 60};
+// The fatal errors' line, over the confirmation's area when a week is already run.
+inline constexpr console::Box kErrorArea{15, 19, 25, 60};
+inline constexpr int kErrorRow = 16;
+inline constexpr int kErrorCol = 20;
 // The week table's first data line and the distance between data lines.
 inline constexpr int kTableCol = 63;
 inline constexpr int kTableFirstDataRow = 9;
 inline constexpr int kTableWeeks = 4;
+// A data line's date cell, " MM/DD/YY " after "║ WK│": a click on it takes that line's week
+// (the click reports the line, 1-4).
+inline constexpr int kTableDateCol = kTableCol + 6;
+inline constexpr int kTableDateWidth = 10;
+constexpr std::array<console::Hotspot, kTableWeeks> weekListHotspots() {
+    std::array<console::Hotspot, kTableWeeks> records{};
+    for (int i = 0; i < kTableWeeks; ++i) {
+        const int row = kTableFirstDataRow + 2 * i;
+        records[static_cast<std::size_t>(i)] =
+            console::hotspotOf({row, kTableDateCol, row, kTableDateCol + kTableDateWidth - 1}, -1);
+    }
+    return records;
+}
+
+// The vig screen: the vig's box, and the help line whose " 0%" and "10%" are clickable
+// (codes 1 and 2); a click inside the box is Esc (code 3).
+inline constexpr console::Box kVigBox{9, 40, 11, 47};
+inline constexpr int kVigRow = kVigBox.top + 1;
+inline constexpr int kVigPromptCol = 25;
+inline constexpr int kVigValueCol = 43;
+inline constexpr int kVigHelpRow = 24;
+inline constexpr int kVigHelpCol = 24;
+constexpr console::Box vigChoiceBox(std::string_view choice) {
+    const int col = kVigHelpCol + static_cast<int>(kVigChange.find(choice));
+    return {kVigHelpRow, col, kVigHelpRow, col + static_cast<int>(choice.size()) - 1};
+}
+inline constexpr std::array<console::ClickBox, 3> kVigChoices{
+    {{vigChoiceBox(" 0%"), 1}, {vigChoiceBox("10%"), 2}, {kVigBox.inside(), 3}}};
 
 inline constexpr int kWeekListFlashTicks = 4;
 inline constexpr int kVigFlashTicks = 5;
-// Where the pointer goes for the previous-season question: row 18, column 40.
+// The previous-season question's three lines over the blanked vig box; where the pointer
+// goes for it: row 18, column 40.
+inline constexpr console::Box kPriorSeasonArea{9, 25, 11, 80};
+inline constexpr int kIncludeRow = 8;
+inline constexpr int kIncludeCol = 36;
+inline constexpr int kPreviousYearsRow = 11;
+inline constexpr int kPreviousYearsCol = 32;
+inline constexpr int kDataRow = 14;
+inline constexpr int kDataCol = 37;
 inline constexpr int kPriorPointerX = 312;
 inline constexpr int kPriorPointerY = 136;
 
@@ -90,7 +147,8 @@ class WeekSelection {
             }
             // Back to the date field with the first proposal; the table stays.
             con_.mouseHide();
-            con_.fillRect(8, 19, 25, 60, attr::kShadow);
+            con_.fillRect(kConfirmationArea.top, kConfirmationArea.left, kConfirmationArea.bottom,
+                          kConfirmationArea.right, attr::kBlank);
             pickedWeek_ = 0;
         }
         if (!storeConfirmedWeek()) {
@@ -107,18 +165,15 @@ class WeekSelection {
 
   private:
     void drawDateScreen() {
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(6, 24);
-        con_.writeText(kDatePrompt);
-        con_.setColor(color::kLightGrey, color::kRed);
-        con_.locate(6, kTableCol);
-        con_.writeText(kTableTop);
-        con_.locate(7, kTableCol);
-        con_.writeText(kTableHead);
+        con_.writeAt(kPromptRow, kPromptCol, kDatePrompt);
+        con_.setColor(attr::kPanel);
+        con_.writeAt(kTableFirstDataRow - 3, kTableCol, kTableTop);
+        con_.writeAt(kTableFirstDataRow - 2, kTableCol, kTableHead);
         for (int i = 0; i < kTableWeeks; ++i) {
             const int w = firstWeek_ + i;
-            con_.locate(8 + 2 * i, kTableCol);
+            con_.locate(kTableFirstDataRow - 1 + 2 * i, kTableCol);
             con_.writeText(kTableRule);
             con_.locate(kTableFirstDataRow + 2 * i, kTableCol);
             con_.writeText(glyph::kDoubleVertical + std::string(w >= 10 ? "" : " "));
@@ -127,9 +182,8 @@ class WeekSelection {
             con_.writeText(weekDateText(w));
             con_.writeText(std::string{' ', glyph::kDoubleVertical});
         }
-        con_.locate(16, kTableCol);
-        con_.writeText(kTableBottom);
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.writeAt(kTableFirstDataRow + 2 * kTableWeeks - 1, kTableCol, kTableBottom);
+        con_.setColor(attr::kNormal);
     }
 
     std::string weekDateText(int week) const {
@@ -138,13 +192,13 @@ class WeekSelection {
 
     // The frame, the proposal in the field and the block cursor on its first character.
     void drawDateField() {
-        con_.drawFrame(8, 32, 10, 47, console::frame::kSingle, attr::kNormal);
+        console::Window(kDateBox, attr::kNormal).withoutShadow().draw(con_);
         con_.locate(kDateRow, kDateCol);
         con_.fastWrite(proposal_.dateText, attr::kNormal);
         position_ = 0;
         con_.locate(kDateRow, kDateCol, 1);
         if (s_.mouse) {
-            con_.loadHotspots(console::HotspotTableId::Main, console::WeekListHotspots);
+            con_.loadHotspots(console::HotspotTableId::Main, weekListHotspots());
         }
     }
 
@@ -254,20 +308,19 @@ class WeekSelection {
     // Week entry. False on F10.
     bool enterWeek() {
         while (true) {
-            con_.setColor(color::kLightGrey, color::kBlack);
-            con_.locate(12, 32);
-            con_.writeText(kWeekLabel);
+            con_.setColor(attr::kNormal);
+            con_.writeAt(kWeekRow, kWeekLabelCol, kWeekLabel);
             con_.writeNumber(ctx_.defaultWeek);
-            con_.drawFrame(11, 40, 13, 47, console::frame::kSingle, attr::kNormal);
+            console::Window(kWeekBox, attr::kNormal).withoutShadow().draw(con_);
             if (pickedWeek_ != 0) {
                 week_ = pickedWeek_;
-                con_.locate(12, 42);
+                con_.locate(kWeekRow, kWeekShownCol);
                 con_.writeNumber(week_);
                 return true;
             }
-            con_.locate(12, 43);
-            const std::optional<std::string> typed =
-                console::numberEntry(con_, 12, 43, 3, color::kBlack, color::kBlack, false, false);
+            con_.locate(kWeekRow, kWeekEntryCol);
+            const std::optional<std::string> typed = console::numberEntry(
+                con_, kWeekRow, kWeekEntryCol, 3, attr::kNormal, attr::kBlank, false, false);
             if (!typed) {
                 return false;
             }
@@ -280,11 +333,10 @@ class WeekSelection {
     }
 
     std::optional<char> confirm() {
-        con_.setColor(color::kLightGrey, color::kBlack);
-        con_.locate(15, 19, 0);
+        con_.setColor(attr::kNormal);
+        con_.locate(kImportantRow, kImportantCol, 0);
         con_.writeText(kImportant);
-        con_.locate(16, 23);
-        con_.writeText("Are ");
+        con_.writeAt(kQuestionRow, kQuestionCol, "Are ");
         con_.writeText(dateText_);
         con_.writeText(" & Week #");
         con_.writeNumber(week_ != 0 ? week_ : ctx_.defaultWeek);
@@ -305,11 +357,12 @@ class WeekSelection {
         ctx_.reviewState = confirmedReviewState(ctx_.reviewState, ctx_.week, ctx_.storedWeek);
         ctx_.teamsThisWeek = league::teamsInWeek(ctx_.week);
         if (ctx_.week < ctx_.storedWeek) {
-            con_.fillRect(15, 19, 25, 60, attr::kShadow);
-            con_.locate(16, 20);
-            con_.setColor(color::kErrorLabel, color::kBlack);
+            con_.fillRect(kErrorArea.top, kErrorArea.left, kErrorArea.bottom, kErrorArea.right,
+                          attr::kBlank);
+            con_.locate(kErrorRow, kErrorCol);
+            con_.setColor(attr::kErrorLabel);
             con_.writeText("ERROR:");
-            con_.setColor(color::kLightGrey, color::kBlack);
+            con_.setColor(attr::kNormal);
             con_.writeText(kAlreadyRun);
             con_.writeNumber(ctx_.storedWeek);
             con_.writeText("!");
@@ -327,26 +380,24 @@ class WeekSelection {
     }
 
     void showVig(int vig) {
-        con_.locate(10, 43);
+        con_.locate(kVigRow, kVigValueCol);
         con_.writeText(vig == 0 ? " 0" : "10");
     }
 
     // The vig screen. False on F10.
     bool chooseVig() {
         con_.mouseHide();
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(10, 25, 0);
+        con_.locate(kVigRow, kVigPromptCol, 0);
         con_.writeText(kVigPrompt);
-        con_.drawFrame(9, 40, 11, 47, console::frame::kSingle, attr::kNormal);
-        con_.setColor(color::kGreen, color::kBlack);
-        con_.locate(24, 24);
-        con_.writeText(kVigChange);
-        con_.locate(25, 24);
+        console::Window(kVigBox, attr::kNormal).withoutShadow().draw(con_);
+        con_.writeAt(kVigHelpRow, kVigHelpCol, kVigChange, attr::kHelpText);
+        con_.locate(kVigHelpRow + 1, kVigHelpCol);
         con_.writeText("      ( ");
         con_.writeText(glyph::kEnterKey);
         con_.writeText(" ) To Select");
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
 
         int vig = 0;
         if (league::Vig::fromFraction(ctx_.storedVig) == league::Vig::tenPercent()) {
@@ -355,7 +406,7 @@ class WeekSelection {
         }
         const bool mouse = s_.mouse;
         if (mouse) {
-            con_.loadHotspots(console::HotspotTableId::Main, console::VigHotspots);
+            con_.loadHotspots(console::HotspotTableId::Main, console::hotspotsOf(kVigChoices));
         }
         while (true) {
             std::string key = con_.pollKey();
@@ -364,18 +415,17 @@ class WeekSelection {
                 int col = 0;
                 int button = 0;
                 int code = 0;
-                con_.hitTest(console::HotspotTableId::Main, 1,
-                             static_cast<int>(console::VigHotspots.size()), row, col, button, code);
+                con_.hitTest(console::HotspotTableId::Main, 1, static_cast<int>(kVigChoices.size()),
+                             row, col, button, code);
                 if (button != 0) {
                     if (!key.empty()) {
                         con_.input().unread(key);  // a key typed with the click comes next
                     }
                     if (code >= 1 && code <= 3) {
-                        const console::Hotspot& h =
-                            console::VigHotspots[static_cast<size_t>(code - 1)];
-                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNameStrip);
+                        const console::Box& b = kVigChoices[static_cast<size_t>(code - 1)].box;
+                        con_.recolorRect(b.top, b.left, b.bottom, b.right, attr::kNameStrip);
                         con_.waitTicks(kVigFlashTicks);
-                        con_.recolorRect(h.row1, h.col1, h.row2, h.col2, attr::kNormal);
+                        con_.recolorRect(b.top, b.left, b.bottom, b.right, attr::kNormal);
                     }
                     if (code == 1 || code == 2) {
                         vig = code == 1 ? 0 : 10;
@@ -412,14 +462,12 @@ class WeekSelection {
     }
 
     Next askPriorSeason() {
-        con_.fillRect(9, 25, 11, 80, attr::kShadow);
-        con_.setColor(color::kLightGrey, color::kBlack);
-        con_.locate(8, 36);
-        con_.writeText("Include");
-        con_.locate(11, 32);
-        con_.writeText("Previous Year's");
-        con_.locate(14, 37);
-        con_.writeText("Data ?");
+        con_.fillRect(kPriorSeasonArea.top, kPriorSeasonArea.left, kPriorSeasonArea.bottom,
+                      kPriorSeasonArea.right, attr::kBlank);
+        con_.setColor(attr::kNormal);
+        con_.writeAt(kIncludeRow, kIncludeCol, "Include");
+        con_.writeAt(kPreviousYearsRow, kPreviousYearsCol, "Previous Year's");
+        con_.writeAt(kDataRow, kDataCol, "Data ?");
         if (s_.mouse) {
             con_.mouseMoveTo(kPriorPointerX, kPriorPointerY);
         }
@@ -442,12 +490,12 @@ class WeekSelection {
             }
             fault = kPriorSeasonCutShort;
         }
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.clearScreen();
-        con_.locate(16, 20);
-        con_.setColor(color::kErrorLabel, color::kBlack);
+        con_.locate(kErrorRow, kErrorCol);
+        con_.setColor(attr::kErrorLabel);
         con_.writeText("ERROR:");
-        con_.setColor(color::kLightGrey, color::kBlack);
+        con_.setColor(attr::kNormal);
         con_.writeText(fault);
         s_.fatalMessage = "ERROR:" + std::string(fault);
         return Next::Abort;

@@ -7,6 +7,7 @@
 #include "console/attr.h"
 #include "console/glyphs.h"
 #include "console/number_format.h"
+#include "console/window.h"
 
 namespace linesmith::handicap {
 
@@ -24,10 +25,30 @@ constexpr std::string_view kDashes =
 constexpr std::array<int, 10> kSlots{10, 17, 24, 31, 38, 45, 52, 59, 66, 73};
 constexpr std::string_view kPriorSeasonLine = "[ Previous Season Statistics Included ]";
 
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
+// The analysis screen: the header line, the matchup, the table's heading, rule and two
+// team rows, the previous-season note and the under/over, the two methods' rows, the bet
+// line beside the pick's framed box, and the week's bets.
+constexpr int kHeaderRow = 1;
+constexpr int kMatchupRow = 3;
+constexpr int kMatchupCol = 26;
+constexpr int kHeadingRow = 5;
+constexpr int kHeadingsCol = 12;
+constexpr int kVisitorRow = 7;
+constexpr int kHomeRow = 8;
+constexpr int kNoteRow = 10;
+constexpr int kPriorSeasonCol = 8;
+constexpr int kUnderOverCol = 54;
+constexpr int kPointsPerYardRow = 12;
+constexpr int kSumOfAveragesRow = 14;
+constexpr int kVisitorFigureCol = 27;
+constexpr int kHomeNameCol = 34;
+constexpr int kHomeFigureCol = 43;
+constexpr int kBetRow = 17;
+constexpr int kBetTeamCol = 17;
+constexpr console::Box kPickBox{kBetRow - 1, 55, kBetRow + 1, 77};
+constexpr int kPickCol = 57;
+constexpr int kNoPlayCol = 63;
+constexpr int kWeekBetsRow = 19;
 
 void number(Console& con, int row, int col, double value) {
     con.locate(row, col);
@@ -36,7 +57,7 @@ void number(Console& con, int row, int col, double value) {
 
 // One team's row: name, then RYF, RYA, PYF, PYA, PTF, PTA, TYF, TYA and #WP.
 void teamRow(Console& con, int row, const MatchupTeam& team, const TeamFigures& figures) {
-    write(con, row, 1, team.name);
+    con.writeAt(row, 1, team.name);
     const league::TeamStats& s = team.stats;
     const std::array<float, 9> values{s.RYF,
                                       s.RYA,
@@ -55,11 +76,11 @@ void teamRow(Console& con, int row, const MatchupTeam& team, const TeamFigures& 
 // " Points/Yard:   " and the like: both projections and the home team's margin.
 void methodRow(Console& con, int row, std::string_view label, const Matchup& m, float visitor,
                float home, float difference) {
-    write(con, row, 1, label);
+    con.writeAt(row, 1, label);
     con.writeText(m.visitor.name);
-    number(con, row, 27, visitor);
-    write(con, row, 34, m.home.name);
-    number(con, row, 43, home);
+    number(con, row, kVisitorFigureCol, visitor);
+    con.writeAt(row, kHomeNameCol, m.home.name);
+    number(con, row, kHomeFigureCol, home);
     con.writeText("   Differential  ");
     con.writeNumber(difference + 0.0);
 }
@@ -87,16 +108,15 @@ int valueColumn(int slot, float value) {
 void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const AnalysisView& view) {
     const float vs = m.visitorSpread;
     con.clearScreen();
-    con.setColor(color::kCyan, color::kBlack);
-    con.locate(1, 1);
-    con.writeText(kProductName);
+    con.setColor(attr::kAnalysisHeader);
+    con.writeAt(kHeaderRow, 1, kProductName);
     con.writeText(std::string(7, ' ') + console::glyph::kSmallSquare + "  Week Of Sunday " +
                   view.sundayDate + "  " + console::glyph::kSmallSquare + "         Game # ");
     con.writeNumber(view.gameNumber);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 
     // The favourite's spread follows the favourite's name.
-    con.locate(3, 26);
+    con.locate(kMatchupRow, kMatchupCol);
     if (vs < 0) {
         con.writeText(m.visitor.name + "  ");
         con.writeNumber(vs);
@@ -106,45 +126,45 @@ void drawAnalysis(Console& con, const Matchup& m, const PickFigures& f, const An
         con.writeNumber(-vs + 0.0);
     }
 
-    write(con, 5, 1, "TEAM");
-    write(con, 5, 12, kHeadings);
-    write(con, 6, 1, kDashes);
-    teamRow(con, 7, m.visitor, f.visitor);
-    teamRow(con, 8, m.home, f.home);
-    number(con, 8, valueColumn(kSlots[9], m.homeFieldAdvantage), m.homeFieldAdvantage);
+    con.writeAt(kHeadingRow, 1, "TEAM");
+    con.writeAt(kHeadingRow, kHeadingsCol, kHeadings);
+    con.writeAt(kHeadingRow + 1, 1, kDashes);
+    teamRow(con, kVisitorRow, m.visitor, f.visitor);
+    teamRow(con, kHomeRow, m.home, f.home);
+    number(con, kHomeRow, valueColumn(kSlots[9], m.homeFieldAdvantage), m.homeFieldAdvantage);
 
     if (view.includePriorSeason) {
-        con.setColor(color::kBrightWhite, color::kBlack);
-        write(con, 10, 8, kPriorSeasonLine);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kBrightText);
+        con.writeAt(kNoteRow, kPriorSeasonCol, kPriorSeasonLine);
+        con.setColor(attr::kNormal);
     }
-    write(con, 10, 54, "   Under / Over:  ");
+    con.writeAt(kNoteRow, kUnderOverCol, "   Under / Over:  ");
     con.writeNumber(f.underOver);
 
-    methodRow(con, 12, " Points/Yard:   ", m, f.visitor.pointsPerYard, f.home.pointsPerYard,
-              f.pointsPerYardDiff);
-    methodRow(con, 14, " Sum/Averages:  ", m, f.visitor.sumOfAverages, f.home.sumOfAverages,
-              f.sumOfAveragesDiff);
+    methodRow(con, kPointsPerYardRow, " Points/Yard:   ", m, f.visitor.pointsPerYard,
+              f.home.pointsPerYard, f.pointsPerYardDiff);
+    methodRow(con, kSumOfAveragesRow, " Sum/Averages:  ", m, f.visitor.sumOfAverages,
+              f.home.sumOfAverages, f.sumOfAveragesDiff);
 
-    write(con, 17, 1, " Bet:  $");
+    con.writeAt(kBetRow, 1, " Bet:  $");
     con.writeNumber(view.betAmount);
-    write(con, 17, 17, "Team: " + view.betTeam);
+    con.writeAt(kBetRow, kBetTeamCol, "Team: " + view.betTeam);
     switch (f.playCode) {
         case PlayCode::Visitor:
-            write(con, 17, 57, "BET " + m.visitor.name + " " + (vs > 0 ? "+" : ""));
+            con.writeAt(kBetRow, kPickCol, "BET " + m.visitor.name + " " + (vs > 0 ? "+" : ""));
             con.writeNumber(vs);
             break;
         case PlayCode::Home:
-            write(con, 17, 57, "BET " + m.home.name + " " + (vs < 0 ? "+" : ""));
+            con.writeAt(kBetRow, kPickCol, "BET " + m.home.name + " " + (vs < 0 ? "+" : ""));
             con.writeNumber(-vs + 0.0);
             break;
         case PlayCode::NoPlay:
-            write(con, 17, 63, "NO PLAY");
+            con.writeAt(kBetRow, kNoPlayCol, "NO PLAY");
             break;
     }
-    con.drawFrame(16, 55, 18, 77, console::frame::kDouble, attr::kPickFrame);
+    console::Window(kPickBox, attr::kPickFrame, console::frame::kDouble).withoutShadow().draw(con);
 
-    write(con, 19, 1, " $ Bet This Week:   $");
+    con.writeAt(kWeekBetsRow, 1, " $ Bet This Week:   $");
     con.writeNumber(view.weekBetTotal);
     con.writeText("(");
     if (view.mode == Mode::Rerun) {

@@ -6,6 +6,7 @@
 #include "console/number_format.h"
 #include "console/screen.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "handicap/spread_entry.h"
 #include "league/game_code.h"
 #include "league/limits.h"
@@ -20,7 +21,7 @@ namespace {
 
 using console::Console;
 
-constexpr int kBarRow = 25;
+constexpr int kBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 22;
 constexpr std::string_view kDefaultKey = " N ";
 constexpr int kMenuFeedbackTicks = 4;
@@ -35,13 +36,32 @@ constexpr int kOpeningTop = 17;
 constexpr int kOpeningLeft = 15;
 constexpr int kOpeningBottom = 19;
 constexpr int kOpeningRight = 27;
+// Its lines start at kBetTextCol: the sides on the first two, "1) " or "2) " and the team's
+// name after kBetOnText, each clickable, then the cancel key's line, its "[C]" clickable.
+constexpr int kBetTextCol = 7;
+constexpr std::string_view kBetOnText = "  Bet On:   ";
+constexpr std::string_view kCancelText = "  [C] To Cancel Current Bet ";
+constexpr int kSideCol = kBetTextCol + static_cast<int>(kBetOnText.size());
+constexpr int kCancelKeyCol = kBetTextCol + 2;
+constexpr std::array<console::ClickBox, 3> kBetChoices{{
+    {{17, kSideCol, 17, kSideCol + 10}, '1'},
+    {{18, kSideCol, 18, kSideCol + 10}, '2'},
+    {{19, kCancelKeyCol, 19, kCancelKeyCol + 2}, 'C'},
+}};
+// Once a side is chosen: the side and its spread on the window's first line, the amount on
+// its third, from kChosenCol.
+constexpr console::Box kChosenArea{17, 9, 19, 33};
+constexpr int kChosenCol = kChosenArea.left;
+constexpr int kAmountRow = kChosenArea.bottom;
 constexpr int kAmountColumn = 24;
+// The analysis screen's bet lines, brought up to date once the window closes: the amount
+// after " Bet:  $", the team after "Team: ", the week's bets after " $ Bet This Week:   $".
+constexpr int kBetLineRow = 17;
+constexpr int kBetAmountCol = 9;
+constexpr int kBetTeamCol = 23;
+constexpr int kWeekBetsRow = 19;
+constexpr int kWeekBetsCol = 22;
 constexpr int kAmountMaxLen = league::kBetDigits + 1;
-
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
 
 void loadMenuHotspots(Session& session) {
     if (session.mouse) {
@@ -52,9 +72,9 @@ void loadMenuHotspots(Session& session) {
 // A typed letter shown where the cursor waits, in black on white.
 void echo(Console& con, std::string_view key) {
     if (key.size() == 1 && static_cast<unsigned char>(key[0]) >= ' ') {
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(key);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
     }
 }
 
@@ -119,20 +139,25 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     con.playMusic(kBetWindowNote);
     con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
                   attr::kBetWindow);
-    con.setColor(color::kLightGrey, color::kBlue);
-    write(con, 17, 7, "  Bet On:   1) " + m.home.name + "     ");
-    write(con, 18, 7, "            2) " + m.visitor.name + "     ");
+    con.setColor(attr::kBetWindow);
+    const console::Box& home = kBetChoices[0].box;
+    const console::Box& visitor = kBetChoices[1].box;
+    const console::Box& cancel = kBetChoices[2].box;
+    con.writeAt(home.top, kBetTextCol, std::string(kBetOnText) + "1) " + m.home.name + "     ");
+    con.writeAt(visitor.top, kBetTextCol,
+                std::string(kBetOnText.size(), ' ') + "2) " + m.visitor.name + "     ");
     const bool canCancel = !bet.team.empty();
     if (canCancel) {
-        write(con, 19, 7, "  [C] To Cancel Current Bet ");
+        con.writeAt(cancel.top, kBetTextCol, std::string(kCancelText));
     } else {
-        con.fillRect(19, 7, 19, 34, attr::kBetWindow);
+        con.fillRect(cancel.top, kBetTextCol, cancel.top,
+                     kBetTextCol + static_cast<int>(kCancelText.size()) - 1, attr::kBetWindow);
     }
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 
     const int records = canCancel ? 3 : 2;
     if (session.mouse) {
-        con.loadHotspots(console::HotspotTableId::Main, console::BetHotspots, records);
+        con.loadHotspots(console::HotspotTableId::Main, console::hotspotsOf(kBetChoices), records);
     }
     console::HotspotRange range;
     range.table = console::HotspotTableId::Main;
@@ -162,13 +187,15 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
         bet.touched = run.mode == Mode::Rerun;
         const float betSpread =
             side == league::Side::Home ? league::negatedSpread(m.visitorSpread) : m.visitorSpread;
-        con.fillRect(17, 9, 19, 33, attr::kBetWindow);
-        con.setColor(color::kLightGrey, color::kBlue);
-        write(con, 17, 9, "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
+        con.fillRect(kChosenArea.top, kChosenArea.left, kChosenArea.bottom, kChosenArea.right,
+                     attr::kBetWindow);
+        con.setColor(attr::kBetWindow);
+        con.writeAt(kChosenArea.top, kChosenCol,
+                    "Bet On: " + bet.team + "  " + (betSpread > 0 ? "+" : ""));
         con.writeNumber(betSpread);
-        write(con, 19, 9, "Amount Bet:  $ 0");
+        con.writeAt(kAmountRow, kChosenCol, "Amount Bet:  $ 0");
         const std::optional<std::string> amount = console::typeNumber(
-            con, 19, kAmountColumn, kAmountMaxLen, color::kBlue, false, session.mouse);
+            con, kAmountRow, kAmountColumn, kAmountMaxLen, attr::kBetWindow, false, session.mouse);
         if (!amount) {
             return false;
         }
@@ -177,15 +204,15 @@ bool runBetWindow(Session& session, const Matchup& m, BetState& bet, const WeekR
     }
 
     con.restoreRect(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight);
-    con.setColor(color::kLightGrey, color::kBlack);
-    con.locate(17, 9);
+    con.setColor(attr::kNormal);
+    con.locate(kBetLineRow, kBetAmountCol);
     con.fastWrite("      ", console::attr::kKeep);
     con.writeNumber(bet.amount);
-    con.locate(17, 23);
+    con.locate(kBetLineRow, kBetTeamCol);
     con.fastWrite("        ", console::attr::kKeep);
     con.writeText(bet.team);
     const float pending = run.mode == Mode::Rerun ? bet.change() : bet.amount;
-    con.locate(19, 22);
+    con.locate(kWeekBetsRow, kWeekBetsCol);
     con.writeNumber(run.weekBetTotal);
     con.writeText("  (");
     con.writeNumber(run.weekBetTotal + pending);

@@ -8,6 +8,7 @@
 
 #include "console/attr.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "entry/team_picker.h"
 #include "league/model.h"
 #include "league/record_device.h"
@@ -45,30 +46,25 @@ struct ListedGame {
     league::ScheduleGame record;
 };
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg, int bg) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
-    con.setColor(color::kLightGrey, color::kBlack);
-}
-
 void showBoxNames(Console& con, std::string_view visitor, std::string_view home) {
-    writeAt(con, kBoxRow, kVisitorBoxColumn, visitor, color::kBlack, color::kLightGrey);
-    writeAt(con, kBoxRow, kHomeBoxColumn, home, color::kBlack, color::kLightGrey);
+    con.writeAt(kBoxRow, kVisitorBoxColumn, visitor, attr::kNameStrip);
+    con.setColor(attr::kNormal);
+    con.writeAt(kBoxRow, kHomeBoxColumn, home, attr::kNameStrip);
+    con.setColor(attr::kNormal);
 }
 
 void drawListEntry(Session& session, int k, const ListedGame& game) {
     Console& con = session.console;
     const auto& names = session.model.names;
     const char letter = static_cast<char>('A' + k - 1);
-    writeAt(con, gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, color::kBlack,
-            color::kLightGrey);
-    con.setColor(session.model.teamStatus[static_cast<std::size_t>(k)], color::kBlack);
+    con.writeAt(gameListRow(k), gameListColumn(k), std::string{' ', letter, ' '}, attr::kNameStrip);
+    con.setColor(attr::kNormal);
+    con.setColor(console::teamStateRole(session.model.teamStatus[static_cast<std::size_t>(k)]));
     con.writeText(" ");
     con.writeText(names.teamName(game.visitor));
     con.writeText(kAt);
     con.writeText(names.teamName(game.home));
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 // The list from step 2 on: the boxes, every game, the F10 line.
@@ -86,7 +82,7 @@ void drawGameList(Session& session, const std::vector<ListedGame>& games) {
     const int row = odd ? lastRow : lastRow + 2;
     const int col = odd ? kListRightColumn : kListLeftColumn;
     console::drawExitKey(con, row, col);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 // The game list's hotspots: one per game (inert once taken) and F10 after the last.
@@ -94,8 +90,13 @@ void loadListHotspots(Session& session, int count) {
     if (!session.mouse) {
         return;
     }
-    std::array<console::Hotspot, console::GameListHotspots.size()> records =
-        console::GameListHotspots;
+    // Game k's letter label, and the F10 key drawn where game count + 1 would stand.
+    std::array<console::Hotspot, league::kGameSlots + 1> records{};
+    for (int k = 1; k <= count + 1; ++k) {
+        const int row = gameListRow(k);
+        const int col = gameListColumn(k);
+        records[static_cast<std::size_t>(k - 1)] = console::hotspotOf({row, col, row, col + 2}, k);
+    }
     for (int k = 1; k <= count; ++k) {
         if (session.model.teamStatus[static_cast<std::size_t>(k)] == kTaken) {
             records[static_cast<std::size_t>(k - 1)].code = 0;
@@ -151,13 +152,13 @@ std::vector<ListedGame> readWeekGames(Session& session, league::ScheduleFile& sc
 
 void drawGameHeader(Console& con, int gameNumber) {
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, attr::kBannerFrame);
-    con.locate(2, 19);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(kBannerHead);
+    console::Window(console::place::kBanner, attr::kBannerFrame)
+        .withoutShadow()
+        .titled({1, console::place::kBannerTextCol, kBannerHead, attr::kNameStrip})
+        .draw(con);
     con.writeNumber(gameNumber);
     con.writeText(gameNumber <= 9 ? kBannerTailShort : kBannerTailLong);
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
 }
 
 void drawGameFrame(Console& con, int gameNumber, std::string_view visitor, std::string_view home) {
@@ -211,7 +212,7 @@ std::optional<GameSetup> selectScheduledGame(Session& session, league::ScheduleF
                             attr::kClickedNames);
             con.waitTicks(5);
             con.recolorRect(row, col + kNamesOffset, row, col + kNamesOffset + kNamesWidth - 1,
-                            kSelectable);
+                            attr::kTeamSelectable);
         }
 
         model.teamStatus[static_cast<std::size_t>(k)] = kTaken;
@@ -251,14 +252,14 @@ std::optional<GameSetup> selectPlayoffGame(Session& session, int gameNumber) {
         if (!visitor) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), color::kBlack,
-                color::kLightGrey);
+        con.writeAt(kBoxRow, kVisitorBoxColumn, names.teamName(*visitor), attr::kNameStrip);
+        con.setColor(attr::kNormal);
         const std::optional<int> home = entry::pickTeam(session, entry::PickStep::Home);
         if (!home) {
             return std::nullopt;
         }
-        writeAt(con, kBoxRow, kHomeBoxColumn, names.teamName(*home), color::kBlack,
-                color::kLightGrey);
+        con.writeAt(kBoxRow, kHomeBoxColumn, names.teamName(*home), attr::kNameStrip);
+        con.setColor(attr::kNormal);
         entry::drawPickerGrid(session, entry::kGameSelectionGridRow);
 
         const std::optional<char> answer = console::yesNo(con, session.mouse);

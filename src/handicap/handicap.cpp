@@ -112,7 +112,7 @@ class DraftKeeper {
         }
         console::Console& con = session_.console;
         con.mouseHide();
-        con.setColor(console::color::kLightGrey, console::color::kBlack);
+        con.setColor(console::attr::kNormal);
         con.clearScreen();
         const std::string question =
             "Resume The " + std::to_string(kept->games.size()) + " Games Entered ?";

@@ -20,7 +20,26 @@ namespace {
 
 using console::Console;
 
+// The spread question and its entry, the reminder of the stored spread, the check of the
+// spread typed and the home field question; the picked side's spread goes into the home
+// team's name field.
 constexpr int kSpreadRow = 8;
+constexpr int kSpreadQuestionCol = 15;
+constexpr int kVerifyRow = 14;
+constexpr int kVerifyCol = 28;
+constexpr int kVerifiedRow = 16;
+constexpr int kPickEmCol = 35;
+constexpr int kVerifiedSpreadCol = 33;
+constexpr int kHomeFieldQuestionCol = 10;
+constexpr int kHomeFieldCheckRow = 10;
+constexpr int kHomeFieldCheckCol = 20;
+// The matchup's row: the visitor's name in its field, the home team's spread beside the
+// home team's field.
+constexpr int kMatchupRow = console::place::kVisitorNameBox.top + 1;
+constexpr int kVisitorNameCol = 21;
+constexpr int kHomeSpreadCol = 65;
+// The analysis's keypad column, blanked while the keypad is shown.
+constexpr console::Box kKeypadColumn{6, 63, 16, 70};
 constexpr int kSpreadEntryColumn = 52;
 constexpr int kSpreadEntryEnd = 60;
 constexpr int kReminderColumn = 62;
@@ -28,18 +47,6 @@ constexpr int kSpreadMaxLen = 6;  // at most 5 characters
 constexpr int kHomeFieldRow = 6;
 constexpr int kHomeFieldEntryColumn = 65;
 constexpr int kHomeFieldMaxLen = 3;  // at most 2 digits
-
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
-
-void writeStrip(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(text);
-    con.setColor(color::kLightGrey, color::kBlack);
-}
 
 // A spread with its sign in front of the number form: "+" and " 3 ", "-" and " 3 ".
 std::string signedSpread(float value) {
@@ -76,7 +83,8 @@ Matchup loadMatchup(Session& session, league::LeagueFile& leagueFile, const Game
     matchup.visitor.name = league::titleCase(model.names.teamName(setup.visitor));
     matchup.visitor.stats = leagueFile.readTeam(setup.visitor).stats;
     matchup.visitor.gamesPlayed = setup.visitorGames;
-    writeStrip(con, 22, 21, matchup.visitor.name);
+    con.writeAt(kMatchupRow, kVisitorNameCol, matchup.visitor.name, attr::kNameStrip);
+    con.setColor(attr::kNormal);
 
     matchup.home.number = setup.home;
     matchup.home.name = model.names.teamName(setup.home);
@@ -97,18 +105,20 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
     Console& con = session.console;
     const std::string& home = matchup.home.name;
     for (;;) {
-        con.setColor(color::kLightGrey, color::kBlack);
-        write(con, kSpreadRow, 15, "What Is The Spread For The " + home + "? ");
+        con.setColor(attr::kNormal);
+        con.writeAt(kSpreadRow, kSpreadQuestionCol, "What Is The Spread For The " + home + "? ");
         if (stored) {
             const int column = con.cursorColumn();
-            writeStrip(
-                con, kSpreadRow, kReminderColumn,
+            con.writeAt(
+                kSpreadRow, kReminderColumn,
                 "{" + console::screenNumber(league::homeSpread(stored->spread, stored->gameCode)) +
-                    "}");
+                    "}",
+                attr::kNameStrip);
+            con.setColor(attr::kNormal);
             con.locate(kSpreadRow, column);
         }
         const std::optional<std::string> text = console::typeNumber(
-            con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, color::kBlack, true, session.mouse);
+            con, kSpreadRow, kSpreadEntryColumn, kSpreadMaxLen, attr::kNormal, true, session.mouse);
         if (!text) {
             return false;
         }
@@ -119,11 +129,14 @@ bool askSpread(Session& session, Matchup& matchup, const std::optional<StoredGam
             continue;
         }
 
-        write(con, 14, 28, "Verify The Spread, Is It");
+        con.writeAt(kVerifyRow, kVerifyCol, "Verify The Spread, Is It");
         if (*spread == 0) {
-            writeStrip(con, 16, 35, " Pick 'Em ");
+            con.writeAt(kVerifiedRow, kPickEmCol, " Pick 'Em ", attr::kNameStrip);
+            con.setColor(attr::kNormal);
         } else {
-            writeStrip(con, 16, 33, " " + home + " " + signedSpread(*spread));
+            con.writeAt(kVerifiedRow, kVerifiedSpreadCol, " " + home + " " + signedSpread(*spread),
+                        attr::kNameStrip);
+            con.setColor(attr::kNormal);
         }
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
@@ -149,17 +162,19 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
         } else if (visitorSpread > 0) {
             homeSpread = "-" + console::screenNumber(visitorSpread);
         }
-        writeStrip(con, 22, 65, " " + homeSpread + " ");
-        write(con, kHomeFieldRow, 10,
-              "How Many Points As A Home Field Advantage ? [" +
-                  std::string(console::glyph::kEnterKey) + " =" +
-                  console::numberText(defaultAdvantage) + "]");
+        con.writeAt(kMatchupRow, kHomeSpreadCol, " " + homeSpread + " ", attr::kNameStrip);
+        con.setColor(attr::kNormal);
+        con.writeAt(kHomeFieldRow, kHomeFieldQuestionCol,
+                    "How Many Points As A Home Field Advantage ? [" +
+                        std::string(console::glyph::kEnterKey) + " =" +
+                        console::numberText(defaultAdvantage) + "]");
         if (session.mouse) {
-            con.fillRect(6, 63, 16, 70, attr::kBlank);
+            con.fillRect(kKeypadColumn.top, kKeypadColumn.left, kKeypadColumn.bottom,
+                         kKeypadColumn.right, attr::kBlank);
         }
         const std::optional<std::string> text =
             console::typeNumber(con, kHomeFieldRow, kHomeFieldEntryColumn, kHomeFieldMaxLen,
-                                color::kBlack, false, session.mouse);
+                                attr::kNormal, false, session.mouse);
         if (!text) {
             return false;
         }
@@ -173,7 +188,8 @@ bool askHomeField(Session& session, Matchup& matchup, float defaultAdvantage) {
             con.errorBeep();
             continue;
         }
-        write(con, 10, 20, "Home Field Advantage = " + console::screenNumber(value) + " ?");
+        con.writeAt(kHomeFieldCheckRow, kHomeFieldCheckCol,
+                    "Home Field Advantage = " + console::screenNumber(value) + " ?");
         const std::optional<char> answer = console::yesNo(con, session.mouse);
         if (!answer) {
             return false;

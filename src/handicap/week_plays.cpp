@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/menu_bar.h"
 #include "console/number_format.h"
+#include "console/window.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/money.h"
@@ -23,16 +24,25 @@ namespace {
 
 using console::Console;
 
-constexpr int kBarRow = 25;
+constexpr int kBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 23;
 constexpr int kEchoColumn = 36;
 constexpr int kFeedbackTicks = 4;
 const std::string kStars(60, '*');
-
-void write(Console& con, int row, int col, std::string_view text) {
-    con.locate(row, col);
-    con.writeText(text);
-}
+// The plays screen: the row of stars, the last-game line and the count line, then a line
+// per play from kFirstPlayRow (the team, its spread or "Pick 'em", the opponent), good
+// luck below the last and the stars again.
+constexpr int kStarsRow = 1;
+constexpr int kStarsCol = 10;
+constexpr int kLastGameRow = 2;
+constexpr int kLastGameCol = 25;
+constexpr int kCountRow = 4;
+constexpr int kCountCol = 18;
+constexpr int kFirstPlayRow = 6;
+constexpr int kPlayTeamCol = 21;
+constexpr int kPickEmCol = 31;
+constexpr int kOpponentCol = 41;
+constexpr int kGoodLuckCol = 56;
 
 // The last character of a number's text form as a digit ("1" for .1, "0" for 0).
 int lastDigit(double value) {
@@ -219,29 +229,29 @@ Next showPlays(Session& session) {
     Console& con = session.console;
     const auto& model = session.model;
     con.clearScreen();
-    con.setColor(color::kLightGrey, color::kBlack);
-    write(con, 1, 10, kStars);
-    write(con, 2, 25, "That's The Last Game ... ");
-    write(con, 4, 18, "There Are ");
+    con.setColor(attr::kNormal);
+    con.writeAt(kStarsRow, kStarsCol, kStars);
+    con.writeAt(kLastGameRow, kLastGameCol, "That's The Last Game ... ");
+    con.writeAt(kCountRow, kCountCol, "There Are ");
     con.writeNumber(model.plays.count);
     con.writeText(" Plays For Week #");
     con.writeNumber(model.context.week);
     con.writeText(".  They Are:");
-    int row = 6;
+    int row = kFirstPlayRow;
     const int plays = std::clamp(model.plays.count, 0, league::kGameSlots);
     for (int i = 1; i <= plays; ++i, ++row) {
         const league::PlayEntry& play = model.plays.entries[static_cast<std::size_t>(i)];
-        write(con, row, 21, play.team);
+        con.writeAt(row, kPlayTeamCol, play.team);
         if (play.spread != 0) {
             con.writeText(play.spread > 0 ? "   +" : "   -");
             con.writeNumber(std::fabs(play.spread));
         } else {
-            write(con, row, 31, "Pick 'em");
+            con.writeAt(row, kPickEmCol, "Pick 'em");
         }
-        write(con, row, 41, "vs. " + play.opponent);
+        con.writeAt(row, kOpponentCol, "vs. " + play.opponent);
     }
-    write(con, row + 1, 56, "GOOD LUCK!!");
-    write(con, row + 2, 10, kStars);
+    con.writeAt(row + 1, kGoodLuckCol, "GOOD LUCK!!");
+    con.writeAt(row + 2, kStarsCol, kStars);
 
     playsMenuBar().draw(con);
     playsMenuBar().drawPrompt(con, " P ");
@@ -277,9 +287,9 @@ Next showPlays(Session& session) {
     range.highlight.reset();
     for (;;) {
         con.locate(kPromptRow, kEchoColumn);
-        con.setColor(color::kBlack, color::kLightGrey);
+        con.setColor(attr::kNameStrip);
         con.writeText(echoKey);
-        con.setColor(color::kLightGrey, color::kBlack);
+        con.setColor(attr::kNormal);
         con.waitTicks(kFeedbackTicks);
         if (session.printBettingSummary) {
             if (session.printBettingSummary(session) == Next::Quit) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "console/attr.h"
 #include "platform/cp437.h"
 
 namespace linesmith::platform {
@@ -65,7 +66,8 @@ void ScreenWriter::forget() {
 
 const std::string& ScreenWriter::glyphOf(Cell cell) const {
     // Without colours, text in its own background colour would show: it is hidden.
-    if (depth_ == ColorDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
+    const console::AttributeParts parts = console::decodeAttribute(cell.attr);
+    if (depth_ == ColorDepth::None && (parts.fg & 7) == parts.bg) {
         return glyphs_[' '];
     }
     return glyphs_[cell.ch];

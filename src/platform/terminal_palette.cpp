@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <limits>
 
+#include "console/attr.h"
+
 namespace linesmith::platform {
 namespace {
 
@@ -86,10 +88,11 @@ int terminalColor(ColorDepth depth, int vgaColor) {
 }
 
 CellLook lookOf(ColorDepth depth, std::uint8_t attribute) {
-    int fg = attribute & 15;
-    int bg = (attribute >> 4) & 7;
+    const console::AttributeParts parts = console::decodeAttribute(attribute);
+    int fg = parts.fg;
+    int bg = parts.bg;
     CellLook look;
-    look.blink = (attribute & 128) != 0;
+    look.blink = parts.blink;
     switch (depth) {
         case ColorDepth::TwoFiftySix:
         case ColorDepth::Sixteen:
@@ -130,9 +133,10 @@ int pairCount(ColorDepth depth) {
 }
 
 std::uint8_t pointerAttribute(std::uint8_t cell, int foregroundRule, int backgroundRule) {
-    const int fg = cell & 15;
-    const int bg = (cell >> 4) & 7;
-    const int blink = cell & 128;
+    const console::AttributeParts parts = console::decodeAttribute(cell);
+    const int fg = parts.fg;
+    const int bg = parts.bg;
+    const int blink = parts.blink ? 128 : 0;
     int newFg = fg;
     if (foregroundRule == -2) {
         newFg = (fg ^ 7) & 7;

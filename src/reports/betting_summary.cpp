@@ -304,9 +304,9 @@ SummaryInput summaryOfWeek(const league::LeagueModel& model) {
 
 bool printBettingSummary(console::Console& con, const SummaryInput& input) {
     con.locate(kMessageRow, kMessageCol);
-    con.setColor(console::color::kBrightWhite, console::color::kBlack);
+    con.setColor(console::attr::kBrightText);
     con.writeText(kPrintingBetsText);
-    con.setColor(console::color::kLightGrey, console::color::kBlack);
+    con.setColor(console::attr::kNormal);
     con.present();
 
     const bool printed = con.services().print(bettingSummarySheet(input, con.now()));

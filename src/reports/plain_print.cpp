@@ -57,9 +57,9 @@ void reportPrintFailure(console::Console& con, int row, int col) {
     con.locate(row, col);
     const int fg = con.screen().foreground();
     const int bg = con.screen().background();
-    con.setColor(console::color::kErrorLabel, console::color::kBlack);
+    con.setColor(console::attr::kErrorLabel);
     con.writeText(kPrintFailedText);
-    con.setColor(fg, bg);
+    con.screen().setColor(fg, bg);  // the caller's colours, whatever they were
     con.mouseShow();
     con.errorBeep();
     con.waitTicks(kFailureTicks);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/window.h"
 
 namespace linesmith::reports {
 
@@ -34,6 +35,11 @@ constexpr std::array<OpeningStep, 4> kOpening{{
 
 enum class Waited { Ready, Cancelled, TimedOut, Quit };
 
+// The colours left in force: those of the screen under the window, black (base 0) or blue.
+console::Role afterPrompt(int base) {
+    return base == 0 ? console::attr::kNormal : console::attr::kMenuBackground;
+}
+
 void restoreArea(Console& con, int base) {
     con.mouseHide();
     con.restoreRect(base + 21, kLeftCol, base + 24, kRightCol);
@@ -44,7 +50,7 @@ void openWindow(Console& con, int base) {
     const int top = base + 21;
     const int middle = base + 22;
     const int bottom = base + 23;
-    con.setColor(console::color::kBrightWhite, console::color::kRed);
+    con.setColor(console::attr::kBrightPanel);
     con.mouseHide();
     for (const OpeningStep& step : kOpening) {
         con.fillRect(middle, step.fillLeft, middle, step.fillRight, console::attr::kBrightPanel);
@@ -58,17 +64,17 @@ void openWindow(Console& con, int base) {
     con.mouseShow();
 
     // The shadow right of and below the window.
-    con.recolorRect(middle, 75, bottom, 76, console::attr::kDarkened);
-    con.recolorRect(base + 24, 45, base + 24, 76, console::attr::kDarkened);
+    console::drawGreyShadow(con,
+                            {top, kOpening.back().frameLeft, bottom, kOpening.back().frameRight});
 
     con.locate(middle, kTextCol, 0);
-    con.setColor(console::color::kBrightWhite + console::color::kBlink, console::color::kRed);
+    con.setColor(console::attr::kBlinkingOnPanel);
     con.writeText(kNotReadyText);
 }
 
 void showMessage(Console& con, int row, int col, std::string_view text) {
     con.locate(row, col);
-    con.setColor(console::color::kBrightWhite, console::color::kRed);
+    con.setColor(console::attr::kBrightPanel);
     con.writeText(text);
 }
 
@@ -116,7 +122,7 @@ std::optional<PrintAnswer> printerPrompt(Console& con, int base) {
         con.mouseShow();
         if (con.printerReady(1)) {
             // Ready at once: nothing was drawn (or the area was restored before the retry).
-            con.setColor(console::color::kLightGrey, base);
+            con.setColor(afterPrompt(base));
             return PrintAnswer::Print;
         }
         // The eight seconds count from the moment the window starts to open.
@@ -158,7 +164,7 @@ std::optional<PrintAnswer> printerPrompt(Console& con, int base) {
     }
 
     restoreArea(con, base);
-    con.setColor(console::color::kLightGrey, base);
+    con.setColor(afterPrompt(base));
     return answer;
 }
 

@@ -8,17 +8,11 @@
 
 namespace linesmith::reports {
 
-void writeAt(console::Console& con, int row, int col, std::string_view text, int fg, int bg) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
-}
-
-console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background) {
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, console::Role after) {
     if (!entries.empty()) {
         entries.front().blinking = true;
     }
-    return console::MenuBar(kBarRow, console::bar_colors::report(background), std::move(entries));
+    return console::MenuBar(kBarRow, console::bar_colors::report(after), std::move(entries));
 }
 
 BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/menu_bar.h"
+#include "console/window.h"
 
 namespace linesmith::console {
 class Console;
@@ -15,12 +16,12 @@ class Console;
 
 namespace linesmith::reports {
 
-inline constexpr int kBarRow = 25;
+inline constexpr int kBarRow = console::place::kBarRow;
 
 // A report's bar from its four keys: the default key first (it blinks), then Print ("P"),
-// Continue ("C") and Quit (F10). Keys black on bright white, labels bright white on black;
-// the colours are then 7 on `background`.
-console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, int background);
+// Continue ("C") and Quit (F10). Keys black on light grey, labels bright white on black;
+// the colours are then those of `after`, the screen's text.
+console::MenuBar reportBar(std::vector<console::MenuBarEntry> entries, console::Role after);
 
 enum class BarAction {
     None,     // not one of the shared keys
@@ -35,8 +36,5 @@ enum class BarAction {
 // also gives Quit.
 BarAction sharedBarKey(console::Console& con, std::string_view key, const console::MenuBar& bar,
                        int printFlashTicks, const std::function<std::string()>& page);
-
-// Writes the text at (row, col) in fg on bg.
-void writeAt(console::Console& con, int row, int col, std::string_view text, int fg, int bg);
 
 }  // namespace linesmith::reports

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/window.h"
 #include "league/league_file.h"
 #include "league/model.h"
 #include "league/season_files.h"
@@ -19,14 +20,19 @@ namespace {
 
 using console::Console;
 using console::kEnterChar;
+namespace attr = console::attr;
 namespace color = console::color;
 
-// The chart's blue window.
-constexpr int kWindowTop = 1;
-constexpr int kWindowLeft = 16;
-constexpr int kWindowBottom = 22;
-constexpr int kWindowRight = 64;
+// The chart's blue window: the title in its top line, the conference and its underline,
+// the heading and its rule, then a row per team.
+constexpr console::Box kWindow{1, 16, 22, 64};
+constexpr int kTitleCol = 28;
+constexpr int kConferenceRow = 3;
+constexpr int kConferenceCol = 38;
+constexpr int kHeadingRow = 5;
+constexpr int kHeadingCol = 21;
 constexpr int kFirstTeamRow = 7;
+constexpr int kTeamCol = 19;
 constexpr int kTeamsPerConference = 14;
 // The first letter of the conference the Enter key offers.
 constexpr int kOfferedLetterCol = 32;
@@ -38,22 +44,18 @@ league::Conference other(league::Conference c) {
     return c == league::Conference::Nfc ? league::Conference::Afc : league::Conference::Nfc;
 }
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
-    reports::writeAt(con, row, col, text, fg, color::kBlue);
-}
-
 // A team's row runs from column 19 to the frame's inner edge, column 63.
-constexpr std::size_t kRowWidth = 63 - 19 + 1;
+constexpr std::size_t kRowWidth = kWindow.inside().right - kTeamCol + 1;
 
 void drawPage(Console& con, const league::LeagueModel& model,
               const std::array<std::string, league::kTeamCount + 1>& current,
               league::Conference shown) {
     con.mouseHide();
-    writeAt(con, 1, 28, kChartTitle, color::kBrightWhite);
-    writeAt(con, 3, 38, conferenceName(shown), color::kBrightWhite);
-    writeAt(con, 4, 38, "---", color::kBrightWhite);
-    writeAt(con, 5, 21, kChartHeading, color::kLightGrey);
-    writeAt(con, 6, 21, kChartRule, color::kLightGrey);
+    con.writeAt(kWindow.top, kTitleCol, kChartTitle, attr::kReportHighlight);
+    con.writeAt(kConferenceRow, kConferenceCol, conferenceName(shown), attr::kReportHighlight);
+    con.writeAt(kConferenceRow + 1, kConferenceCol, "---", attr::kReportHighlight);
+    con.writeAt(kHeadingRow, kHeadingCol, kChartHeading, attr::kReportText);
+    con.writeAt(kHeadingRow + 1, kHeadingCol, kChartRule, attr::kReportText);
 
     const auto history = league::spreadHistory();
     const int first = shown == league::Conference::Nfc ? 0 : kTeamsPerConference;
@@ -67,7 +69,7 @@ void drawPage(Console& con, const league::LeagueModel& model,
         line += chartRecords(entry, record);
         // Blanks to the frame's inner edge wipe the tail of a longer record on the other page.
         line.resize(std::max<std::size_t>(line.size(), kRowWidth), ' ');
-        writeAt(con, kFirstTeamRow + position - 1, 19, line, color::kLightGrey);
+        con.writeAt(kFirstTeamRow + position - 1, kTeamCol, line, attr::kReportText);
     }
     con.mouseShow();
 }
@@ -92,7 +94,7 @@ console::MenuBar chartMenuBar(league::Conference shown) {
                       {37, " P ", " Print Chart ", 'P'},
                       {54, " C ", " Continue LSM ", 'C'},
                       {72, "F10", " Quit", console::kMenuBarF10}},
-                     color::kBlue);
+                     attr::kReportText);
 }
 
 std::string chartRecords(const league::HistoryEntry& entry, std::string_view currentRecord) {
@@ -127,13 +129,13 @@ Next runSpreadChart(Session& session) {
                          chartMenuBar(league::Conference::Nfc).hotspots(), 4);
     }
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
     league::Conference shown = league::Conference::Nfc;
-    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
-                  console::attr::kBlueWindowFrame);
-    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
-                 console::attr::kMenuBackground);
+    console::Window(kWindow, attr::kBlueWindowFrame, console::frame::kDouble)
+        .filled(attr::kReportText)
+        .withoutShadow()
+        .draw(con);
     con.mouseShow();
     drawPage(con, session.model, current, shown);
     drawBar(con, shown);
@@ -159,7 +161,7 @@ Next runSpreadChart(Session& session) {
         if (key == console::kEnter) {
             chartMenuBar(shown).flash(con, kEnterChar, 1);
             con.locate(kBarRow, kOfferedLetterCol);
-            con.setColor(color::kBrightWhite, color::kBlack);
+            con.setColor(attr::kBrightText);
             con.writeText(conferenceName(shown).substr(0, 1));
             shown = other(shown);
             drawPage(con, session.model, current, shown);

@@ -8,6 +8,7 @@
 #include "console/hotspots.h"
 #include "console/input.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/dates.h"
 #include "league/model.h"
 #include "league/schedule_file.h"
@@ -21,15 +22,24 @@ namespace linesmith::reports {
 namespace {
 
 using console::Console;
+namespace attr = console::attr;
 namespace color = console::color;
 
-constexpr int kGridRow = 6;
-// The schedule's blue window.
-constexpr int kWindowTop = 1;
-constexpr int kWindowLeft = 21;
-constexpr int kWindowBottom = 22;
-constexpr int kWindowRight = 59;
+constexpr int kGridRow = console::kDataGridRow;
+// The schedule's blue window: the title in its top line, the heading and its rule, then a
+// line per week with the date, the Monday mark, the visitor, "vs." and the home team (or
+// the open week's text).
+constexpr console::Box kWindow{1, 21, 22, 59};
+constexpr int kTitleCol = 25;
+constexpr int kHeadingRow = 3;
+constexpr int kHeadingCol = 26;
 constexpr int kFirstWeekRow = 5;
+constexpr int kDateCol = 24;
+constexpr int kMondayMarkCol = 32;
+constexpr int kVisitorCol = 34;
+constexpr int kVersusCol = 44;
+constexpr int kHomeCol = 49;
+constexpr int kOpenWeekCol = 37;
 
 enum class Step { ChooseTeam, ShowSchedule, Leave, Quit };
 
@@ -66,23 +76,25 @@ bool holdsScheduleGrid(const console::Input& input) {
 Step chooseTeam(Session& session, int& team) {
     Console& con = session.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
-    con.drawFrame(1, 17, 3, 59, console::frame::kSingle, console::attr::kBannerFrame);
-    con.locate(2, 19);
-    con.setColor(color::kBlack, color::kLightGrey);
-    con.writeText(kSchedulesTitle);
+    console::Window(console::place::kBanner, console::attr::kBannerFrame)
+        .withoutShadow()
+        .titled({1, console::place::kBannerTextCol, kSchedulesTitle, console::attr::kNameStrip})
+        .draw(con);
 
     int row = kGridRow;
     const std::vector<std::string> names = teamNames(session.model);
     console::drawTeamGrid(con, row, std::span<const int>(session.model.teamStatus).subspan(1),
                           names);
-    console::drawExitKey(con, kGridRow + console::kGridExitOffset, 6);
+    const console::Box exit = console::gridExitBox(kGridRow);
+    console::drawExitKey(con, exit.top, exit.left);
 
-    con.locate(23, 17);
-    con.setColor(color::kBrightWhite, color::kBlack);
-    con.writeText(kChooseTeamText);
-    con.drawFrame(22, 15, 24, 62, console::frame::kSingle, console::attr::kEntryBoxFrame);
+    con.writeAt(console::place::kPromptBox.top + 1, console::place::kPromptBox.left + 2,
+                kChooseTeamText, attr::kBrightText);
+    console::Window(console::place::kPromptBox, console::attr::kEntryBoxFrame)
+        .withoutShadow()
+        .draw(con);
     con.mouseShow();
 
     if (session.mouse && (con.input().listHotspots() != console::ListHotspots::TeamGrid ||
@@ -119,10 +131,6 @@ Step chooseTeam(Session& session, int& team) {
     }
 }
 
-void writeAt(Console& con, int row, int col, std::string_view text, int fg) {
-    reports::writeAt(con, row, col, text, fg, color::kBlue);
-}
-
 // One week's line: the team's game of the week, or its open week.
 void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFile& schedule,
               int team, int week) {
@@ -136,32 +144,33 @@ void drawWeek(Console& con, const league::LeagueModel& model, league::ScheduleFi
         }
         // The week's last game is the Monday game: the day after the Sunday, marked "m".
         const bool monday = g == games;
-        writeAt(con, row, 24, league::dateText(monday ? sunday + 1 : sunday), color::kLightGrey);
+        con.writeAt(row, kDateCol, league::dateText(monday ? sunday + 1 : sunday),
+                    attr::kReportText);
         if (monday) {
-            writeAt(con, row, 32, "m", color::kBrightWhite);
+            con.writeAt(row, kMondayMarkCol, "m", attr::kReportHighlight);
         }
         const auto nameColor = [team](int t) {
-            return t == team ? color::kBrightWhite : color::kLightGrey;
+            return t == team ? attr::kReportHighlight : attr::kReportText;
         };
-        writeAt(con, row, 34, league::titleCase(model.names.teamName(game.visitor)),
-                nameColor(game.visitor));
-        writeAt(con, row, 44, "vs.", color::kLightGrey);
-        writeAt(con, row, 49, model.names.teamName(game.home), nameColor(game.home));
+        con.writeAt(row, kVisitorCol, league::titleCase(model.names.teamName(game.visitor)),
+                    nameColor(game.visitor));
+        con.writeAt(row, kVersusCol, "vs.", attr::kReportText);
+        con.writeAt(row, kHomeCol, model.names.teamName(game.home), nameColor(game.home));
         return;
     }
-    writeAt(con, row, 24, league::dateText(sunday), color::kLightGrey);
-    writeAt(con, row, 37, kOpenWeekText, color::kLightGrey);
+    con.writeAt(row, kDateCol, league::dateText(sunday), attr::kReportText);
+    con.writeAt(row, kOpenWeekCol, kOpenWeekText, attr::kReportText);
 }
 
 void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     Console& con = session.console;
     con.mouseHide();
-    con.setColor(color::kLightGrey, color::kBlack);
+    con.setColor(attr::kNormal);
     con.clearScreen();
-    con.drawFrame(kWindowTop, kWindowLeft, kWindowBottom, kWindowRight, console::frame::kDouble,
-                  console::attr::kBlueWindowFrame);
-    con.fillRect(kWindowTop + 1, kWindowLeft + 1, kWindowBottom - 1, kWindowRight - 1,
-                 console::attr::kMenuBackground);
+    console::Window(kWindow, attr::kBlueWindowFrame, console::frame::kDouble)
+        .filled(attr::kReportText)
+        .withoutShadow()
+        .draw(con);
 
     std::string title;
     title += console::glyph::kVertical;
@@ -169,9 +178,9 @@ void drawSchedule(Session& session, league::ScheduleFile& schedule, int team) {
     title += session.model.names.teamName(team);
     title += kScheduleTitleSuffix;
     title += console::glyph::kVertical;
-    writeAt(con, 1, 25, title, color::kBrightWhite);
-    writeAt(con, 3, 26, kScheduleHeading, color::kLightGrey);
-    writeAt(con, 4, 26, kScheduleRule, color::kLightGrey);
+    con.writeAt(kWindow.top, kTitleCol, title, attr::kReportHighlight);
+    con.writeAt(kHeadingRow, kHeadingCol, kScheduleHeading, attr::kReportText);
+    con.writeAt(kHeadingRow + 1, kHeadingCol, kScheduleRule, attr::kReportText);
     con.locate(kFirstWeekRow, 1);
 
     for (int week = 1; week <= league::kRegularWeeks; ++week) {
@@ -228,7 +237,7 @@ console::MenuBar scheduleMenuBar() {
                       {34, " P ", " Print Schedule ", 'P'},
                       {54, " C ", " Continue LSM ", 'C'},
                       {72, "F10", " Quit", console::kMenuBarF10}},
-                     color::kBlack);
+                     attr::kNormal);
 }
 
 Next runTeamSchedules(Session& session) {

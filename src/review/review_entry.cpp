@@ -36,21 +36,24 @@ Warning showWeekWarning(Session& session) {
     console::Console& con = session.console;
     const league::WeekContext& context = session.model.context;
 
-    con.fillRect(8, 19, 14, 57, console::attr::kMenuBackground);
-    con.recolorRect(9, 58, 14, 59, console::attr::kDarkened);
-    con.recolorRect(15, 21, 15, 59, console::attr::kDarkened);
-    con.drawFrame(8, 19, 14, 57, console::frame::kDouble, console::attr::kBlueWindowFrame);
+    // The warning window, its lines two rows apart.
+    constexpr console::Box kWindow{8, 19, 14, 57};
+    constexpr int kFirstLine = kWindow.top + 1;
+    console::Window(kWindow, console::attr::kBlueWindowFrame, console::frame::kDouble)
+        .filled(console::attr::kMenuBackground)
+        .withGreyShadow()
+        .draw(con);
 
-    con.locate(9, 21, 0);
-    con.setColor(color::kBrightWhite + color::kBlink, color::kBlue);
+    con.locate(kFirstLine, kWindow.left + 2, 0);
+    con.setColor(console::attr::kWarningLabel);
     con.writeText("WARNING:");
-    con.setColor(color::kBrightWhite, color::kBlue);
+    con.setColor(console::attr::kWarning);
     con.writeText(" You Will Review Week #" + console::numberText(context.storedWeek) + ".");
-    con.locate(11, 30);
+    con.locate(kFirstLine + 2, kWindow.left + 11);
     con.writeText("This Is Week #" + console::numberText(context.week) + ".");
-    con.locate(13, 23);
+    con.locate(kFirstLine + 4, kWindow.left + 4);
     con.writeText(std::string(console::glyph::kEnterKey) + " = Continue   Esc = Main Menu ");
-    con.setColor(color::kLightGrey, color::kBlue);
+    con.setColor(console::attr::kMenuBackground);
 
     con.playEffect(kWarningSoundHigh);
     con.playEffect(kWarningSoundLow);

@@ -5,16 +5,11 @@
 
 #include "console/number_format.h"
 #include "console/screen.h"
+#include "console/window.h"
 #include "league/money.h"
 
 namespace linesmith::review {
 namespace {
-
-using console::color::kBlue;
-using console::color::kBrightWhite;
-using console::color::kLightGrey;
-
-constexpr int kBlinkingBrightWhite = console::color::kBrightWhite + console::color::kBlink;
 
 // Where the figures stand. A number "ending at" a column has its last digit there.
 constexpr int kGamesRow = 15;
@@ -29,7 +24,18 @@ constexpr int kDecidedBetsEnd = 38;
 constexpr int kCorrectPicksEnd = 66;
 constexpr int kDecidedPicksEnd = 76;
 
-constexpr int kBlockCol = 6;
+constexpr int kBlockCol = 6;     // the player's figures
+constexpr int kProgramCol = 44;  // the program's figures
+
+// The frame around a figure that ends at column `end` of `row`: room for four digits.
+constexpr console::Box figureBox(int row, int end) {
+    return {row - 1, end - 3, row + 1, end + 2};
+}
+void frameFigure(console::Screen& screen, int row, int end) {
+    const console::Box b = figureBox(row, end);
+    screen.drawFrame(b.top, b.left, b.bottom, b.right, console::frame::kSingle,
+                     console::attr::kReviewBox);
+}
 constexpr int kProgramWeekRateCol = 62;
 constexpr int kProgramSeasonRateCol = 66;
 constexpr int kPlayerWeekRateCol = 27;
@@ -120,62 +126,61 @@ void StatsArea::loadReviewTally(league::LeagueFile& file) {
 
 void StatsArea::writeLabel(int row, int col, std::string_view text) {
     screen_.locate(row, col);
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
     screen_.writeText(text);
 }
 
 void StatsArea::writeValue(std::string_view text) {
-    screen_.setColor(kBrightWhite, kBlue);
+    screen_.setColor(console::attr::kReviewFigure);
     screen_.writeText(text);
 }
 
 void StatsArea::writeNumberEndingAt(int row, int col, float value) {
     const std::string text = console::numberText(value);
     screen_.locate(row, col + 1 - static_cast<int>(text.size()));
-    screen_.setColor(kBrightWhite, kBlue);
+    screen_.setColor(console::attr::kReviewFigure);
     screen_.writeNumber(value);
 }
 
 void StatsArea::drawStatsArea() {
     const league::WeekTally& week = context_.weekTally;
     const league::WeekHeader& t = figures_.tally;
-    constexpr int kSingle = console::frame::kSingle;
 
-    writeLabel(kGamesRow, 6, "Games Bet: ");
+    writeLabel(kGamesRow, kBlockCol, "Games Bet: ");
     writeNumberEndingAt(kGamesRow, kGamesBetEnd, static_cast<float>(week.bets));
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
     screen_.writeText("   Stake: ");
     screen_.writeText("$");
-    screen_.setColor(kBrightWhite, kBlue);
+    screen_.setColor(console::attr::kReviewFigure);
     screen_.writeNumber(week.stake);
-    screen_.drawFrame(14, 17, 16, 22, kSingle, console::attr::kMenuKeyFrame);
+    frameFigure(screen_, kGamesRow, kGamesBetEnd);
 
-    writeLabel(kGamesRow, 44, "Picks: ");
+    writeLabel(kGamesRow, kProgramCol, "Picks: ");
     writeNumberEndingAt(kGamesRow, kPicksEnd, static_cast<float>(week.picks));
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
     screen_.writeText("   Games Reviewed: ");
-    screen_.setColor(kBrightWhite, kBlue);
+    screen_.setColor(console::attr::kReviewFigure);
     screen_.writeNumber(week.reviewed);
-    screen_.drawFrame(14, 51, 16, 56, kSingle, console::attr::kMenuKeyFrame);
+    frameFigure(screen_, kGamesRow, kPicksEnd);
 
-    writeLabel(kCorrectRow, 6, "# Of Correct Bets:        of ");
+    writeLabel(kCorrectRow, kBlockCol, "# Of Correct Bets:        of ");
     writeNumberEndingAt(kCorrectRow, kCorrectBetsEnd, static_cast<float>(t.correctBets));
     writeNumberEndingAt(kCorrectRow, kDecidedBetsEnd, static_cast<float>(t.decidedBets));
-    screen_.drawFrame(16, 25, 18, 30, kSingle, console::attr::kMenuKeyFrame);
-    screen_.drawFrame(16, 35, 18, 40, kSingle, console::attr::kMenuKeyFrame);
+    frameFigure(screen_, kCorrectRow, kCorrectBetsEnd);
+    frameFigure(screen_, kCorrectRow, kDecidedBetsEnd);
 
-    writeLabel(kCorrectRow, 44, "LSM Correct Picks:        of");
+    writeLabel(kCorrectRow, kProgramCol, "LSM Correct Picks:        of");
     writeNumberEndingAt(kCorrectRow, kCorrectPicksEnd, static_cast<float>(t.correctPicks));
     writeNumberEndingAt(kCorrectRow, kDecidedPicksEnd, static_cast<float>(t.decidedPicks));
-    screen_.drawFrame(16, 63, 18, 68, kSingle, console::attr::kMenuKeyFrame);
-    screen_.drawFrame(16, 73, 18, 78, kSingle, console::attr::kMenuKeyFrame);
+    frameFigure(screen_, kCorrectRow, kCorrectPicksEnd);
+    frameFigure(screen_, kCorrectRow, kDecidedPicksEnd);
 
-    writeLabel(kWeekRateRow, 44, "LSM ");
+    writeLabel(kWeekRateRow, kProgramCol, "LSM ");
     screen_.writeText(thisWeek() ? kThisWeekPercent : kLastWeekPercent);
     computeRates();
     writeValue(percentText(truncatedPercent(figures_.rates.programWeek)) + " %");
 
-    writeLabel(kSeasonRateRow, 44, "LSM Year To Date % :  ");
+    writeLabel(kSeasonRateRow, kProgramCol, "LSM Year To Date % :  ");
     writeValue(percentText(figures_.rates.programSeason) + " %");
 
     showStatsBlock();
@@ -189,7 +194,7 @@ void StatsArea::showCounts() {
     writeNumberEndingAt(kCorrectRow, kCorrectPicksEnd, static_cast<float>(t.correctPicks));
     writeNumberEndingAt(kCorrectRow, kDecidedPicksEnd, static_cast<float>(t.decidedPicks));
 
-    screen_.setColor(kBrightWhite, kBlue);
+    screen_.setColor(console::attr::kReviewFigure);
     screen_.locate(kWeekRateRow, kProgramWeekRateCol);
     screen_.writeText(percentText(truncatedPercent(figures_.rates.programWeek)) + " %  ");
     screen_.locate(kSeasonRateRow, kProgramSeasonRateCol);
@@ -206,7 +211,7 @@ void StatsArea::showCounts() {
         screen_.locate(kSeasonRateRow, kSeasonProfitCol);
         screen_.writeText(moneyText(figures_.seasonProfit()));
     }
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
 }
 
 void StatsArea::showStatsBlock() {
@@ -221,14 +226,14 @@ void StatsArea::showStatsBlock() {
         writeLabel(kWeekRateRow, kBlockCol, "P/L ");
         screen_.writeText(thisWeek() ? "This Week: " : "Last Week: ");
         writeValue(moneyText(figures_.tally.weekProfit));
-        screen_.setColor(kLightGrey, kBlue);
+        screen_.setColor(console::attr::kReviewText);
         screen_.writeText("  ");
         writeLabel(kSeasonRateRow, kBlockCol, "P/L YTD: ");
         writeValue(moneyText(figures_.seasonProfit()));
-        screen_.setColor(kLightGrey, kBlue);
+        screen_.setColor(console::attr::kReviewText);
         screen_.writeText("           ");
     }
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
 }
 
 void StatsArea::showPushNotes() {
@@ -236,12 +241,12 @@ void StatsArea::showPushNotes() {
     const auto note = [this](int markRow, int markCol, int noteRow, int noteCol,
                              std::string_view stars, int count) {
         screen_.locate(markRow, markCol);
-        screen_.setColor(kBlinkingBrightWhite, kBlue);
+        screen_.setColor(console::attr::kReviewBlinking);
         screen_.writeText(stars);
         screen_.locate(noteRow, noteCol);
-        screen_.setColor(kBrightWhite, kBlue);
+        screen_.setColor(console::attr::kReviewFigure);
         screen_.writeText(stars);
-        screen_.setColor(kLightGrey, kBlue);
+        screen_.setColor(console::attr::kReviewText);
         screen_.writeText(" Plus");
         screen_.writeNumber(count);
         screen_.writeText("Tie(s)");
@@ -261,7 +266,7 @@ std::string StatsArea::viewLabel() const {
 void StatsArea::toggleStatsView() {
     context_.statsView = context_.statsView == kPercentView ? kMoneyView : kPercentView;
     screen_.locate(kViewSymbolRow, kViewSymbolCol);
-    screen_.setColor(kLightGrey, kBlue);
+    screen_.setColor(console::attr::kReviewText);
     screen_.writeText(context_.statsView == kPercentView ? "$" : "%");
     showStatsBlock();
 }

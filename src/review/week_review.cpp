@@ -1,6 +1,7 @@
 #include "review/week_review.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "console/hotspots.h"
 #include "console/menu_bar.h"
 #include "console/widgets.h"
+#include "console/window.h"
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
@@ -32,15 +34,25 @@ using league::DecodedGameCode;
 using league::decodeGameCode;
 using league::Side;
 
-constexpr int kSingle = console::frame::kSingle;
 constexpr int kDouble = console::frame::kDouble;
 
 const std::string kEmptyResult(9, console::glyph::kMediumShade);
 
 constexpr int kMaxScoreLength = league::kScoreDigits + 1;
 
-// The game area.
+// The game area: the section's title box, the boxes of the home name and score and of
+// the visitor name and score, and the result box.
+constexpr console::Box kTitleBox{2, 27, 4, 54};
 constexpr int kNameRow = 7;
+constexpr std::array<console::Box, 4> kGameBoxes{{{kNameRow - 1, 9, kNameRow + 1, 22},
+                                                  {kNameRow - 1, 25, kNameRow + 1, 32},
+                                                  {kNameRow - 1, 48, kNameRow + 1, 61},
+                                                  {kNameRow - 1, 64, kNameRow + 1, 71}}};
+constexpr int kVersusCol = 37;
+constexpr int kWeekLabelCol = 6;
+constexpr int kGameLabelCol = 64;
+constexpr int kVigRow = 13;
+constexpr int kVigCol = 6;
 constexpr int kHomeNameCol = 12;
 constexpr int kVisitorNameCol = 51;
 constexpr int kHomeScoreCol = 28;
@@ -48,8 +60,16 @@ constexpr int kVisitorScoreCol = 67;
 constexpr int kLinesRow = 10;
 constexpr int kBetCol = 11;
 constexpr int kPlayCol = 47;
+// The lines row, cleared from the bet to the play's end; a pick'em's texts on it.
+constexpr int kLinesFirstCol = 11;
+constexpr int kLinesLastCol = 75;
+constexpr int kBetPickCol = 35;
+constexpr int kPlayPickCol = 63;
+constexpr int kBetPickWidth = 9;   // " Pick 'em"
+constexpr int kPlayPickWidth = 8;  // "Pick 'em"
 constexpr int kResultRow = 13;
 constexpr int kResultCol = 36;
+constexpr console::Box kResultBox{kResultRow - 1, 34, kResultRow + 1, 46};
 constexpr int kGameNumberRow = 2;
 constexpr int kGameNumberCol = 70;
 constexpr int kReviewedRow = 15;
@@ -64,15 +84,31 @@ constexpr int kConfirmPanelRight = 58;
 constexpr int kConfirmRow = kConfirmTop + 1;
 constexpr int kConfirmBottom = kConfirmPanelBottom + 1;
 constexpr int kConfirmRight = kConfirmPanelRight + 2;
+constexpr int kConfirmQuestionCol = 25;
+// The answers, "(Yes/No/Skip)" from kAnswersCol: a click on a word is its first letter.
+constexpr int kAnswersCol = 43;
+constexpr std::array<std::string_view, 3> kAnswerWords{"Yes", "No", "Skip"};
+constexpr std::array<console::ClickBox, 3> kScoreAnswers = [] {
+    std::array<console::ClickBox, 3> boxes{};
+    int col = kAnswersCol + 1;
+    for (std::size_t i = 0; i < kAnswerWords.size(); ++i) {
+        const int last = col + static_cast<int>(kAnswerWords[i].size()) - 1;
+        boxes[i] = {{kConfirmRow, col, kConfirmRow, last}, kAnswerWords[i][0]};
+        col = last + 2;  // past the slash
+    }
+    return boxes;
+}();
 
 // The menus.
-constexpr int kMenuBarRow = 25;
+constexpr int kMenuBarRow = console::place::kBarRow;
 constexpr int kPromptRow = 23;
 constexpr int kGamePromptCol = 26;
 constexpr int kFinalPromptCol = 16;
 constexpr int kGameKeyEchoCol = 52;
 constexpr int kFinalKeyEchoCol = 42;
 constexpr int kPrintEchoTicks = 4;
+constexpr int kGameBarCursorCol = 32;  // where the hidden cursor waits while the bar is drawn
+constexpr int kGameBarLastCol = 74;    // the game menu's prompt and bar end here
 
 struct Sides {
     std::string homeName;     // capitals
@@ -85,12 +121,6 @@ console::MenuBar reviewBar(std::vector<console::MenuBarEntry> entries, int promp
     return console::MenuBar(
         kMenuBarRow, console::bar_colors::kReview, std::move(entries),
         console::bar_colors::reviewPrompt(kPromptRow, promptCol, "Please enter your choice "));
-}
-
-void write(Console& con, int row, int col, int fg, int bg, std::string_view text) {
-    con.locate(row, col);
-    con.setColor(fg, bg);
-    con.writeText(text);
 }
 
 // A reviewed game's score and play result on the results sheet, from its ledger row.
@@ -172,7 +202,7 @@ ReviewOutcome WeekReview::run() {
     stats_.loadReviewTally(file);
 
     con_.mouseHide();
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
     con_.clearScreen();
     drawGameArea();
     stats_.drawStatsArea();
@@ -211,49 +241,47 @@ ReviewOutcome WeekReview::run() {
         if (gameMenu() == Step::Quit) {
             return ReviewOutcome::Quit;
         }
-        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, 74, attr::kMenuKeyFrame);
-        write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+        con_.fillRect(kPromptRow, kGamePromptCol, kMenuBarRow, kGameBarLastCol, attr::kReviewText);
+        con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
     }
     return finalMenu();
 }
 
 void WeekReview::drawGameArea() {
-    con_.drawFrame(2, 27, 4, 54, kSingle, attr::kPanel);
-    con_.fillRect(3, 55, 4, 56, console::attr::kShadow);
-    con_.fillRect(5, 29, 5, 56, console::attr::kShadow);
-    write(con_, 3, 28, color::kLightGrey, color::kRed,
-          std::string(" ") + std::string(kSectionLabel));
+    console::Window(kTitleBox, attr::kPanel)
+        .titled(
+            {1, kTitleBox.left + 1, std::string(" ") + std::string(kSectionLabel), attr::kPanel})
+        .draw(con_);
 
-    write(con_, kGameNumberRow, 6, color::kLightGrey, color::kBlue, "Week #");
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeAt(kGameNumberRow, kWeekLabelCol, "Week #", attr::kReviewText);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(context_.storedWeek);
-    write(con_, kGameNumberRow, 64, color::kLightGrey, color::kBlue, "Game #");
+    con_.writeAt(kGameNumberRow, kGameLabelCol, "Game #", attr::kReviewText);
 
-    // Home name, home score, visitor name, visitor score.
-    for (const auto& [left, right] : {std::pair{9, 22}, {25, 32}, {48, 61}, {64, 71}}) {
-        con_.drawFrame(6, left, 8, right, kSingle, attr::kMenuKeyFrame);
+    for (const console::Box& box : kGameBoxes) {
+        console::Window(box, attr::kReviewBox).withoutShadow().draw(con_);
     }
-    con_.fillRect(kNameRow, 11, kNameRow, 20, console::attr::kNameStrip);
-    con_.fillRect(kNameRow, 50, kNameRow, 59, console::attr::kNameStrip);
-    write(con_, kNameRow, 37, color::kLightGrey, color::kBlue, "- VS -");
+    con_.fillRect(kNameRow, kHomeNameCol - 1, kNameRow, kHomeNameCol + 8, attr::kNameStrip);
+    con_.fillRect(kNameRow, kVisitorNameCol - 1, kNameRow, kVisitorNameCol + 8, attr::kNameStrip);
+    con_.writeAt(kNameRow, kVersusCol, "- VS -", attr::kReviewText);
 
-    con_.drawFrame(kResultRow - 1, 34, kResultRow + 1, 46, kSingle, attr::kMenuKeyFrame);
-    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, kEmptyResult);
+    console::Window(kResultBox, attr::kReviewBox).withoutShadow().draw(con_);
+    con_.writeAt(kResultRow, kResultCol, kEmptyResult, attr::kReviewText);
 
-    write(con_, 13, 6, color::kLightGrey, color::kBlue, "Vig:");
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.writeAt(kVigRow, kVigCol, "Vig:", attr::kReviewText);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(league::Vig::fromFraction(context_.storedVig).percent());
     con_.writeText("%");
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
 }
 
 void WeekReview::showGame(int slot, const league::GameRecord& game, const Sides& sides) {
-    write(con_, kNameRow, kHomeNameCol, color::kBlack, color::kLightGrey, sides.homeName);
-    write(con_, kNameRow, kVisitorNameCol, color::kBlack, color::kLightGrey, sides.visitorName);
+    con_.writeAt(kNameRow, kHomeNameCol, sides.homeName, attr::kNameStrip);
+    con_.writeAt(kNameRow, kVisitorNameCol, sides.visitorName, attr::kNameStrip);
     con_.locate(kGameNumberRow, kGameNumberCol);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(slot);
-    con_.fillRect(kLinesRow, 11, kLinesRow, 75, attr::kReviewRowClear);
+    con_.fillRect(kLinesRow, kLinesFirstCol, kLinesRow, kLinesLastCol, attr::kReviewRowClear);
     showBetAndPlay(game, sides);
 }
 
@@ -263,10 +291,10 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
         return side == Side::Home ? sides.homeName + " " + spreadText(sides.homeSpread)
                                   : sides.visitorName + " " + spreadText(-sides.homeSpread);
     };
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
     con_.locate(kLinesRow, kBetCol);
     // " Pick 'em" stands at column 35, or after the name when a long bet pushes it further.
-    int betPickCol = 35;
+    int betPickCol = kBetPickCol;
     if (code.bet == Side::None) {
         con_.writeText("Bet:  None");
     } else {
@@ -284,20 +312,22 @@ void WeekReview::showBetAndPlay(const league::GameRecord& game, const Sides& sid
 
     const bool hasSide = code.bet != Side::None || code.play != Side::None;
     if (hasSide && sides.homeSpread == 0.0f) {
-        write(con_, kLinesRow, betPickCol, color::kLightGrey, color::kBlue, " Pick 'em");
-        write(con_, kLinesRow, 63, color::kLightGrey, color::kBlue, "Pick 'em");
+        con_.writeAt(kLinesRow, betPickCol, " Pick 'em", attr::kReviewText);
+        con_.writeAt(kLinesRow, kPlayPickCol, "Pick 'em", attr::kReviewText);
         if (code.bet == Side::None) {
-            con_.fillRect(kLinesRow, 35, kLinesRow, 43, attr::kMenuKeyFrame);
+            con_.fillRect(kLinesRow, kBetPickCol, kLinesRow, kBetPickCol + kBetPickWidth - 1,
+                          attr::kReviewText);
         } else if (code.play == Side::None) {
-            con_.fillRect(kLinesRow, 63, kLinesRow, 70, attr::kMenuKeyFrame);
+            con_.fillRect(kLinesRow, kPlayPickCol, kLinesRow, kPlayPickCol + kPlayPickWidth - 1,
+                          attr::kReviewText);
         }
     }
-    con_.setColor(color::kLightGrey, color::kBlue);
+    con_.setColor(attr::kReviewText);
 }
 
 std::optional<std::pair<int, int>> WeekReview::enterScores() {
-    write(con_, kNameRow, kHomeScoreCol, color::kLightGrey, color::kBlue, "0 ");
-    write(con_, kNameRow, kVisitorScoreCol, color::kLightGrey, color::kBlue, "0 ");
+    con_.writeAt(kNameRow, kHomeScoreCol, "0 ", attr::kReviewText);
+    con_.writeAt(kNameRow, kVisitorScoreCol, "0 ", attr::kReviewText);
     if (mouse()) {
         con_.mouseHide();
         con_.saveRect(console::kKeypadTop, console::kKeypadLeft, console::kKeypadBottom,
@@ -323,8 +353,8 @@ std::optional<std::pair<int, int>> WeekReview::enterScores() {
 std::optional<int> WeekReview::enterScore(int col) {
     con_.locate(kNameRow, col, 1);
     const std::optional<std::string> text =
-        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, color::kLightGrey, color::kBlue,
-                             false, session_.mouse);
+        console::numberEntry(con_, kNameRow, col, kMaxScoreLength, attr::kReviewText,
+                             attr::kReviewText, false, session_.mouse);
     if (!text) {
         return std::nullopt;
     }
@@ -341,29 +371,33 @@ std::optional<int> WeekReview::enterScore(int col) {
 WeekReview::Confirm WeekReview::confirmScores() {
     con_.mouseHide();
     con_.saveRect(kConfirmTop, kConfirmLeft, kConfirmBottom, kConfirmRight, console::kPopupRegion);
-    con_.fillRect(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, attr::kPanel);
-    con_.recolorRect(kConfirmRow, kConfirmPanelRight + 1, kConfirmPanelBottom, kConfirmRight,
-                     attr::kDarkened);
-    con_.recolorRect(kConfirmBottom, kConfirmLeft + 2, kConfirmBottom, kConfirmRight,
-                     attr::kDarkened);
-    con_.drawFrame(kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight, kDouble,
-                   attr::kPanel);
-    con_.locate(kConfirmRow, 25, 0);
-    con_.setColor(color::kBrightWhite, color::kRed);
+    console::Window({kConfirmTop, kConfirmLeft, kConfirmPanelBottom, kConfirmPanelRight},
+                    attr::kPanel, kDouble)
+        .filled(attr::kPanel)
+        .withGreyShadow()
+        .draw(con_);
+    con_.locate(kConfirmRow, kConfirmQuestionCol, 0);
+    con_.setColor(attr::kBrightPanel);
     con_.writeText("Scores Correct ?");
-    write(con_, kConfirmRow, 43, color::kLightGrey, color::kRed, "( es/ o/ kip)");
-    write(con_, kConfirmRow, 44, color::kBrightWhite, color::kRed, "Y");
-    write(con_, kConfirmRow, 48, color::kBrightWhite, color::kRed, "N");
-    write(con_, kConfirmRow, 51, color::kBrightWhite, color::kRed, "S");
-    con_.setColor(color::kLightGrey, color::kBlue);
+    // "(Yes/No/Skip)" with each word's first letter bright over a blank.
+    std::string answers = "(";
+    for (std::size_t i = 0; i < kAnswerWords.size(); ++i) {
+        answers += (i == 0 ? " " : "/ ") + std::string(kAnswerWords[i].substr(1));
+    }
+    con_.writeAt(kConfirmRow, kAnswersCol, answers + ")", attr::kPanel);
+    for (const console::ClickBox& answer : kScoreAnswers) {
+        con_.writeAt(kConfirmRow, answer.box.left, std::string(1, static_cast<char>(answer.code)),
+                     attr::kBrightPanel);
+    }
+    con_.setColor(attr::kReviewText);
 
     console::HotspotRange range;
     range.table = console::HotspotTableId::Second;
     range.first = 1;
     range.count = 0;
     if (mouse()) {
-        con_.loadHotspots(console::HotspotTableId::Second, console::ScoresCorrectHotspots);
-        range.count = static_cast<int>(console::ScoresCorrectHotspots.size());
+        con_.loadHotspots(console::HotspotTableId::Second, console::hotspotsOf(kScoreAnswers));
+        range.count = static_cast<int>(kScoreAnswers.size());
         range.highlight = console::attr::kNameStrip;
         range.normal = attr::kPanel;
         range.ticks = 4;
@@ -401,12 +435,12 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
                    game.gameCode, game.bet, context_.storedVig);
     ReviewFigures& figures = stats_.figures();
     figures.apply(result);
-    write(con_, kResultRow, kResultCol, color::kLightGrey, color::kBlue, result.message);
+    con_.writeAt(kResultRow, kResultCol, result.message, attr::kReviewText);
 
     figures.computeRates();
     context_.weekTally.reviewed += 1;
     con_.locate(kReviewedRow, kReviewedCol);
-    con_.setColor(color::kBrightWhite, color::kBlue);
+    con_.setColor(attr::kReviewFigure);
     con_.writeNumber(context_.weekTally.reviewed);
     stats_.showCounts();
     stats_.showPushNotes();
@@ -442,7 +476,7 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
 }
 
 WeekReview::Step WeekReview::gameMenu() {
-    con_.locate(kMenuBarRow, 32, 0);
+    con_.locate(kMenuBarRow, kGameBarCursorCol, 0);
     const console::MenuBar bar = reviewGameBar(stats_.viewLabel());
     bar.draw(con_);
     bar.drawPrompt(con_, " N ");
@@ -466,9 +500,8 @@ WeekReview::Step WeekReview::gameMenu() {
             return Step::Quit;
         }
         if (isKey(press.key, 'N')) {
-            write(con_, kPromptRow, kGameKeyEchoCol, color::kBlack + color::kBlink,
-                  color::kLightGrey, press.key);
-            con_.setColor(color::kLightGrey, color::kBlue);
+            con_.writeAt(kPromptRow, kGameKeyEchoCol, press.key, attr::kBlinkingKey);
+            con_.setColor(attr::kReviewText);
             return Step::NextGame;
         }
         if (press.key == console::kEnter || isKey(press.key, 'P')) {
@@ -591,8 +624,9 @@ ReviewOutcome WeekReview::finalMenu() {
             return ReviewOutcome::Quit;
         }
         if (isKey(press.key, 'P') || press.key == console::kEnter) {
-            write(con_, kPromptRow, kFinalKeyEchoCol, color::kBlack, color::kLightGrey,
-                  press.key == console::kEnter ? std::string("P") : press.key);
+            con_.writeAt(kPromptRow, kFinalKeyEchoCol,
+                         press.key == console::kEnter ? std::string("P") : press.key,
+                         attr::kNameStrip);
             con_.waitTicks(kPrintEchoTicks);
             if (!reports::printWeekResults(con_, resultsSheet())) {
                 return ReviewOutcome::Quit;

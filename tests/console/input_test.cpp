@@ -10,6 +10,7 @@
 #include "../menu_bar_tables.h"
 #include "console/console.h"
 #include "console/hotspots.h"
+#include "console/widgets.h"
 #include "platform/headless.h"
 
 namespace linesmith::console {
@@ -104,7 +105,10 @@ TEST_F(HitTest, KeypadCodesAndGaps) {
 }
 
 TEST_F(HitTest, ButtonsAndNegativeCodes) {
-    in.loadHotspots(HotspotTableId::Second, WeekListHotspots);
+    // The week table's four date cells, each reporting its position (code -1).
+    const std::array<Hotspot, 4> weekLines{
+        {{9, 69, 9, 78, -1}, {11, 69, 11, 78, -1}, {13, 69, 13, 78, -1}, {15, 69, 15, 78, -1}}};
+    in.loadHotspots(HotspotTableId::Second, weekLines);
     EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 13, 69), std::make_pair(1, 3));
     EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 13, 78, true, true), std::make_pair(1, 3));
     EXPECT_EQ(clickAt(HotspotTableId::Second, 1, 4, 15, 70, false, true), std::make_pair(2, 4));
@@ -204,20 +208,15 @@ TEST_F(HitTest, VisibilityCounter) {
     EXPECT_EQ(in.pointerCol(), 70);
 }
 
-// The built-in tables name their codes by key; the codes a click gives stay the numbers
-// the program has always loaded.
+// The widgets' click areas, made from their layouts, name their codes by key; the codes a
+// click gives stay the numbers the program has always loaded. (The screens' own click
+// areas are pinned, frame by frame, by the golden frames' hotspot lines.)
 TEST(HotspotTablesTest, KeyNamedCodesKeepTheirNumbers) {
     struct Case {
         const char* table;
         std::span<const Hotspot> records;
         std::vector<Hotspot> expected;
     } cases[] = {
-        {"MainMenu",
-         MainMenuHotspots,
-         {{4, 20, 4, 24, 59}, {9, 20, 9, 24, 60}, {14, 20, 14, 24, 61}, {19, 20, 19, 24, 62}}},
-        {"DataMenu",
-         DataMenuHotspots,
-         {{9, 20, 9, 24, 59}, {14, 20, 14, 24, 60}, {19, 20, 19, 24, 61}}},
         {"Keypad",
          KeypadHotspots,
          {{12, 68, 12, 70, 49},
@@ -234,12 +233,7 @@ TEST(HotspotTablesTest, KeyNamedCodesKeepTheirNumbers) {
           {18, 76, 18, 78, 46},
           {20, 72, 20, 78, 13},
           {20, 68, 20, 70, 8}}},
-        {"Bet", BetHotspots, {{17, 19, 17, 29, 49}, {18, 19, 18, 29, 50}, {19, 9, 19, 11, 67}}},
-        {"ScoresCorrect",
-         ScoresCorrectHotspots,
-         {{14, 44, 14, 46, 89}, {14, 48, 14, 49, 78}, {14, 51, 14, 54, 83}}},
         {"YesNo", YesNoHotspots, {{19, 37, 19, 42, 89}, {21, 37, 21, 42, 78}}},
-        {"Exit", ExitHotspots, {{23, 12, 23, 16, 13}}},
         {"SectionIntro", SectionIntroHotspots, {{20, 48, 22, 61, 13}}},
     };
     for (const Case& c : cases) {
@@ -315,7 +309,7 @@ class InputLoopTest : public ::testing::Test {
 };
 
 TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
-    h.console.setColor(15, 1);
+    h.console.setColor(attr::kMenuFlash);
     h.console.locate(25, 13);
     h.console.writeText("B  ");
     h.console.loadHotspots(HotspotTableId::Main, expected::GameMenuHotspots);
@@ -325,14 +319,15 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     range.count = 5;
     range.convert = menuBarKeyForCode;
     range.highlight = attr::kMenuFlash;
-    range.normal = 23;
+    range.normal = attr::kMenuBackground;
     range.ticks = 4;
     const std::uint64_t before = h.terminal.tickCount();
     const KeyPress p = h.console.waitKey(range, mouse);
     EXPECT_EQ(p.key, "B");
     EXPECT_EQ(p.record, 1);
     EXPECT_GE(h.terminal.tickCount() - before, 4u);
-    EXPECT_EQ(h.terminal.attrAt(25, 13), attr::kMenuFlash) << "the flash was presented";
+    EXPECT_EQ(h.terminal.attrAt(25, 13), attributeOf(attr::kMenuFlash))
+        << "the flash was presented";
     EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
     // The click is not seen again: the next key is the typed one.
     EXPECT_EQ(h.console.waitKey(range, mouse).key, "x");

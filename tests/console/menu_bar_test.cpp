@@ -12,14 +12,13 @@ namespace {
 class MenuBarTest : public ::testing::Test {
   protected:
     // Keys black on light grey, labels cyan on black, prompt on row 22.
-    const MenuBar bar{25,
-                      {color::kBlack, color::kLightGrey, color::kCyan, color::kBlack,
-                       color::kLightGrey, color::kBlue},
-                      {{5, " A ", " Alpha ", 'A'},
-                       {20, " Z ", " Hidden ", 'Z', false},
-                       {30, "F10", " Quit", kMenuBarF10}},
-                      MenuPrompt{22, 6, "Choice: ", color::kBrightWhite, color::kBlue,
-                                 color::kLightGrey, color::kBlack}};
+    const MenuBar bar{
+        25,
+        {attr::kNameStrip, attr::kBlinkingKey, attr::kKeyMeaning, attr::kMenuBackground},
+        {{5, " A ", " Alpha ", 'A'},
+         {20, " Z ", " Hidden ", 'Z', false},
+         {30, "F10", " Quit", kMenuBarF10}},
+        MenuPrompt{22, 6, "Choice: ", attr::kMenuFlash, attr::kNormal}};
     std::string text(int row, int col, int width) const {
         std::string out;
         for (int c = col; c < col + width; ++c) {
@@ -47,8 +46,8 @@ TEST_F(MenuBarTest, PromptBlinksItsDefaultKeyWithTheCursorOnIt) {
     bar.drawPrompt(h.console, " N ");
     EXPECT_EQ(text(22, 6, 11), "Choice:  N ");
     EXPECT_EQ(attrAt(22, 6), attribute(color::kBrightWhite, color::kBlue));
-    EXPECT_EQ(attrAt(22, 14), attr::kBlinkingKey);
-    EXPECT_EQ(attrAt(22, 16), attr::kBlinkingKey);
+    EXPECT_EQ(attrAt(22, 14), attributeOf(attr::kBlinkingKey));
+    EXPECT_EQ(attrAt(22, 16), attributeOf(attr::kBlinkingKey));
     EXPECT_EQ(h.console.cursorRow(), 22);
     EXPECT_EQ(h.console.cursorColumn(), 15);
     EXPECT_EQ(h.console.screen().foreground(), color::kLightGrey);
@@ -80,13 +79,13 @@ TEST_F(MenuBarTest, FlashRecoloursTheKeyAndRestoresOnlyWhenAsked) {
     bar.flash(h.console, 'A', 4);
     EXPECT_GE(h.terminal.tickCount() - before, 4u);
     for (int col = 5; col <= 7; ++col) {
-        EXPECT_EQ(attrAt(25, col), attr::kMenuFlash) << col;
+        EXPECT_EQ(attrAt(25, col), attributeOf(attr::kMenuFlash)) << col;
     }
     EXPECT_EQ(attrAt(25, 8), attribute(color::kCyan, color::kBlack))
         << "the label keeps its colour";
     bar.flash(h.console, kMenuBarF10, 1, attr::kNameStrip);
-    EXPECT_EQ(attrAt(25, 30), attr::kNameStrip);
-    EXPECT_EQ(attrAt(25, 32), attr::kNameStrip);
+    EXPECT_EQ(attrAt(25, 30), attributeOf(attr::kNameStrip));
+    EXPECT_EQ(attrAt(25, 32), attributeOf(attr::kNameStrip));
 }
 
 }  // namespace

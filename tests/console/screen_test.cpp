@@ -233,7 +233,7 @@ class ConsoleClockTest : public ::testing::Test {
     }
     void startAt(int hour, int minute, int second) {
         h.system.setTime({1991, 9, 8, hour, minute, second});
-        h.console.showClock(23, 68, 15, 1);
+        h.console.showClock(23, 68, attr::kClock, 1);
     }
     platform::Headless h;
 };
@@ -266,14 +266,14 @@ TEST_F(ConsoleClockTest, AnHourOfTicksShowsTheTimeOfDayNotTheTicksCount) {
 
 TEST_F(ConsoleClockTest, StopLeavesTextAndRestartMovesIt) {
     startAt(9, 0, 0);
-    h.console.showClock(23, 68, 15, 0);
+    h.console.showClock(23, 68, attr::kClock, 0);
     h.console.waitTicks(40);
     EXPECT_EQ(clockCells(), "09:00:00 am");
-    h.console.showClock(1, 1, 15, 7);  // any other mode does nothing
+    h.console.showClock(1, 1, attr::kClock, 7);  // any other mode does nothing
     EXPECT_EQ(h.console.readChar(1, 1), ' ');
-    h.console.showClock(0, 0, 0, 0);  // stopping a stopped clock does nothing
+    h.console.showClock(0, 0, attr::kBlank, 0);  // stopping a stopped clock does nothing
     h.system.setTime({1991, 9, 8, 14, 0, 0});
-    h.console.showClock(2, 5, 7, 1);
+    h.console.showClock(2, 5, attr::kNormal, 1);
     EXPECT_EQ(clockCells(2, 5), "02:00:00 pm");
     EXPECT_EQ(clockCells(), "09:00:00 am");
 }

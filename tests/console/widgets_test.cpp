@@ -33,7 +33,8 @@ class WidgetTest : public ::testing::Test {
     // Runs numberEntry at row 10, column 20 over the scripted keys.
     std::optional<std::string> entry(int maxLen, bool signAndPoint) {
         h.console.locate(10, 20);
-        return numberEntry(h.console, 10, 20, maxLen, 15, 1, signAndPoint, mouse);
+        return numberEntry(h.console, 10, 20, maxLen, attr::kMenuBackground, attr::kMenuFlash,
+                           signAndPoint, mouse);
     }
     platform::Headless h;
     bool mouse = false;
@@ -276,14 +277,14 @@ TEST_F(WidgetTest, TypeNumberShowsTheKeypadOnlyWithAMouseAndPutsTheAreaBack) {
     h.console.locate(11, 67);
     h.console.writeText("x");
     h.terminal.keys({"4", kEnter});
-    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouse), "4");
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, attr::kMenuBackground, false, mouse), "4");
     EXPECT_EQ(h.console.readChar(11, 67), 'x');
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 0) << "no keypad";
 
     withMouse();
     h.terminal.click(14, 73);  // "5" on the keypad
     h.terminal.key(kF10);
-    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, 1, false, mouse), std::nullopt);
+    EXPECT_EQ(typeNumber(h.console, 10, 20, 3, attr::kMenuBackground, false, mouse), std::nullopt);
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
     EXPECT_EQ(h.console.readChar(11, 67), 'x') << "the area under the keypad is back";
     EXPECT_EQ(text(10, 20, 1), "5");

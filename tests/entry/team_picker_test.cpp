@@ -9,6 +9,7 @@
 
 #include "console/hotspots.h"
 #include "console/input.h"
+#include "console/widgets.h"
 #include "entry_fixture.h"
 
 namespace linesmith::entry::testing {

@@ -510,6 +510,84 @@ TEST(GoldenFrames, WeekOneEnteredHandicappedStoredAndReviewed) {
     expectGolden("review", r.recorder);
 }
 
+// A stored week reviewed two weeks later: the warning first, then Esc back to the menu.
+TEST(GoldenFrames, ReviewOfAnEarlierWeekWarnsFirst) {
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({kEsc, "n", "c", kEnter});
+        r.go();
+    }
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 22);
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF4, "x", kEsc, kF4, kEnter});
+    r.go();
+    expectGolden("review_warning", r.recorder);
+}
+
+// A line of the year-to-date entry corrected, then the question before a later week's
+// games replace the stored, unreviewed ones; and the previous season asked for but missing.
+TEST(GoldenFrames, CorrectionReplaceQuestionAndMissingPreviousSeason) {
+    SeasonFolder season;
+    {
+        ProgramRun r(season.dir());
+        auto& t = r.terminal;
+        toMainMenu(t);
+        t.keys({kF1, kF1, kEnter, "a"});
+        for (const char* v : {"1000", "2000", "1500", "2500", "150", "200"}) {
+            typeLine(t, v);
+        }
+        t.keys({kDown, kEnter});  // not correct: the correction dialog
+        typeLine(t, "3");
+        typeLine(t, "1234");
+        t.keys({kEnter, kF10, kEnter});
+        r.go();
+        expectGolden("correction", r.recorder);
+    }
+    {
+        ProgramRun r(season.dir());
+        scriptWeekOne(r.terminal);
+        r.terminal.keys({kEsc, "n", "c", kEnter});
+        r.go();
+    }
+    {
+        ProgramRun r(season.dir());
+        r.setDate(1991, 9, 15);
+        r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kDown, kEnter, kF2, kEnter, kF10, kEnter});
+        r.go();
+        expectGolden("replace_question", r.recorder);
+    }
+    fs::remove(season.dir() / "1990FOOT.DAT");
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 15);
+    r.terminal.keys({kEnter, kEnter, kEnter, kEnter, kEnter});
+    r.go();
+    expectGolden("previous_season_missing", r.recorder);
+}
+
+// The first play-off week: eight teams entered, the grid of the teams left, four games.
+TEST(GoldenFrames, PlayoffWeekFromDataEntryToItsGames) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.setDate(1991, 12, 26);  // week 18's Sunday, 12/29/91, is proposed
+    auto& t = r.terminal;
+    toMainMenu(t);
+    t.keys({kF1, kF1, kEnter});
+    const std::string teams = "ABGX1MQT";
+    for (const char team : teams) {
+        t.paste(std::string(1, team) + std::string(7, kEnter[0]));
+    }
+    t.keys({kEnter, "c"});  // the game selection box, then a team not playing
+    for (std::size_t g = 0; g < 4; ++g) {
+        t.keys({teams.substr(2 * g, 1), teams.substr(2 * g + 1, 1), kEnter});
+        scriptGame(t, {"-3", "3", "", ""}, false, g == 0);
+    }
+    t.keys({"c", kEnter});
+    r.go();
+    expectGolden("playoff_week", r.recorder);
+}
+
 TEST(GoldenFrames, StoresThatFail) {
     SeasonFolder season;
     {

@@ -70,7 +70,7 @@ TEST(HeadlessTest, ClicksArePressAndRelease) {
 
 TEST(HeadlessTest, ScreenRowsAsTextAndChangedCells) {
     Headless h;
-    h.console.drawFrame(1, 1, 3, 4, 2, 7);
+    h.console.drawFrame(1, 1, 3, 4, 2, console::attr::kNormal);
     h.console.locate(2, 2);
     h.console.writeText("ab");
     h.console.present();

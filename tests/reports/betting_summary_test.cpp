@@ -310,7 +310,7 @@ TEST_F(WeekBetsTest, RefusedJobIsReportedNotTakenAsPrinted) {
 TEST_F(WeekBetsTest, RefusedResultsSheetIsReportedOverTheReviewScreen) {
     RefusingPrinter refusing;
     console::Console con(terminal_, speaker_, refusing, system_);
-    con.setColor(console::color::kLightGrey, console::color::kBlue);
+    con.setColor(console::attr::kMenuBackground);
     con.clearScreen();
     const console::Frame before = con.screen().frame();
     SummaryInput week = summaryOfWeek(model_);

@@ -24,7 +24,7 @@ class PrinterPromptTest : public testing::ReportsTest {
   protected:
     // Something under the window to be restored.
     void drawBackground() {
-        console_.setColor(console::color::kLightGrey, console::color::kBlue);
+        console_.setColor(console::attr::kMenuBackground);
         console_.clearScreen();
         for (int row = 1; row <= 25; ++row) {
             console_.locate(row, 1);
