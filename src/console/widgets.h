@@ -72,6 +72,28 @@ void storeOrGiveUp(Console& con, std::string_view title, Store&& store) {
     }
 }
 
+// storeOrGiveUp for a change that can fail after it took effect: a Failure for which
+// `kept(failure)` is true is shown under `keptTitle`, trying again repeats what is left of
+// the change, and giving up carries on with the change kept.
+template <class Failure, class Store, class Kept>
+void storeOrGiveUp(Console& con, std::string_view title, std::string_view keptTitle, Store&& store,
+                   Kept&& kept) {
+    for (;;) {
+        try {
+            store();
+            return;
+        } catch (const Failure& failure) {
+            const bool done = kept(failure);
+            if (!offerRetry(con, done ? keptTitle : title, failure.what()).value_or(false)) {
+                if (done) {
+                    return;
+                }
+                throw;
+            }
+        }
+    }
+}
+
 // The 28-team letter grid from `row`, each team's blank in its colour on black
 // (colors[0] and names[0] are team 1). `row` ends at the last grid row (start + 12).
 // Teams beyond the shorter of the two spans are not drawn.

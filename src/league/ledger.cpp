@@ -17,6 +17,10 @@ const std::string_view kLedgerHeader =
     "kind,week,game,date,visitor_no,visitor,home_no,home,home_spread,home_field,ppy_visitor,"
     "ppy_home,soa_visitor,soa_home,play,bet_side,bet,vig,visitor_score,home_score,ats,"
     "bet_result,play_result,money";
+const std::string_view kLedgerFileHeader =
+    "kind,week,game,date,visitor_no,visitor,home_no,home,home_spread,home_field,ppy_visitor,"
+    "ppy_home,soa_visitor,soa_home,play,bet_side,bet,vig,visitor_score,home_score,ats,"
+    "bet_result,play_result,money,change";
 
 namespace {
 
@@ -54,6 +58,7 @@ enum Column {
 constexpr int kLargestBet = 99999;
 constexpr int kLargestScore = 99;
 constexpr std::size_t kLargestLedger = 16u << 20;
+constexpr std::string_view kDoneKind = "done";
 
 template <typename Enum>
 struct Word {
@@ -323,15 +328,29 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
     }
     std::string bytes;
     if (ledger.appendOffset == 0) {
-        bytes = std::string(kLedgerHeader) + "\n";
+        bytes = std::string(kLedgerFileHeader) + "\n";
     }
     for (const auto& row : rows) {
         std::string line = formatLedgerRow(row);
         // What is written must read back: a row out of range is refused before the file.
         parseRow(storage.name(), 0, std::string_view(line).substr(0, line.size() - 1));
+        if (ledger.appendOffset == 0 || ledger.journal) {
+            line.insert(line.size() - 1, ",");
+        }
         bytes += line;
     }
     storage.writeFrom(ledger.appendOffset, bytes);
+}
+
+// "12" -> 12: a change number, 1 or more.
+std::optional<std::uint64_t> changeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value == 0) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -350,6 +369,13 @@ void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     std::string text = contents.value_or("");
     text.resize(static_cast<std::size_t>(offset), '\0');
     contents = text + std::string(bytes);
+}
+
+void MemoryLedgerStorage::replace(std::string_view bytes) {
+    if (failWrites) {
+        throw LedgerError(name(), 0, "Cannot write (test)");
+    }
+    contents = std::string(bytes);
 }
 
 int ledgerVigPercent(float vig) {
@@ -397,6 +423,35 @@ const LedgerGame* Ledger::find(int week, int game) const {
         }
     }
     return nullptr;
+}
+
+void Ledger::completePending() {
+    for (auto& row : pending) {
+        auto at = std::find_if(games.begin(), games.end(), [&row](const LedgerGame& g) {
+            return g.week == row.week && g.game == row.game;
+        });
+        if (at != games.end()) {
+            *at = std::move(row);
+        } else {
+            games.push_back(std::move(row));
+        }
+    }
+    std::sort(games.begin(), games.end(), [](const LedgerGame& a, const LedgerGame& b) {
+        return std::pair{a.week, a.game} < std::pair{b.week, b.game};
+    });
+    pending.clear();
+    pendingChange = 0;
+}
+
+std::string formatJournalRow(const LedgerGame& row, std::uint64_t change) {
+    std::string line = formatLedgerRow(row);
+    line.insert(line.size() - 1, "," + (change > 0 ? std::to_string(change) : std::string()));
+    return line;
+}
+
+std::string formatChangeDone(std::uint64_t change) {
+    return std::string(kDoneKind) + std::string(column::Count - 1, ',') + "," +
+           std::to_string(change) + "\n";
 }
 
 std::string formatLedgerRow(const LedgerGame& row) {
@@ -455,6 +510,9 @@ Ledger parseLedger(std::string_view text, std::string_view fileName) {
     }
     ledger.appendOffset = lastNewline + 1;
     std::map<std::pair<int, int>, LedgerGame> last;
+    // The rows of the change being read, until its final row counts them.
+    std::uint64_t openChange = 0;
+    std::vector<LedgerGame> open;
     std::size_t start = 0;
     int lineNumber = 0;
     while (start < ledger.appendOffset) {
@@ -466,20 +524,74 @@ Ledger parseLedger(std::string_view text, std::string_view fileName) {
             line.remove_suffix(1);  // saved again by a spreadsheet with CRLF line ends
         }
         if (lineNumber == 1) {
-            if (line != kLedgerHeader) {
-                throw LedgerError(std::string(fileName), 1,
-                                  "the header line is not \"" + std::string(kLedgerHeader) + "\"");
+            if (line == kLedgerFileHeader) {
+                ledger.journal = true;
+            } else if (line == kLedgerHeader) {
+                ledger.journal = false;
+            } else {
+                throw LedgerError(
+                    std::string(fileName), 1,
+                    "the header line is not \"" + std::string(kLedgerFileHeader) + "\"");
             }
             continue;
         }
         if (line.empty()) {
             continue;
         }
+        std::uint64_t change = 0;
+        if (ledger.journal) {
+            const auto fields =
+                static_cast<std::size_t>(std::count(line.begin(), line.end(), ',')) + 1;
+            if (fields != column::Count + 1) {
+                throw LedgerError(std::string(fileName), lineNumber,
+                                  std::to_string(fields) + " fields where " +
+                                      std::to_string(column::Count + 1) + " are expected");
+            }
+            const auto comma = line.rfind(',');
+            const std::string_view changeText = line.substr(comma + 1);
+            line = line.substr(0, comma);
+            if (!changeText.empty()) {
+                const auto number = changeNumber(changeText);
+                if (!number) {
+                    throw LedgerError(
+                        std::string(fileName), lineNumber,
+                        "change \"" + std::string(changeText) + "\": not a change number");
+                }
+                change = *number;
+            }
+            if (line.starts_with(kDoneKind) &&
+                line.substr(kDoneKind.size()) == std::string(column::Count - 1, ',')) {
+                if (change == 0 || change != openChange) {
+                    throw LedgerError(std::string(fileName), lineNumber,
+                                      "a final row of a change whose rows are not above it");
+                }
+                for (auto& row : open) {
+                    last[{row.week, row.game}] = std::move(row);
+                }
+                open.clear();
+                openChange = 0;
+                continue;
+            }
+        }
         LedgerGame row = parseRow(fileName, lineNumber, line);
-        last[{row.week, row.game}] = std::move(row);
+        if (change == 0) {
+            last[{row.week, row.game}] = std::move(row);
+            continue;
+        }
+        if (change != openChange) {
+            // A change's rows stand together: one left without its final row never counts.
+            open.clear();
+            openChange = change;
+        }
+        ledger.lastChange = std::max(ledger.lastChange, change);
+        open.push_back(std::move(row));
     }
     for (auto& [key, row] : last) {
         ledger.games.push_back(std::move(row));
+    }
+    if (openChange != 0 && openChange == ledger.lastChange) {
+        ledger.pending = std::move(open);
+        ledger.pendingChange = openChange;
     }
     return ledger;
 }

@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
+
+#include "platform/posix_file.h"
 
 namespace linesmith::platform {
 namespace {
@@ -132,11 +135,18 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     }
     if (created) {
         // The new name must reach the disk too.
-        const std::filesystem::path parent = path_.has_parent_path() ? path_.parent_path() : ".";
-        const Descriptor dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
-            throw fail("Cannot write", errno);
+        if (const int error = flushFolderOf(path_); error != 0) {
+            throw fail("Cannot write", error);
         }
+    }
+}
+
+void FolderLedgerStorage::replace(std::string_view bytes) {
+    try {
+        replaceFileContents(
+            path_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const league::LeagueFileError& e) {
+        throw league::LedgerError(name(), 0, e.what());
     }
 }
 

@@ -97,17 +97,10 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::create(const std::filesystem::
         fail(errno == EEXIST ? "Already exists:" : "Cannot create", path, errno);
     }
     // The new name must reach the disk too: flush the folder that holds it.
-    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        const int error = errno;
-        if (dirFd >= 0) {
-            ::close(dirFd);
-        }
+    if (const int error = flushFolderOf(path); error != 0) {
         ::close(fd);
         fail("Cannot create", path, error);
     }
-    ::close(dirFd);
     return std::unique_ptr<PosixRecordFile>(new PosixRecordFile(fd, path));
 }
 
@@ -224,16 +217,32 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
         fail("Cannot write", path, error);
     }
     // The rename itself reaches the disk only with the folder.
+    flushReplacedFile(path);
+}
+
+int flushFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        fail("Cannot write", path, errno);
+        return errno;
     }
-    const int synced = ::fsync(dirFd);
-    const int error = errno;
+    int error = 0;
+    while (::fsync(dirFd) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
     ::close(dirFd);
-    if (synced != 0) {
-        fail("Cannot write", path, error);
+    return error;
+}
+
+void flushReplacedFile(const std::filesystem::path& path) {
+    if (const int error = flushFolderOf(path); error != 0) {
+        throw league::LeagueFileNotFlushed(
+            "\"" + path.filename().string() + "\" was written, but its folder (" +
+            (path.has_parent_path() ? path.parent_path() : std::filesystem::path(".")).string() +
+            ") could not be flushed to the disk: " + std::strerror(error));
     }
 }
 

@@ -27,4 +27,8 @@ void FolderSeasonFiles::replaceLeague(std::span<const std::uint8_t> bytes) {
     replaceFileContents(folder_ / league::kLeagueFileName, bytes);
 }
 
+void FolderSeasonFiles::flushLeague() {
+    flushReplacedFile(folder_ / league::kLeagueFileName);
+}
+
 }  // namespace linesmith::platform

@@ -12,6 +12,7 @@
 #include "league/dates.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
+#include "league/season_changes.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -141,6 +142,7 @@ class WeekReview {
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet();
     std::string weekDate() const;
+    league::Ledger readLedgerForReview();
     void drawFinalMenu(bool showMainMenu);
     bool mouse() const { return session_.mouse; }
 
@@ -405,19 +407,22 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
     league_->file().writeReviewMark(slot, result.reviewMark);
     const bool weekComplete = stats_.storeReviewTally(league_->file());
-    // The ledger takes the game's result before the league file does: a run stopped between
-    // the two leaves the game unreviewed, and its next review writes the row again.
-    console::storeOrGiveUp<std::runtime_error>(
-        con_, "The Reviewed Game Was Not Stored", [this, slot, &game, homeScore, visitorScore] {
-            league::LedgerStorage& ledger = files_.ledger();
-            const LedgerSettlement reviewed = reviewedLedgerGame(
-                league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,
-                league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
-            if (league::fitsLedger(reviewed.row)) {
-                league::recordResult(ledger, reviewed.row);
+    // The game's result row and the copy as it stands are one change of the season: a run
+    // stopped at any moment leaves the game either settled in both files or in neither.
+    std::optional<league::SeasonChange> change;
+    console::storeOrGiveUp<league::ChangeFailed>(
+        con_, "The Reviewed Game Was Not Stored", "The Reviewed Game Was Stored",
+        [&] {
+            if (!change) {
+                const LedgerSettlement reviewed = reviewedLedgerGame(
+                    readLedgerForReview(), context_.storedWeek, slot, weekDate(), game,
+                    league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
+                change.emplace(league::prepareReviewedGame(files_, *league_, reviewed.row,
+                                                           session_.model.names));
             }
-            league_->replace();
-        });
+            change->run();
+        },
+        [](const league::ChangeFailed& failure) { return failure.stored(); });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
     if (weekComplete) {
@@ -482,8 +487,9 @@ reports::SummaryInput WeekReview::resultsSheet() {
     // The scores come from the ledger; a sheet without them is printed when it cannot be read.
     league::Ledger ledger;
     try {
-        ledger = league::readLedger(files_.ledger());
+        ledger = league::readSeasonLedger(files_);
     } catch (const league::LedgerError&) {
+    } catch (const league::LeagueFileError&) {
     }
     const float vig = context_.storedVig;
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
@@ -532,6 +538,17 @@ reports::SummaryInput WeekReview::resultsSheet() {
     }
     sheet.results = results;
     return sheet;
+}
+
+// The ledger as FOOTBALL.DAT has it; a ledger that cannot be read fails the game's change.
+league::Ledger WeekReview::readLedgerForReview() {
+    try {
+        return league::readSeasonLedger(files_);
+    } catch (const league::LedgerError& e) {
+        throw league::ChangeFailed(league::ChangeStep::Ledger, e.what());
+    } catch (const league::LeagueFileError& e) {
+        throw league::ChangeFailed(league::ChangeStep::Ledger, e.what());
+    }
 }
 
 // The stored week's Sunday as the sheet and the ledger write it; empty for a week out of

@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "league/season_changes.h"
 #include "review/review_entry.h"
 #include "review/settlement.h"
 #include "tools/season_tools/ledger_report.h"
@@ -426,7 +427,7 @@ TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
     model_.resetTeamStatus();
     scriptWeek();
     keys({kEsc});
-    EXPECT_THROW(handicap::runGameSelection(*session_), league::LeagueFileError);
+    EXPECT_THROW(handicap::runGameSelection(*session_), league::ChangeFailed);
     fs::resize_file(league, size);
     EXPECT_EQ(platform::openLeagueFile(dir_).readHeader().week, 0);
 }

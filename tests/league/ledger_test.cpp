@@ -62,11 +62,11 @@ TEST(Ledger, StoredWeekAndResultRoundTripWithTheirExactLines) {
     recordResult(storage, reviewed(first, 24, 20, -5500));
 
     const std::string expected =
-        std::string(kLedgerHeader) + "\n" +
-        "stored,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,,,,,,\n"
-        "stored,1,2,09/08/91,28,CHIEFS,1,49ERS,0,3,,,,,none,none,0,10,,,,,,\n"
+        std::string(kLedgerFileHeader) + "\n" +
+        "stored,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,,,,,,,\n"
+        "stored,1,2,09/08/91,28,CHIEFS,1,49ERS,0,3,,,,,none,none,0,10,,,,,,,\n"
         "result,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,24,20,"
-        "visitor,lost,won,-55.00\n";
+        "visitor,lost,won,-55.00,\n";
     EXPECT_EQ(storage.contents.value(), expected);
 
     const Ledger ledger = readLedger(storage);
@@ -111,14 +111,14 @@ TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
     }
     // The next row goes where the torn one began.
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
-    EXPECT_EQ(storage.contents.value(), whole + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+    EXPECT_EQ(storage.contents.value(), whole + formatJournalRow(storedGame(1, 2, 7, 8, 2), 0));
 
     // A first write cut short inside its header leaves an empty ledger that starts afresh.
     storage.contents = std::string(kLedgerHeader.substr(0, 10));
     EXPECT_TRUE(readLedger(storage).games.empty());
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
-    EXPECT_EQ(storage.contents.value(),
-              std::string(kLedgerHeader) + "\n" + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+    EXPECT_EQ(storage.contents.value(), std::string(kLedgerFileHeader) + "\n" +
+                                            formatJournalRow(storedGame(1, 2, 7, 8, 2), 0));
 }
 
 TEST(Ledger, ARowThatCannotBeReadIsReportedWithItsLineAndTheFileLeftAlone) {

@@ -9,6 +9,7 @@
 #include "console/number_format.h"
 #include "league/ledger.h"
 #include "league/record_device.h"
+#include "league/season_changes.h"
 #include "review/week_review.h"
 #include "review_fixture.h"
 
@@ -223,7 +224,7 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredLeavesTheFileAsBeforeIt) {
     settleWeek8(0, 2);
     term().key(kEsc);  // given up
     FailingStore store(dir_, 1);
-    EXPECT_THROW(reviewEntry(*session_, store), league::LeagueFileError);
+    EXPECT_THROW(reviewEntry(*session_, store), league::ChangeFailed);
     EXPECT_EQ(leagueBytes(), afterOneGame);
     EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
 }
@@ -283,7 +284,7 @@ TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
     };
 
     firstGame({kEsc});
-    EXPECT_THROW(run(), league::LedgerError);
+    EXPECT_THROW(run(), league::ChangeFailed);
     EXPECT_EQ(leagueBytes(), stored);
     EXPECT_EQ(ledgerText(), bad);
 
@@ -307,6 +308,7 @@ TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
             void writeFrom(std::uint64_t offset, std::string_view bytes) override {
                 file.writeFrom(offset, bytes);
             }
+            void replace(std::string_view bytes) override { file.replace(bytes); }
             std::string name() const override { return file.name(); }
             platform::FolderLedgerStorage file;
             fs::path path;

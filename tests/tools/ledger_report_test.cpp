@@ -178,7 +178,7 @@ TEST_F(LedgerReport, ABadRowOrCommandLineIsReported) {
     writeSeason();
     std::ofstream(dir_ / "LEDGER.CSV", std::ios::app) << "result,2,2\n";
     EXPECT_EQ(run({}, 1),
-              "linesmith-data ledger: LEDGER.CSV, line 11: 3 fields where 24 are "
+              "linesmith-data ledger: LEDGER.CSV, line 11: 3 fields where 25 are "
               "expected\n");
     EXPECT_NE(run({"--team", "NOBODY"}, 2).find("no team \"NOBODY\""), std::string::npos);
     EXPECT_NE(run({"--csv", "--json"}, 2).find("do not go together"), std::string::npos);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "league/league_file.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"
@@ -145,7 +146,7 @@ void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>
     const std::filesystem::path path = dir / league::kLeagueFileName;
     checkRegularFile(path);
     platform::FolderSeasonFiles files(dir);
-    league::changeLeague(files, [&totals](league::LeagueFile& file) {
+    league::changeLeague(files, "totals imported", [&totals](league::LeagueFile& file) {
         if (!file.isComplete()) {
             throw InputError(file.name() + " is incomplete: it must hold all 45 records");
         }
