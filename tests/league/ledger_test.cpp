@@ -255,3 +255,53 @@ TEST(Ledger, AGameOfFootballDatBecomesARowWithItsHomeSpread) {
 
 }  // namespace
 }  // namespace linesmith::league
+
+namespace linesmith::league {
+namespace {
+
+// A change's rows count once its final row follows them; the last change without one is
+// kept aside as pending, an earlier one never counts; a row outside any change counts as
+// it stands.
+TEST(Ledger, AChangeCountsOnlyWithItsFinalRow) {
+    const LedgerGame first = storedGame(1, 1, 5, 12, -3.5f);
+    const LedgerGame second = storedGame(1, 2, 7, 8, 2);
+    const LedgerGame settled = reviewed(first, 24, 20, -5500);
+    const std::string header = std::string(kLedgerFileHeader) + "\n";
+    const std::string stored = header + formatJournalRow(second, 0) + formatJournalRow(first, 1) +
+                               formatJournalRow(second, 1) + formatChangeDone(1);
+    EXPECT_EQ(formatChangeDone(1), "done" + std::string(24, ',') + "1\n");
+
+    const Ledger done = parseLedger(stored + formatJournalRow(settled, 2) + formatChangeDone(2));
+    ASSERT_EQ(done.games.size(), 2u);
+    EXPECT_EQ(done.games[0], settled);
+    EXPECT_EQ(done.lastChange, 2u);
+    EXPECT_EQ(done.pendingChange, 0u);
+
+    Ledger pending = parseLedger(stored + formatJournalRow(settled, 2));
+    EXPECT_EQ(pending.games[0].kind, LedgerKind::Stored);
+    EXPECT_EQ(pending.pendingChange, 2u);
+    ASSERT_EQ(pending.pending.size(), 1u);
+    EXPECT_EQ(pending.pending[0], settled);
+    pending.completePending();
+    EXPECT_EQ(pending.games[0], settled);
+
+    // Change 2 never reached FOOTBALL.DAT; change 3 did.
+    LedgerGame again = second;
+    again.bet = 75;
+    const Ledger later = parseLedger(stored + formatJournalRow(settled, 2) +
+                                     formatJournalRow(again, 3) + formatChangeDone(3));
+    EXPECT_EQ(later.games[0].kind, LedgerKind::Stored);
+    EXPECT_EQ(later.games[1], again);
+    EXPECT_EQ(later.pendingChange, 0u);
+    EXPECT_EQ(later.lastChange, 3u);
+
+    std::string notANumber = formatJournalRow(first, 0);
+    notANumber.insert(notANumber.size() - 1, "x");
+    for (const std::string& bad :
+         {stored + formatChangeDone(4), header + formatLedgerRow(first), header + notANumber}) {
+        EXPECT_THROW(parseLedger(bad), LedgerError) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace linesmith::league
