@@ -1,6 +1,7 @@
 // Week and date selection: the date screen with its week table, the week entry and its
 // confirmation, the vig and the previous-season question.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,7 @@
 #include "flow/week_rules.h"
 #include "league/dates.h"
 #include "league/schedule_file.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 
 namespace linesmith::flow {
@@ -294,8 +296,20 @@ class WeekSelection {
     // Stores the confirmed date and settles the week's values. False after the
     // already-run error.
     bool storeConfirmedWeek() {
-        state_.leagueFile->writeDate(dateText_);
+        // Through a copy that replaces the file whole, with the offer to try again.
         state_.leagueFile.reset();
+        std::optional<league::SeasonChange> change;
+        console::storeOrGiveUp<league::ChangeFailed>(
+            con_, "The Date Was Not Stored", "The Date Was Stored",
+            [&] {
+                if (!change) {
+                    change.emplace(league::prepareLeagueChange(
+                        s_.files(), "date " + dateText_ + " confirmed",
+                        [this](league::LeagueFile& f) { f.writeDate(dateText_); }));
+                }
+                change->run();
+            },
+            [](const league::ChangeFailed& failure) { return failure.stored(); });
         ctx_.sundayDate = dateText_;
         if (week_ != 0) {
             ctx_.defaultWeek = week_;

@@ -147,8 +147,8 @@ void replaceLeagueFor(SeasonFiles& files, std::string_view /*description*/,
     files.replaceLeague(bytes);
 }
 
-void changeLeague(SeasonFiles& files, std::string_view description,
-                  const std::function<void(LeagueFile&)>& change) {
+SeasonChange prepareLeagueChange(SeasonFiles& files, std::string_view description,
+                                 const std::function<void(LeagueFile&)>& change) {
     std::vector<std::uint8_t> bytes;
     try {
         LeagueCopy copy(files);
@@ -157,7 +157,12 @@ void changeLeague(SeasonFiles& files, std::string_view description,
     } catch (const LeagueFileError& e) {
         throw ChangeFailed(ChangeStep::League, e.what());
     }
-    SeasonChange(files, std::string(description), {}, std::move(bytes)).run();
+    return SeasonChange(files, std::string(description), {}, std::move(bytes));
+}
+
+void changeLeague(SeasonFiles& files, std::string_view description,
+                  const std::function<void(LeagueFile&)>& change) {
+    prepareLeagueChange(files, description, change).run();
 }
 
 bool leagueHolds(LeagueFile& league, const std::vector<LedgerGame>& rows) {

@@ -83,6 +83,12 @@ class SeasonChange {
 void replaceLeagueFor(SeasonFiles& files, std::string_view description,
                       std::span<const std::uint8_t> bytes);
 
+// A change without ledger rows: `change` works on a copy of FOOTBALL.DAT in memory, which
+// the change's run then puts in its place. Throws ChangeFailed (step League) when the file
+// cannot be read; nothing is written when `change` throws.
+SeasonChange prepareLeagueChange(SeasonFiles& files, std::string_view description,
+                                 const std::function<void(LeagueFile&)>& change);
+
 // Copy, change, replace in one step, for a change without ledger rows: `change` works on a
 // copy of FOOTBALL.DAT in memory, which then replaces the file. Nothing is written when
 // `change` throws. Throws ChangeFailed when the file could not be read or replaced.

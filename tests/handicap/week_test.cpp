@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "league/record_device.h"
 #include "league/season_changes.h"
 #include "platform/season_folder.h"
 #include "review/review_entry.h"
@@ -869,9 +870,24 @@ struct FailingStep : platform::FolderSeasonFiles {
     bool flushFails = false;
     // The ledger takes part of the change's rows and then fails, while `ledgerFails` lasts.
     int ledgerFails = 0;
+    // The replace refused before FOOTBALL.DAT changes (1 the first), and how many were.
+    int refuseReplace = 0;
+    int replaces = 0;
+    int refused = 0;
     void replaceLeague(std::span<const std::uint8_t> bytes) override {
+        if (++replaces == refuseReplace) {
+            ++refused;
+            throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": Input/output error");
+        }
         FolderSeasonFiles::replaceLeague(bytes);
-        if (flushFails) {
+        // The week's store, not the confirmed date before it.
+        const bool weekTwo =
+            league::LeagueFile(
+                std::make_unique<league::MemoryRecordDevice>(
+                    "FOOTBALL.DAT", std::vector<std::uint8_t>(bytes.begin(), bytes.end())))
+                .readHeader()
+                .week == 2;
+        if (flushFails && weekTwo) {
             flushFails = false;
             throw league::LeagueFileNotFlushed(
                 "\"FOOTBALL.DAT\" was written, but its folder could not be flushed to the "
@@ -898,6 +914,48 @@ struct FailingStep : platform::FolderSeasonFiles {
     league::LedgerStorage& ledger() override { return torn; }
     TornLedger torn;
 };
+
+// The confirmed date and a team's totals change FOOTBALL.DAT as a copy that replaces it
+// (the file's second name keeps the old bytes), and a failure is offered again: the user
+// tries again and the run goes on as if nothing had failed.
+TEST_F(WeekTest, TheDateAndTheTotalsReplaceTheFileAndAFailureIsOfferedAgain) {
+    fs::create_hard_link(dir_ / "FOOTBALL.DAT", dir_ / "before.dat");
+    const Bytes before = leagueBytes();
+    ProgramRun run(dir_);
+    auto files = std::make_shared<FailingStep>(dir_);
+    files->refuseReplace = 1;
+    run.session.seasonFiles = files;
+    run.terminal.keys({kEnter, kEnter, kEnter});  // the date, its week, Yes
+    run.terminal.key(kEnter);                     // Try Again
+    run.terminal.keys({console::kEsc, kEnter, kDown, kEnter});
+    run.terminal.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
+    run.terminal.type("a321");
+    for (int i = 0; i < 7; ++i) {  // six lines and Yes
+        run.terminal.key(kEnter);
+    }
+    ASSERT_FALSE(run.go());
+    EXPECT_EQ(files->refused, 1);
+    EXPECT_EQ(platform::openLeagueFile(dir_).readDate(), "09/01/91");
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(1).stats.RYF, 321.0f);
+    std::ifstream in(dir_ / "before.dat", std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), before);
+
+    // A team's totals refused: the window says so and names the reason.
+    ProgramRun refused(dir_);
+    auto failing = std::make_shared<FailingStep>(dir_);
+    failing->refuseReplace = 2;  // after the date's
+    refused.session.seasonFiles = failing;
+    toMainMenu(refused.terminal, false);
+    refused.terminal.keys({kF1, kF1, kEnter});
+    refused.terminal.type("b654");
+    for (int i = 0; i < 7; ++i) {  // six lines and Yes
+        refused.terminal.key(kEnter);
+    }
+    ASSERT_FALSE(refused.go());
+    EXPECT_EQ(refused.text(11, 18, 40), "ERROR: The Team's Totals Were Not Stored")
+        << refused.dump();
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(2).stats.RYF, 0.0f);
+}
 
 // Week 1 stored and partly reviewed, then week 2's selection replaces it, with the folder's
 // flush failing after FOOTBALL.DAT took week 2. The window says the week was stored; trying

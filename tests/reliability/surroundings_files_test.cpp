@@ -187,7 +187,7 @@ TEST(SurroundingsFiles, LeagueFileMadeReadOnlyBetweenTwoTeamsKeepsTheFirstForThe
         };
         team('a', "321");
         team('b', "654");
-        r.terminal.when(11, [&season] { setMode(season.league(), kReadOnly); });
+        r.terminal.when(10, [&season] { setMode(season.league(), kReadOnly); });
         EXPECT_TRUE(endedNaming(r.go(), "FOOTBALL.DAT", "Permission denied")) << r.terminal.dump();
         EXPECT_EQ(r.terminal.pendingSteps(), 10u);  // the second team's letter opened the file
     }
