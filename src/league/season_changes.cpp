@@ -198,7 +198,13 @@ bool leagueHolds(LeagueFile& league, const std::vector<LedgerGame>& rows) {
 Ledger readSeasonLedger(SeasonFiles& files) {
     Ledger ledger = readLedger(files.ledger());
     if (ledger.pendingChange != 0) {
-        LeagueFile league = leagueOfBytes(files.loadLeague());
+        std::vector<std::uint8_t> bytes;
+        try {
+            bytes = files.loadLeague();
+        } catch (const LeagueFileError&) {
+            return ledger;  // nothing tells that the change went in
+        }
+        LeagueFile league = leagueOfBytes(std::move(bytes));
         if (leagueHolds(league, ledger.pending)) {
             ledger.completePending();
         }

@@ -101,7 +101,7 @@ void changeLeague(SeasonFiles& files, std::string_view description,
 bool leagueHolds(LeagueFile& league, const std::vector<LedgerGame>& rows);
 
 // The ledger as FOOTBALL.DAT has it: a last change without its final row counts when
-// FOOTBALL.DAT holds it. Throws LedgerError.
+// FOOTBALL.DAT holds it (not when FOOTBALL.DAT cannot be read). Throws LedgerError.
 Ledger readSeasonLedger(SeasonFiles& files);
 
 // --- Storing a week -----------------------------------------------------------------------

@@ -5,8 +5,10 @@
 
 #include "csv.h"
 #include "json_text.h"
+#include "league/season_changes.h"
 #include "league/teams.h"
 #include "platform/ledger_file.h"
+#include "platform/season_folder.h"
 
 namespace linesmith::tools {
 
@@ -335,8 +337,8 @@ std::vector<LedgerTeamGame> teamGames(const league::Ledger& ledger, int team) {
 
 void printLedgerReport(const std::filesystem::path& dir, std::optional<int> team,
                        LedgerFormat format, std::ostream& out) {
-    platform::FolderLedgerStorage storage(dir);
-    const league::Ledger ledger = league::readLedger(storage);
+    platform::FolderSeasonFiles files(dir);
+    const league::Ledger ledger = league::readSeasonLedger(files);
     if (team) {
         printTeam(ledger, *team, format, out);
         return;
