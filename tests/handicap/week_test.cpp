@@ -21,6 +21,7 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "league/memory_season_files.h"
 #include "league/record_device.h"
 #include "league/season_changes.h"
 #include "platform/season_folder.h"
@@ -432,6 +433,35 @@ TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
     EXPECT_THROW(handicap::runGameSelection(*session_), league::ChangeFailed);
     fs::resize_file(league, size);
     EXPECT_EQ(platform::openLeagueFile(dir_).readHeader().week, 0);
+}
+
+// The section runs on the season's files in memory as on the folder: the week is stored
+// there, with its ledger, and the disk is not touched.
+TEST_F(WeekTest, AWeekIsStoredOnTheSeasonsFilesInMemory) {
+    setWeek(7);
+    model_.names.loadTeamNames();
+    const auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), {}};
+    };
+    auto files = std::make_shared<league::MemorySeasonFiles>(leagueBytes());
+    files->schedule = readAll(dir_ / "SCHEDULE.91");
+    files->priorSeason = readAll(dir_ / "1990FOOT.DAT");
+    session_->seasonFiles = files;
+    const Bytes onDisk = leagueBytes();
+    const std::size_t games = schedule(7).size();
+    for (std::size_t g = 0; g < games; ++g) {
+        type(std::string(1, static_cast<char>('a' + g)));
+        keys({kEnter});
+        scriptGame(h_.terminal, {"-3", "3", "", ""});
+    }
+    keys({"c"});
+    ASSERT_EQ(run(runGameSelection), std::optional<Next>(Next::Quit)) << dump();
+    EXPECT_EQ(leagueBytes(), onDisk);
+    EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+    EXPECT_EQ(files->openLeague().readHeader().week, 7);
+    ASSERT_TRUE(files->ledgerText);
+    EXPECT_EQ(league::parseLedger(*files->ledgerText).games.size(), games);
 }
 
 TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
