@@ -561,9 +561,14 @@ Ledger parseLedger(std::string_view text, std::string_view fileName) {
             }
             if (line.starts_with(kDoneKind) &&
                 line.substr(kDoneKind.size()) == std::string(column::Count - 1, ',')) {
-                if (change == 0 || change != openChange) {
+                if (change == 0) {
                     throw LedgerError(std::string(fileName), lineNumber,
-                                      "a final row of a change whose rows are not above it");
+                                      "a final row without its change number");
+                }
+                // A final row whose rows were taken out by hand closes nothing.
+                ledger.lastChange = std::max(ledger.lastChange, change);
+                if (change != openChange) {
+                    continue;
                 }
                 for (auto& row : open) {
                     last[{row.week, row.game}] = std::move(row);

@@ -297,8 +297,12 @@ TEST(Ledger, AChangeCountsOnlyWithItsFinalRow) {
 
     std::string notANumber = formatJournalRow(first, 0);
     notANumber.insert(notANumber.size() - 1, "x");
-    for (const std::string& bad :
-         {stored + formatChangeDone(4), header + formatLedgerRow(first), header + notANumber}) {
+    // A final row whose rows were taken out closes nothing, and its number is not used again.
+    const Ledger mended = parseLedger(stored + formatChangeDone(4));
+    EXPECT_EQ(mended.games, parseLedger(stored).games);
+    EXPECT_EQ(mended.lastChange, 4u);
+    for (const std::string& bad : {stored + "done" + std::string(24, ',') + "\n",
+                                   header + formatLedgerRow(first), header + notANumber}) {
         EXPECT_THROW(parseLedger(bad), LedgerError) << bad;
     }
 }
