@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "platform/file_calls.h"
+
 #include "platform/posix_file.h"
 
 namespace linesmith::platform {
@@ -47,7 +49,8 @@ std::optional<std::string> FolderLedgerStorage::load() {
                                    what + " (" + path_.string() + "): " + std::strerror(error));
     };
     // O_NONBLOCK keeps a FIFO from blocking the open.
-    const Descriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor fd(
+        file_calls::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             return std::nullopt;
@@ -55,7 +58,7 @@ std::optional<std::string> FolderLedgerStorage::load() {
         throw fail("Cannot open", errno);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
+    if (file_calls::fstat(fd.get(), &info) != 0) {
         throw fail("Cannot open", errno);
     }
     if (!S_ISREG(info.st_mode)) {
@@ -68,8 +71,8 @@ std::optional<std::string> FolderLedgerStorage::load() {
     std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t got =
-            ::pread(fd.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t got = file_calls::pread(fd.get(), text.data() + done, text.size() - done,
+                                              static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -91,9 +94,10 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
                                    what + " (" + path_.string() + "): " + std::strerror(error));
     };
     bool created = false;
-    int raw = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    int raw = file_calls::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (raw < 0 && errno == ENOENT) {
-        raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        raw = file_calls::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               0644);
         created = raw >= 0;
     }
     const Descriptor fd(raw);
@@ -101,7 +105,7 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
         throw fail("Cannot write", errno);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
+    if (file_calls::fstat(fd.get(), &info) != 0) {
         throw fail("Cannot write", errno);
     }
     if (!S_ISREG(info.st_mode)) {
@@ -113,13 +117,13 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
                                       "): the file was cut short while it was being written");
     }
     if (static_cast<std::uint64_t>(info.st_size) > offset &&
-        ::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
+        file_calls::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
         throw fail("Cannot write", errno);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put = file_calls::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
+                                               static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -128,7 +132,7 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
         }
         done += static_cast<std::size_t>(put);
     }
-    while (::fsync(fd.get()) != 0) {
+    while (file_calls::fsync(fd.get()) != 0) {
         if (errno != EINTR) {
             throw fail("Cannot write", errno);
         }

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_calls.h"
+
 namespace linesmith::platform {
 namespace {
 
@@ -30,12 +32,12 @@ int createTemporaryBeside(const std::filesystem::path& path, mode_t mode,
         if (attempt > 0) {
             temp += "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
         }
-        int fd = ::open(temp.c_str(), flags, mode);
+        int fd = file_calls::open(temp.c_str(), flags, mode);
         if (fd < 0 && errno == EEXIST) {
             struct stat stale {};
-            if (::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode) &&
+            if (file_calls::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode) &&
                 ::unlink(temp.c_str()) == 0) {
-                fd = ::open(temp.c_str(), flags, mode);
+                fd = file_calls::open(temp.c_str(), flags, mode);
             }
         }
         if (fd < 0) {
@@ -45,7 +47,7 @@ int createTemporaryBeside(const std::filesystem::path& path, mode_t mode,
             fail("Cannot write", path, errno);
         }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        if (file_calls::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
             ::close(fd);
             ::unlink(temp.c_str());
             fail("Cannot write", path, EEXIST);
@@ -71,12 +73,12 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::pa
     // to be a regular file.
     const int flags =
         (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    const int fd = ::open(path.c_str(), flags);
+    const int fd = file_calls::open(path.c_str(), flags);
     if (fd < 0) {
         fail(errno == ENOENT ? "File not found:" : "Cannot open", path, errno);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (file_calls::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
         fail("Cannot open", path, error);
@@ -92,7 +94,7 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::pa
 std::unique_ptr<PosixRecordFile> PosixRecordFile::create(const std::filesystem::path& path,
                                                          bool overwrite) {
     const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = file_calls::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         fail(errno == EEXIST ? "Already exists:" : "Cannot create", path, errno);
     }
@@ -107,8 +109,8 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::create(const std::filesystem::
 std::size_t PosixRecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t got =
-            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t got = file_calls::pread(fd_, out.data() + done, out.size() - done,
+                                              static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -126,8 +128,8 @@ std::size_t PosixRecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t
 void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put = file_calls::pwrite(fd_, data.data() + done, data.size() - done,
+                                               static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -136,7 +138,7 @@ void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t
         }
         done += static_cast<std::size_t>(put);
     }
-    while (::fdatasync(fd_) != 0) {
+    while (file_calls::fdatasync(fd_) != 0) {
         if (errno != EINTR) {
             fail("Cannot write", path_, errno);
         }
@@ -145,7 +147,7 @@ void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t
 
 std::uint64_t PosixRecordFile::size() const {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
+    if (file_calls::fstat(fd_, &info) != 0) {
         fail("Cannot read", path_, errno);
     }
     return static_cast<std::uint64_t>(info.st_size);
@@ -170,14 +172,15 @@ std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& pa
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     mode_t mode = 0644;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
+    if (file_calls::lstat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             fail("Not a regular file:", path, EINVAL);
         }
         mode = info.st_mode & 07777;
         // The rename would replace a file that was made read-only: refuse, as a write
         // into the file itself would be refused.
-        const int probe = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        const int probe =
+            file_calls::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (probe < 0) {
             fail("Cannot write", path, errno);
         }
@@ -194,7 +197,7 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = file_calls::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -203,15 +206,15 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
         }
         done += static_cast<std::size_t>(put);
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    if (file_calls::fchmod(fd, mode) != 0 || file_calls::fsync(fd) != 0) {
         abandon(errno);
     }
-    if (::close(fd) != 0) {
+    if (file_calls::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         fail("Cannot write", path, error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (file_calls::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         fail("Cannot write", path, error);
@@ -222,12 +225,12 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
 
 int flushFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = file_calls::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
         return errno;
     }
     int error = 0;
-    while (::fsync(dirFd) != 0) {
+    while (file_calls::fsync(dirFd) != 0) {
         if (errno != EINTR) {
             error = errno;
             break;

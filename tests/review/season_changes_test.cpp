@@ -4,8 +4,13 @@
 // ledger, each reviewed game's result there once, the money the same, nothing dropped that
 // was settled and no open game left behind in an earlier week.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -18,6 +23,8 @@
 #include "league/model.h"
 #include "league/record_device.h"
 #include "league/season_changes.h"
+#include "platform/file_calls.h"
+#include "platform/season_folder.h"
 #include "review/ledger_settlement.h"
 #include "review/settlement.h"
 
@@ -40,7 +47,7 @@ std::vector<std::uint8_t> freshLeague() {
 }
 
 // What the start-up reads of the stored week.
-void contextFromLeague(MemorySeasonFiles& files, WeekContext& context) {
+void contextFromLeague(SeasonFiles& files, WeekContext& context) {
     LeagueFile file = files.openLeague();
     const WeekHeader header = file.readHeader();
     context.storedWeek = header.week;
@@ -59,7 +66,7 @@ void contextFromLeague(MemorySeasonFiles& files, WeekContext& context) {
     }
 }
 
-LeagueModel weekModel(MemorySeasonFiles& files, int week, int games, int betOfLast) {
+LeagueModel weekModel(SeasonFiles& files, int week, int games, int betOfLast) {
     LeagueModel model;
     contextFromLeague(files, model.context);
     model.context.week = week;
@@ -78,15 +85,19 @@ LeagueModel weekModel(MemorySeasonFiles& files, int week, int games, int betOfLa
     return model;
 }
 
-SeasonChange prepareStore(MemorySeasonFiles& files, int week, int games, int betOfLast,
-                          WeekStore kind) {
-    const LeagueModel model = weekModel(files, week, games, betOfLast);
+SeasonChange prepareStore(SeasonFiles& files, int week, int games, int betOfLast, WeekStore kind) {
+    LeagueModel model;
+    try {
+        model = weekModel(files, week, games, betOfLast);  // what the start-up read
+    } catch (const LeagueFileError& e) {
+        throw ChangeFailed(ChangeStep::League, e.what());
+    }
     return prepareWeekStore(files, model, kind);
 }
 
 // A game of the stored week settled as the review does it: its mark and the week's profit
 // in a copy of FOOTBALL.DAT, and its result row.
-SeasonChange prepareReview(MemorySeasonFiles& files, int slot, int home, int visitor) {
+SeasonChange prepareReview(SeasonFiles& files, int slot, int home, int visitor) {
     try {
         LeagueCopy copy(files);
         LeagueFile& file = copy.file();
@@ -111,21 +122,21 @@ SeasonChange prepareReview(MemorySeasonFiles& files, int slot, int home, int vis
 
 // The season's script: week 1 stored, two games reviewed, run again, replaced by week 2
 // (folding the settled games in, dropping the open ones), and a game of week 2 reviewed.
-const std::vector<std::function<SeasonChange(MemorySeasonFiles&)>> kSteps = {
-    [](MemorySeasonFiles& f) { return prepareStore(f, 1, 4, 50, WeekStore::Selection); },
-    [](MemorySeasonFiles& f) { return prepareReview(f, 1, 24, 10); },
-    [](MemorySeasonFiles& f) { return prepareReview(f, 2, 10, 24); },
-    [](MemorySeasonFiles& f) { return prepareStore(f, 1, 4, 75, WeekStore::Rerun); },
-    [](MemorySeasonFiles& f) { return prepareStore(f, 2, 3, 20, WeekStore::Selection); },
-    [](MemorySeasonFiles& f) { return prepareReview(f, 1, 17, 3); },
+const std::vector<std::function<SeasonChange(SeasonFiles&)>> kSteps = {
+    [](SeasonFiles& f) { return prepareStore(f, 1, 4, 50, WeekStore::Selection); },
+    [](SeasonFiles& f) { return prepareReview(f, 1, 24, 10); },
+    [](SeasonFiles& f) { return prepareReview(f, 2, 10, 24); },
+    [](SeasonFiles& f) { return prepareStore(f, 1, 4, 75, WeekStore::Rerun); },
+    [](SeasonFiles& f) { return prepareStore(f, 2, 3, 20, WeekStore::Selection); },
+    [](SeasonFiles& f) { return prepareReview(f, 1, 17, 3); },
 };
 
 enum class Answer { TryAgain, GiveUp };
 
 // A screen's handling of a change: prepared once, run, and on a failure run again or given
 // up. True when FOOTBALL.DAT took the change.
-bool asTheScreenDoes(MemorySeasonFiles& files,
-                     const std::function<SeasonChange(MemorySeasonFiles&)>& step, Answer answer) {
+bool asTheScreenDoes(SeasonFiles& files, const std::function<SeasonChange(SeasonFiles&)>& step,
+                     Answer answer) {
     std::optional<SeasonChange> change;
     for (;;) {
         try {
@@ -147,7 +158,7 @@ std::int64_t cents(double dollars) {
 }
 
 // The ledger against FOOTBALL.DAT, as a run started now would read them.
-void expectAgreement(MemorySeasonFiles& files, const std::string& when) {
+void expectAgreement(SeasonFiles& files, const std::string& when) {
     SCOPED_TRACE(when);
     const Ledger ledger = readSeasonLedger(files);
     LeagueFile file = files.openLeague();
@@ -241,6 +252,73 @@ TEST(SeasonChanges, EveryFailingCallTriedAgainOrGivenUpLeavesTheTwoFilesAgreeing
             }
         }
     }
+    ::testing::Test::RecordProperty("failing_calls", failures);
+    EXPECT_GT(failures, 100);
+}
+
+// The same through the platform layer on a season folder: each call that reaches the disk
+// (open, stat, read, write, truncate, sync, chmod, close, rename) fails in turn with EIO
+// and with ENOSPC.
+TEST(SeasonChanges, EveryFailingCallOnDiskTriedAgainOrGivenUpLeavesTheTwoFilesAgreeing) {
+    namespace fs = std::filesystem;
+    const fs::path dir =
+        fs::temp_directory_path() / ("linesmith-season-changes-" + std::to_string(::getpid()));
+    const std::vector<std::uint8_t> fresh = freshLeague();
+    int failures = 0;
+    for (std::size_t s = 0; s < kSteps.size(); ++s) {
+        for (const int error : {EIO, ENOSPC}) {
+            for (const Answer answer : {Answer::TryAgain, Answer::GiveUp}) {
+                for (int n = 1;; ++n) {
+                    const std::string what =
+                        "step " + std::to_string(s + 1) + ", call " + std::to_string(n) +
+                        " fails with " + std::strerror(error) +
+                        (answer == Answer::TryAgain ? ", tried again" : ", given up");
+                    fs::remove_all(dir);
+                    fs::create_directories(dir);
+                    std::ofstream(dir / "FOOTBALL.DAT", std::ios::binary)
+                        .write(reinterpret_cast<const char*>(fresh.data()),
+                               static_cast<std::streamsize>(fresh.size()));
+                    platform::FolderSeasonFiles files(dir);
+                    for (std::size_t before = 0; before < s; ++before) {
+                        ASSERT_TRUE(asTheScreenDoes(files, kSteps[before], Answer::GiveUp));
+                    }
+                    int calls = 0;
+                    bool fired = false;
+                    platform::setFileFault([&](platform::FileCall) {
+                        if (++calls == n) {
+                            fired = true;
+                            return error;
+                        }
+                        return 0;
+                    });
+                    const bool took = asTheScreenDoes(files, kSteps[s], answer);
+                    platform::setFileFault(nullptr);
+                    if (!fired) {
+                        break;
+                    }
+                    ++failures;
+                    expectAgreement(files, what);
+                    platform::FolderSeasonFiles restarted(dir);
+                    expectAgreement(restarted, what + ", restarted");
+                    if (!took) {
+                        ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[s], Answer::GiveUp)) << what;
+                    }
+                    for (std::size_t after = s + 1; after < kSteps.size(); ++after) {
+                        ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[after], Answer::GiveUp))
+                            << what;
+                        expectAgreement(restarted,
+                                        what + ", then step " + std::to_string(after + 1));
+                    }
+                    if (::testing::Test::HasFailure()) {
+                        fs::remove_all(dir);
+                        return;
+                    }
+                }
+            }
+        }
+    }
+    fs::remove_all(dir);
+    ::testing::Test::RecordProperty("failing_calls", failures);
     EXPECT_GT(failures, 100);
 }
 
