@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-300}"
-targets=(fuzz_league_file fuzz_schedule_file fuzz_key_decoder fuzz_program)
+targets=(fuzz_league_file fuzz_schedule_file fuzz_ledger fuzz_key_decoder fuzz_program)
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 mkdir -p build/fuzz/crashes

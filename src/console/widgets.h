@@ -113,6 +113,28 @@ void storeOrGiveUp(Console& con, std::string_view title, Store&& store) {
     }
 }
 
+// storeOrGiveUp for a change that can fail after it took effect: a Failure for which
+// `kept(failure)` is true is shown under `keptTitle`, trying again repeats what is left of
+// the change, and giving up carries on with the change kept.
+template <class Failure, class Store, class Kept>
+void storeOrGiveUp(Console& con, std::string_view title, std::string_view keptTitle, Store&& store,
+                   Kept&& kept) {
+    for (;;) {
+        try {
+            store();
+            return;
+        } catch (const Failure& failure) {
+            const bool done = kept(failure);
+            if (!offerRetry(con, done ? keptTitle : title, failure.what()).value_or(false)) {
+                if (done) {
+                    return;
+                }
+                throw;
+            }
+        }
+    }
+}
+
 // The team grid's layout from its first row: team t's label (" A ") in columns 6-8, 24-26,
 // 42-44 or 60-62 of row firstRow + 2 * ((t - 1) / 4), its name after it; the F10 key 14
 // rows below the first, in columns 6-8. Records 1-28 of a grid's click areas are the team

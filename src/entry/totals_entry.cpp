@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "league/league_file.h"
 #include "league/limits.h"
 #include "league/model.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/season_history.h"
 #include "league/teams.h"
@@ -163,10 +165,20 @@ class TotalsScreen {
             }
         }
 
-        league::changeLeague(
-            session_.files(),
-            league::describedName(session_.model.names.teamName(team_)) + " totals entered",
-            [this](league::LeagueFile& copy) { copy.writeTeamTotals(team_, working_); });
+        // Through a copy that replaces the file whole: a failure is offered again, and a
+        // run stopped at any moment leaves the team's totals as they were or as entered.
+        std::optional<league::SeasonChange> change;
+        console::storeOrGiveUp<league::ChangeFailed>(
+            con_, "The Team's Totals Were Not Stored", "The Team's Totals Were Stored",
+            [&] {
+                if (!change) {
+                    change.emplace(league::prepareLeagueChange(
+                        session_.files(), totalsDescription(),
+                        [this](league::LeagueFile& f) { f.writeTeamTotals(team_, working_); }));
+                }
+                change->run();
+            },
+            [](const league::ChangeFailed& failure) { return failure.stored(); });
         con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
                        kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
@@ -175,6 +187,14 @@ class TotalsScreen {
 
   private:
     bool firstTeam() const { return position_ == 1; }
+
+    std::string totalsDescription() const {
+        std::string name = league::upperCase(session_.model.names.teamName(team_));
+        while (!name.empty() && name.back() == ' ') {
+            name.pop_back();
+        }
+        return name + " totals entered";
+    }
 
     bool mouseInUse() const { return session_.mouse; }
 

@@ -2,6 +2,7 @@
 // confirmation, the vig and the previous-season question.
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "league/dates.h"
 #include "league/money.h"
 #include "league/schedule_file.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 
 namespace linesmith::flow {
@@ -371,9 +373,20 @@ class WeekSelection {
             state_.leagueFile.reset();
             return false;
         }
+        // Through a copy that replaces the file whole, with the offer to try again.
         state_.leagueFile.reset();
-        league::changeLeague(s_.files(), "date " + dateText_ + " confirmed",
-                             [this](league::LeagueFile& file) { file.writeDate(dateText_); });
+        std::optional<league::SeasonChange> change;
+        console::storeOrGiveUp<league::ChangeFailed>(
+            con_, "The Date Was Not Stored", "The Date Was Stored",
+            [&] {
+                if (!change) {
+                    change.emplace(league::prepareLeagueChange(
+                        s_.files(), "date " + dateText_ + " confirmed",
+                        [this](league::LeagueFile& f) { f.writeDate(dateText_); }));
+                }
+                change->run();
+            },
+            [](const league::ChangeFailed& failure) { return failure.stored(); });
         ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
         ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
         return true;

@@ -12,6 +12,7 @@
 #include "handicap/game_selection.h"
 #include "handicap/spread_entry.h"
 #include "handicap/week_plays.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/week_draft.h"
 
@@ -72,12 +73,22 @@ void scheduledGamesCounts(league::ScheduleFile& schedule, int week, GameSetup& s
     }
 }
 
-// The week's games into the league file; when that fails the user may try again (the
-// games stay in memory) or give up, which ends the run with the reason.
+// The week's games into the season as one change; when a step fails the user may try it
+// again (the games stay in memory) or give up, which ends the run with the reason. A failure
+// after FOOTBALL.DAT took the week is said as such, and giving up on it carries on.
 void storeWeekOrGiveUp(Session& session, Mode mode) {
-    console::storeOrGiveUp<std::runtime_error>(
-        session.console, "The Week's Games Were Not Stored",
-        [&session, mode] { storeWeek(session.files(), session.model, mode); });
+    const league::WeekStore kind =
+        mode == Mode::Selection ? league::WeekStore::Selection : league::WeekStore::Rerun;
+    std::optional<league::SeasonChange> change;
+    console::storeOrGiveUp<league::ChangeFailed>(
+        session.console, "The Week's Games Were Not Stored", "The Week's Games Were Stored",
+        [&] {
+            if (!change) {
+                change.emplace(league::prepareWeekStore(session.files(), session.model, kind));
+            }
+            change->run();
+        },
+        [](const league::ChangeFailed& failure) { return failure.stored(); });
 }
 
 league::DraftMode draftMode(Mode mode) {

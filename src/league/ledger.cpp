@@ -21,6 +21,10 @@ const std::string_view kLedgerHeader =
     "kind,week,game,date,visitor_no,visitor,home_no,home,home_spread,home_field,ppy_visitor,"
     "ppy_home,soa_visitor,soa_home,play,bet_side,bet,vig,visitor_score,home_score,ats,"
     "bet_result,play_result,money";
+const std::string_view kLedgerFileHeader =
+    "kind,week,game,date,visitor_no,visitor,home_no,home,home_spread,home_field,ppy_visitor,"
+    "ppy_home,soa_visitor,soa_home,play,bet_side,bet,vig,visitor_score,home_score,ats,"
+    "bet_result,play_result,money,change";
 
 namespace {
 
@@ -57,6 +61,7 @@ enum Column {
 
 // A projected score is a number of points, far below this.
 constexpr float kLargestProjection = 1e6f;
+constexpr std::string_view kDoneKind = "done";
 
 template <typename Enum>
 struct Word {
@@ -237,12 +242,8 @@ std::int64_t settledCents(LedgerOutcome bet, int amount, int vigPercent) {
     return 0;
 }
 
-LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
-    const auto split = splitCsvLine(text);
-    if (!split) {
-        throw LedgerError(std::string(file), line, "a quote is left open");
-    }
-    const std::vector<std::string>& fields = *split;
+// A row from its game's fields, as many as column::Count.
+LedgerGame parseRowFields(std::string_view file, int line, const std::vector<std::string>& fields) {
     if (fields.size() != column::Count) {
         throw LedgerError(std::string(file), line,
                           std::to_string(fields.size()) + " fields where " +
@@ -300,13 +301,21 @@ LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
     return row;
 }
 
+LedgerGame parseRow(std::string_view file, int line, std::string_view text) {
+    const auto split = splitCsvLine(text);
+    if (!split) {
+        throw LedgerError(std::string(file), line, "a quote is left open");
+    }
+    return parseRowFields(file, line, *split);
+}
+
 void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<LedgerGame>& rows) {
     if (rows.empty()) {
         return;
     }
     std::string bytes;
     if (ledger.appendOffset == 0) {
-        bytes = std::string(kLedgerHeader) + "\n";
+        bytes = std::string(kLedgerFileHeader) + "\n";
     } else if (ledger.lastLineOpen) {
         bytes = "\n";  // the last row, kept, was saved without its line end
     }
@@ -314,9 +323,23 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
         std::string line = formatLedgerRow(row);
         // What is written must read back: a row out of range is refused before the file.
         parseRow(storage.name(), 0, std::string_view(line).substr(0, line.size() - 1));
+        if (ledger.appendOffset == 0 || ledger.journal) {
+            line.insert(line.size() - 1, ",");
+        }
         bytes += line;
     }
     storage.writeFrom(ledger.appendOffset, bytes);
+}
+
+// "12" -> 12: a change number, 1 or more.
+std::optional<std::uint64_t> changeNumber(std::string_view text) {
+    std::uint64_t value = 0;
+    const auto* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc{} || ptr != end || value == 0) {
+        return std::nullopt;
+    }
+    return value;
 }
 
 }  // namespace
@@ -341,6 +364,13 @@ void MemoryLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     std::string text = contents.value_or("");
     text.resize(static_cast<std::size_t>(offset), '\0');
     contents = text + std::string(bytes);
+}
+
+void MemoryLedgerStorage::replace(std::string_view bytes) {
+    if (failWrites) {
+        throw LedgerError(name(), 0, "Cannot write (test)");
+    }
+    contents = std::string(bytes);
 }
 
 int ledgerVigPercent(float vig) {
@@ -388,6 +418,35 @@ const LedgerGame* Ledger::find(int week, int game) const {
         }
     }
     return nullptr;
+}
+
+void Ledger::completePending() {
+    for (auto& row : pending) {
+        auto at = std::find_if(games.begin(), games.end(), [&row](const LedgerGame& g) {
+            return g.week == row.week && g.game == row.game;
+        });
+        if (at != games.end()) {
+            *at = std::move(row);
+        } else {
+            games.push_back(std::move(row));
+        }
+    }
+    std::sort(games.begin(), games.end(), [](const LedgerGame& a, const LedgerGame& b) {
+        return std::pair{a.week, a.game} < std::pair{b.week, b.game};
+    });
+    pending.clear();
+    pendingChange = 0;
+}
+
+std::string formatJournalRow(const LedgerGame& row, std::uint64_t change) {
+    std::string line = formatLedgerRow(row);
+    line.insert(line.size() - 1, "," + (change > 0 ? std::to_string(change) : std::string()));
+    return line;
+}
+
+std::string formatChangeDone(std::uint64_t change) {
+    return std::string(kDoneKind) + std::string(column::Count - 1, ',') + "," +
+           std::to_string(change) + "\n";
 }
 
 std::string formatLedgerRow(const LedgerGame& row) {
@@ -441,7 +500,63 @@ std::string formatLedgerRow(const LedgerGame& row) {
 Ledger parseLedger(std::string_view text, std::string_view fileName) {
     Ledger ledger;
     static const std::vector<std::string> header = *splitCsvLine(kLedgerHeader);
+    static const std::vector<std::string> fileHeader = *splitCsvLine(kLedgerFileHeader);
     std::map<std::pair<int, int>, LedgerGame> last;
+    // The rows of the change being read, until its final row counts them.
+    std::uint64_t openChange = 0;
+    std::vector<LedgerGame> open;
+    // One row of the file: outside any change it counts at once; a change's rows count with
+    // its final row.
+    const auto readRow = [&](int lineNumber, std::vector<std::string> fields) {
+        std::uint64_t change = 0;
+        if (ledger.journal) {
+            if (fields.size() != column::Count + 1) {
+                throw LedgerError(std::string(fileName), lineNumber,
+                                  std::to_string(fields.size()) + " fields where " +
+                                      std::to_string(column::Count + 1) + " are expected");
+            }
+            const std::string changeText = std::move(fields.back());
+            fields.pop_back();
+            if (!changeText.empty()) {
+                const auto number = changeNumber(changeText);
+                if (!number) {
+                    throw LedgerError(std::string(fileName), lineNumber,
+                                      "change " + quotedText(changeText) + ": not a change number");
+                }
+                change = *number;
+            }
+            if (fields[column::Kind] == kDoneKind &&
+                std::all_of(fields.begin() + 1, fields.end(),
+                            [](const std::string& f) { return f.empty(); })) {
+                if (change == 0) {
+                    throw LedgerError(std::string(fileName), lineNumber,
+                                      "a final row without its change number");
+                }
+                // A final row whose rows were taken out by hand closes nothing.
+                ledger.lastChange = std::max(ledger.lastChange, change);
+                if (change == openChange) {
+                    for (auto& row : open) {
+                        last[{row.week, row.game}] = std::move(row);
+                    }
+                    open.clear();
+                    openChange = 0;
+                }
+                return;
+            }
+        }
+        LedgerGame row = parseRowFields(fileName, lineNumber, fields);
+        if (change == 0) {
+            last[{row.week, row.game}] = std::move(row);
+            return;
+        }
+        if (change != openChange) {
+            // A change's rows stand together: one left without its final row never counts.
+            open.clear();
+            openChange = change;
+        }
+        ledger.lastChange = std::max(ledger.lastChange, change);
+        open.push_back(std::move(row));
+    };
     CsvLines lines(text);
     int lineNumber = 0;
     while (const auto line = lines.next()) {
@@ -449,17 +564,26 @@ Ledger parseLedger(std::string_view text, std::string_view fileName) {
         // A last line without its line end is a write cut short unless it reads as a whole
         // line: then it is kept, and the next append starts a new line after it.
         if (lineNumber == 1) {
-            if (splitCsvLine(line->text) != header) {
+            const auto fields = splitCsvLine(line->text);
+            if (fields == fileHeader) {
+                ledger.journal = true;
+            } else if (fields == header) {
+                ledger.journal = false;
+            } else {
                 if (!line->complete) {
                     return Ledger{};  // a first write cut short inside its header
                 }
-                throw LedgerError(std::string(fileName), 1,
-                                  "the header line is not \"" + std::string(kLedgerHeader) + "\"");
+                throw LedgerError(
+                    std::string(fileName), 1,
+                    "the header line is not \"" + std::string(kLedgerFileHeader) + "\"");
             }
         } else if (!line->text.empty()) {
             try {
-                LedgerGame row = parseRow(fileName, lineNumber, line->text);
-                last[{row.week, row.game}] = std::move(row);
+                auto fields = splitCsvLine(line->text);
+                if (!fields) {
+                    throw LedgerError(std::string(fileName), lineNumber, "a quote is left open");
+                }
+                readRow(lineNumber, std::move(*fields));
             } catch (const LedgerError&) {
                 if (line->complete) {
                     throw;
@@ -472,6 +596,10 @@ Ledger parseLedger(std::string_view text, std::string_view fileName) {
     }
     for (auto& [key, row] : last) {
         ledger.games.push_back(std::move(row));
+    }
+    if (openChange != 0 && openChange == ledger.lastChange) {
+        ledger.pending = std::move(open);
+        ledger.pendingChange = openChange;
     }
     return ledger;
 }

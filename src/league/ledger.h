@@ -29,6 +29,16 @@
 //                 empty without a bet or play); the bet's money in dollars with two decimals
 //                 (-55.00), kept as whole cents in memory.
 //
+//   change        the change of the season the row belongs to (1, 2, ...): a week stored,
+//                 a game reviewed. Empty in rows written outside a change.
+//
+// A change's rows are written first, then FOOTBALL.DAT is replaced, and then a final row of
+// kind `done` with only the change number marks the change complete. Rows of a change
+// without its final row do not count (the change did not reach FOOTBALL.DAT, or it is the
+// last one and the season's core settles it against FOOTBALL.DAT). A ledger written before
+// the change column existed has no such column and reads as it always did; its rows count
+// as they stand.
+//
 // Each append is one write that ends in a newline and reaches the disk before the call
 // returns, so a last line without its newline that does not read as a whole row is a write
 // cut short: the reader skips it and the next append writes over it. One that reads as a
@@ -150,6 +160,9 @@ class LedgerStorage {
     // Cuts the file to `offset` bytes and writes `bytes` there, creating the file when it is
     // missing; durable before it returns. Throws LedgerError, naming the file and the reason.
     virtual void writeFrom(std::uint64_t offset, std::string_view bytes) = 0;
+    // Replaces the whole file by `bytes` in one step (all or nothing), durable before it
+    // returns. Throws LedgerError.
+    virtual void replace(std::string_view bytes) = 0;
     // The file's name for messages.
     virtual std::string name() const = 0;
 };
@@ -158,6 +171,7 @@ class MemoryLedgerStorage : public LedgerStorage {
   public:
     std::optional<std::string> load() override { return contents; }
     void writeFrom(std::uint64_t offset, std::string_view bytes) override;
+    void replace(std::string_view bytes) override;
     std::string name() const override { return std::string(kLedgerFileName); }
 
     std::optional<std::string> contents;  // nothing: no file yet
@@ -172,6 +186,17 @@ struct Ledger {
     // The last line reads as a whole row but has no line end (a hand edit, a spreadsheet's
     // save): the next append starts with one.
     bool lastLineOpen = false;
+    // The header has the change column (an empty file counts as having it).
+    bool journal = true;
+    // The highest change number in the file, complete or not.
+    std::uint64_t lastChange = 0;
+    // The rows of the file's last change when it has no final row (pendingChange is then
+    // its number, otherwise 0), in the order written. They are not in `games`.
+    std::vector<LedgerGame> pending;
+    std::uint64_t pendingChange = 0;
+
+    // Counts the pending change's rows as if its final row were there.
+    void completePending();
 
     const LedgerGame* find(int week, int game) const;
 };
@@ -182,13 +207,19 @@ struct Ledger {
 std::string shortestDecimal(float value);
 std::string formatCents(std::int64_t cents);
 
-extern const std::string_view kLedgerHeader;  // the header line, without its newline
+extern const std::string_view kLedgerHeader;  // a game's columns, without a newline
+// The file's header line: the game's columns and the change column, without its newline.
+extern const std::string_view kLedgerFileHeader;
 
-// One row as its line, with the newline.
+// One row as its line with a game's columns, with the newline.
 std::string formatLedgerRow(const LedgerGame& row);
+// One row of change `change` as the file keeps it (0: outside a change), with the newline.
+std::string formatJournalRow(const LedgerGame& row, std::uint64_t change);
+// The final row of change `change`, with the newline.
+std::string formatChangeDone(std::uint64_t change);
 // Reads the file's text. An empty text is an empty ledger; a last line without its newline
-// is skipped unless it reads as a whole row. Throws LedgerError with the line of a row that
-// cannot be read.
+// is skipped unless it reads as a whole row; rows of a change without its final row are left
+// out of `games`. Throws LedgerError with the line of a row that cannot be read.
 Ledger parseLedger(std::string_view text, std::string_view fileName = kLedgerFileName);
 
 // The ledger of a season; a missing file is an empty ledger. Throws LedgerError.

@@ -17,6 +17,13 @@ class LeagueFileError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The file was replaced by its new bytes, but the step that makes the replacement durable
+// (flushing the folder that holds its name) failed: the new bytes are what the file holds.
+class LeagueFileNotFlushed : public LeagueFileError {
+  public:
+    using LeagueFileError::LeagueFileError;
+};
+
 class RecordDevice {
   public:
     virtual ~RecordDevice() = default;

@@ -33,7 +33,10 @@ class SeasonFiles {
     virtual std::vector<std::uint8_t> loadLeague() = 0;
     // Replaces FOOTBALL.DAT by the bytes, all of them or none, durably before it returns.
     // Throws LeagueFileError when that failed; the file is then unchanged.
+    // LeagueFileNotFlushed when the file was replaced but the replacement could not be made
+    // durable; flushLeague then tries that last step again (and throws the same).
     virtual void replaceLeague(std::span<const std::uint8_t> bytes) = 0;
+    virtual void flushLeague() = 0;
 
     // LEDGER.CSV beside it.
     virtual LedgerStorage& ledger() = 0;
@@ -53,31 +56,22 @@ class SeasonFiles {
 };
 
 // FOOTBALL.DAT copied into memory, to be changed there record by record and to replace the
-// file whole, as often as the work asks, so that a run stopped at any moment leaves the file
-// as it was at the last replace.
+// file whole (as a change of the season, league/season_changes.h), as often as the work
+// asks, so that a run stopped at any moment leaves the file as it was at the last replace.
 class LeagueCopy {
   public:
     // Throws LeagueFileError when FOOTBALL.DAT cannot be read.
     explicit LeagueCopy(SeasonFiles& files);
 
     LeagueFile& file() { return file_; }
-    // Replaces FOOTBALL.DAT by the copy as it stands (SeasonFiles::replaceLeague).
-    void replace();
+    // The copy's bytes as they stand.
+    const std::vector<std::uint8_t>& bytes() const { return bytes_->bytes(); }
 
   private:
-    LeagueCopy(SeasonFiles& files, std::unique_ptr<MemoryRecordDevice> device);
+    explicit LeagueCopy(std::unique_ptr<MemoryRecordDevice> device);
 
-    SeasonFiles& files_;
     const MemoryRecordDevice* bytes_;  // owned by file_
     LeagueFile file_;
 };
-
-// Copy, change, replace in one step: `change` works on a copy of FOOTBALL.DAT in memory,
-// which then replaces the file, so that a run stopped at any moment leaves the file as it
-// was or fully changed. Before anything is written the season's history keeps the file as
-// it is, with `description` ("week 5 stored, 14 games, 3 bets"); nothing is written when
-// `change` throws.
-void changeLeague(SeasonFiles& files, const std::string& description,
-                  const std::function<void(LeagueFile&)>& change);
 
 }  // namespace linesmith::league

@@ -6,9 +6,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "league/limits.h"
+#include "platform/file_calls.h"
+#include "platform/posix_file.h"
 
 namespace linesmith::platform {
 namespace {
@@ -72,7 +75,8 @@ std::optional<std::string> FolderLedgerStorage::load() {
     };
     refuseAnythingButAFile(path_, name());
     // O_NONBLOCK keeps a FIFO from blocking the open.
-    const Descriptor fd(::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
+    const Descriptor fd(
+        file_calls::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         if (errno == ENOENT) {
             return std::nullopt;
@@ -80,7 +84,7 @@ std::optional<std::string> FolderLedgerStorage::load() {
         throw fail("Cannot open", errno);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
+    if (file_calls::fstat(fd.get(), &info) != 0) {
         throw fail("Cannot open", errno);
     }
     if (!S_ISREG(info.st_mode)) {
@@ -92,8 +96,8 @@ std::optional<std::string> FolderLedgerStorage::load() {
     std::string text(static_cast<std::size_t>(info.st_size), '\0');
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t got =
-            ::pread(fd.get(), text.data() + done, text.size() - done, static_cast<off_t>(done));
+        const ssize_t got = file_calls::pread(fd.get(), text.data() + done, text.size() - done,
+                                              static_cast<off_t>(done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -116,9 +120,10 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
     };
     refuseAnythingButAFile(path_, name());
     bool created = false;
-    int raw = ::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    int raw = file_calls::open(path_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (raw < 0 && errno == ENOENT) {
-        raw = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        raw = file_calls::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                               0644);
         created = raw >= 0;
     }
     const Descriptor fd(raw);
@@ -126,7 +131,7 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
         throw fail("Cannot write", errno);
     }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0) {
+    if (file_calls::fstat(fd.get(), &info) != 0) {
         throw fail("Cannot write", errno);
     }
     if (!S_ISREG(info.st_mode)) {
@@ -138,13 +143,13 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
                                       "): the file was cut short while it was being written");
     }
     if (static_cast<std::uint64_t>(info.st_size) > offset &&
-        ::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
+        file_calls::ftruncate(fd.get(), static_cast<off_t>(offset)) != 0) {
         throw fail("Cannot write", errno);
     }
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put = file_calls::pwrite(fd.get(), bytes.data() + done, bytes.size() - done,
+                                               static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -153,18 +158,25 @@ void FolderLedgerStorage::writeFrom(std::uint64_t offset, std::string_view bytes
         }
         done += static_cast<std::size_t>(put);
     }
-    while (::fsync(fd.get()) != 0) {
+    while (file_calls::fsync(fd.get()) != 0) {
         if (errno != EINTR) {
             throw fail("Cannot write", errno);
         }
     }
     if (created) {
         // The new name must reach the disk too.
-        const std::filesystem::path parent = path_.has_parent_path() ? path_.parent_path() : ".";
-        const Descriptor dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (dir.get() < 0 || ::fsync(dir.get()) != 0) {
-            throw fail("Cannot write", errno);
+        if (const int error = flushFolderOf(path_); error != 0) {
+            throw fail("Cannot write", error);
         }
+    }
+}
+
+void FolderLedgerStorage::replace(std::string_view bytes) {
+    try {
+        replaceFileContents(
+            path_, std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    } catch (const league::LeagueFileError& e) {
+        throw league::LedgerError(name(), 0, e.what());
     }
 }
 

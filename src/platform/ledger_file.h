@@ -19,6 +19,7 @@ class FolderLedgerStorage : public league::LedgerStorage {
     std::optional<std::string> load() override;
     // Creates the file when it is missing (and flushes the folder so its name is kept).
     void writeFrom(std::uint64_t offset, std::string_view bytes) override;
+    void replace(std::string_view bytes) override;
     std::string name() const override;
 
   private:

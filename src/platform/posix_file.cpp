@@ -9,6 +9,7 @@
 #include <string>
 
 #include "league/limits.h"
+#include "platform/file_calls.h"
 
 namespace linesmith::platform {
 namespace {
@@ -32,12 +33,12 @@ int createTemporaryBeside(const std::filesystem::path& path, mode_t mode,
         if (attempt > 0) {
             temp += "." + std::to_string(::getpid()) + "." + std::to_string(attempt);
         }
-        int fd = ::open(temp.c_str(), flags, mode);
+        int fd = file_calls::open(temp.c_str(), flags, mode);
         if (fd < 0 && errno == EEXIST) {
             struct stat stale {};
-            if (::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode) &&
+            if (file_calls::lstat(temp.c_str(), &stale) == 0 && S_ISREG(stale.st_mode) &&
                 ::unlink(temp.c_str()) == 0) {
-                fd = ::open(temp.c_str(), flags, mode);
+                fd = file_calls::open(temp.c_str(), flags, mode);
             }
         }
         if (fd < 0) {
@@ -47,7 +48,7 @@ int createTemporaryBeside(const std::filesystem::path& path, mode_t mode,
             fail("Cannot write", path, errno);
         }
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+        if (file_calls::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
             ::close(fd);
             ::unlink(temp.c_str());
             fail("Cannot write", path, EEXIST);
@@ -73,12 +74,12 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::pa
     // to be a regular file.
     const int flags =
         (access == FileAccess::ReadOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
-    const int fd = ::open(path.c_str(), flags);
+    const int fd = file_calls::open(path.c_str(), flags);
     if (fd < 0) {
         fail(errno == ENOENT ? "File not found:" : "Cannot open", path, errno);
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0) {
+    if (file_calls::fstat(fd, &info) != 0) {
         const int error = errno;
         ::close(fd);
         fail("Cannot open", path, error);
@@ -94,30 +95,23 @@ std::unique_ptr<PosixRecordFile> PosixRecordFile::open(const std::filesystem::pa
 std::unique_ptr<PosixRecordFile> PosixRecordFile::create(const std::filesystem::path& path,
                                                          bool overwrite) {
     const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | (overwrite ? O_TRUNC : O_EXCL);
-    const int fd = ::open(path.c_str(), flags, 0644);
+    const int fd = file_calls::open(path.c_str(), flags, 0644);
     if (fd < 0) {
         fail(errno == EEXIST ? "Already exists:" : "Cannot create", path, errno);
     }
     // The new name must reach the disk too: flush the folder that holds it.
-    const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd < 0 || ::fsync(dirFd) != 0) {
-        const int error = errno;
-        if (dirFd >= 0) {
-            ::close(dirFd);
-        }
+    if (const int error = flushFolderOf(path); error != 0) {
         ::close(fd);
         fail("Cannot create", path, error);
     }
-    ::close(dirFd);
     return std::unique_ptr<PosixRecordFile>(new PosixRecordFile(fd, path));
 }
 
 std::size_t PosixRecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t> out) {
     std::size_t done = 0;
     while (done < out.size()) {
-        const ssize_t got =
-            ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+        const ssize_t got = file_calls::pread(fd_, out.data() + done, out.size() - done,
+                                              static_cast<off_t>(offset + done));
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
@@ -135,8 +129,8 @@ std::size_t PosixRecordFile::readAt(std::uint64_t offset, std::span<std::uint8_t
 void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t> data) {
     std::size_t done = 0;
     while (done < data.size()) {
-        const ssize_t put = ::pwrite(fd_, data.data() + done, data.size() - done,
-                                     static_cast<off_t>(offset + done));
+        const ssize_t put = file_calls::pwrite(fd_, data.data() + done, data.size() - done,
+                                               static_cast<off_t>(offset + done));
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -145,7 +139,7 @@ void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t
         }
         done += static_cast<std::size_t>(put);
     }
-    while (::fdatasync(fd_) != 0) {
+    while (file_calls::fdatasync(fd_) != 0) {
         if (errno != EINTR) {
             fail("Cannot write", path_, errno);
         }
@@ -154,7 +148,7 @@ void PosixRecordFile::writeAt(std::uint64_t offset, std::span<const std::uint8_t
 
 std::uint64_t PosixRecordFile::size() const {
     struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
+    if (file_calls::fstat(fd_, &info) != 0) {
         fail("Cannot read", path_, errno);
     }
     return static_cast<std::uint64_t>(info.st_size);
@@ -179,14 +173,15 @@ std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& pa
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     mode_t mode = 0644;
     struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0) {
+    if (file_calls::lstat(path.c_str(), &info) == 0) {
         if (!S_ISREG(info.st_mode)) {
             fail("Not a regular file:", path, EINVAL);
         }
         mode = info.st_mode & 07777;
         // The rename would replace a file that was made read-only: refuse, as a write
         // into the file itself would be refused.
-        const int probe = ::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+        const int probe =
+            file_calls::open(path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
         if (probe < 0) {
             fail("Cannot write", path, errno);
         }
@@ -203,7 +198,7 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
     };
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = file_calls::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
@@ -212,30 +207,46 @@ void replaceFileContents(const std::filesystem::path& path, std::span<const std:
         }
         done += static_cast<std::size_t>(put);
     }
-    if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) {
+    if (file_calls::fchmod(fd, mode) != 0 || file_calls::fsync(fd) != 0) {
         abandon(errno);
     }
-    if (::close(fd) != 0) {
+    if (file_calls::close(fd) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         fail("Cannot write", path, error);
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
+    if (file_calls::rename(temp.c_str(), path.c_str()) != 0) {
         const int error = errno;
         ::unlink(temp.c_str());
         fail("Cannot write", path, error);
     }
     // The rename itself reaches the disk only with the folder.
+    flushReplacedFile(path);
+}
+
+int flushFolderOf(const std::filesystem::path& path) {
     const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = file_calls::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        fail("Cannot write", path, errno);
+        return errno;
     }
-    const int synced = ::fsync(dirFd);
-    const int error = errno;
+    int error = 0;
+    while (file_calls::fsync(dirFd) != 0) {
+        if (errno != EINTR) {
+            error = errno;
+            break;
+        }
+    }
     ::close(dirFd);
-    if (synced != 0) {
-        fail("Cannot write", path, error);
+    return error;
+}
+
+void flushReplacedFile(const std::filesystem::path& path) {
+    if (const int error = flushFolderOf(path); error != 0) {
+        throw league::LeagueFileNotFlushed(
+            "\"" + path.filename().string() + "\" was written, but its folder (" +
+            (path.has_parent_path() ? path.parent_path() : std::filesystem::path(".")).string() +
+            ") could not be flushed to the disk: " + std::strerror(error));
     }
 }
 

@@ -57,12 +57,19 @@ std::vector<std::uint8_t> readLeagueFileContents(const std::filesystem::path& pa
 // file, and then the folder is flushed. The file's
 // permission bits are kept; a symbolic link, or a file this process may not write, is
 // refused. Throws league::LeagueFileError naming the file on failure, leaving the file as it
-// was.
+// was; league::LeagueFileNotFlushed when only the folder's flush after the rename failed,
+// the file then holding the new bytes (flushFolderOf does that step again).
 void replaceFileContents(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // Deletes the file at `path` (none there is no failure) and flushes the folder, so that the
 // name is gone from the disk before the call returns. Throws league::LeagueFileError.
 void removeFileDurably(const std::filesystem::path& path);
+// Flushes the folder that holds `path`, so that a name made or renamed in it reaches the
+// disk. Returns 0, or the errno of the open or the fsync that failed.
+int flushFolderOf(const std::filesystem::path& path);
+// flushFolderOf for a file replaced by replaceFileContents: throws
+// league::LeagueFileNotFlushed naming the file when the flush failed.
+void flushReplacedFile(const std::filesystem::path& path);
 
 // The three data files in a folder (the program uses the current directory).
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir);

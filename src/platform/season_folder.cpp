@@ -53,4 +53,8 @@ std::int64_t FolderSeasonFiles::now() {
         .count();
 }
 
+void FolderSeasonFiles::flushLeague() {
+    flushReplacedFile(folder_ / league::kLeagueFileName);
+}
+
 }  // namespace linesmith::platform

@@ -19,6 +19,7 @@ class FolderSeasonFiles : public league::SeasonFiles {
     // before anything is done.
     std::vector<std::uint8_t> loadLeague() override;
     void replaceLeague(std::span<const std::uint8_t> bytes) override;
+    void flushLeague() override;
     league::LedgerStorage& ledger() override { return ledger_; }
     std::optional<std::string> loadDraft() override;
     void saveDraft(std::string_view text) override;

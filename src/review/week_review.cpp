@@ -16,7 +16,7 @@
 #include "league/league_file.h"
 #include "league/limits.h"
 #include "league/money.h"
-#include "league/season_history.h"
+#include "league/season_changes.h"
 #include "reports/betting_summary.h"
 #include "review/ledger_settlement.h"
 #include "review/review_stats.h"
@@ -170,22 +170,11 @@ class WeekReview {
     std::optional<int> enterScore(int col);
     Confirm confirmScores();
     void settle(int slot, const league::GameRecord& game, int homeScore, int visitorScore);
-    // What the season's history keeps of a reviewed game:
-    // "week 3 game 12 reviewed: BEARS 27 VIKINGS 10", the visitor first.
-    std::string describeReview(int slot, const league::GameRecord& game, int homeScore,
-                               int visitorScore) const {
-        const league::TeamNames& names = session_.model.names;
-        return "week " + std::to_string(context_.storedWeek) + " game " + std::to_string(slot) +
-               " reviewed: " +
-               league::describedName(league::upperCase(names.teamName(game.visitor))) + " " +
-               std::to_string(visitorScore) + " " +
-               league::describedName(league::upperCase(names.teamName(game.home))) + " " +
-               std::to_string(homeScore);
-    }
     Step gameMenu();
     ReviewOutcome finalMenu();
     reports::SummaryInput resultsSheet();
     std::string weekDate() const;
+    league::Ledger readLedgerForReview();
     void drawFinalMenu(bool showMainMenu);
     bool mouse() const { return session_.mouse; }
 
@@ -454,20 +443,22 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     }
     league_->file().writeReviewMark(slot, result.reviewMark);
     const bool weekComplete = stats_.storeReviewTally(league_->file());
-    // The ledger takes the game's result before the league file does: a run stopped between
-    // the two leaves the game unreviewed, and its next review writes the row again.
-    console::storeOrGiveUp<std::runtime_error>(
-        con_, "The Reviewed Game Was Not Stored", [this, slot, &game, homeScore, visitorScore] {
-            league::keepBeforeChange(files_, describeReview(slot, game, homeScore, visitorScore));
-            league::LedgerStorage& ledger = files_.ledger();
-            const LedgerSettlement reviewed = reviewedLedgerGame(
-                league::readLedger(ledger), context_.storedWeek, slot, weekDate(), game,
-                league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
-            if (league::fitsLedger(reviewed.row)) {
-                league::recordResult(ledger, reviewed.row);
+    // The game's result row and the copy as it stands are one change of the season: a run
+    // stopped at any moment leaves the game either settled in both files or in neither.
+    std::optional<league::SeasonChange> change;
+    console::storeOrGiveUp<league::ChangeFailed>(
+        con_, "The Reviewed Game Was Not Stored", "The Reviewed Game Was Stored",
+        [&] {
+            if (!change) {
+                const LedgerSettlement reviewed = reviewedLedgerGame(
+                    readLedgerForReview(), context_.storedWeek, slot, weekDate(), game,
+                    league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
+                change.emplace(league::prepareReviewedGame(files_, *league_, reviewed.row,
+                                                           session_.model.names));
             }
-            league_->replace();
-        });
+            change->run();
+        },
+        [](const league::ChangeFailed& failure) { return failure.stored(); });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
     if (weekComplete) {
@@ -531,8 +522,9 @@ reports::SummaryInput WeekReview::resultsSheet() {
     // The scores come from the ledger; a sheet without them is printed when it cannot be read.
     league::Ledger ledger;
     try {
-        ledger = league::readLedger(files_.ledger());
+        ledger = league::readSeasonLedger(files_);
     } catch (const league::LedgerError&) {
+    } catch (const league::LeagueFileError&) {
     }
     const float vig = context_.storedVig;
     const int games = std::clamp(context_.storedWeekGames, 0, league::kGameSlots);
@@ -586,6 +578,17 @@ reports::SummaryInput WeekReview::resultsSheet() {
     }
     sheet.results = results;
     return sheet;
+}
+
+// The ledger as FOOTBALL.DAT has it; a ledger that cannot be read fails the game's change.
+league::Ledger WeekReview::readLedgerForReview() {
+    try {
+        return league::readSeasonLedger(files_);
+    } catch (const league::LedgerError& e) {
+        throw league::ChangeFailed(league::ChangeStep::Ledger, e.what());
+    } catch (const league::LeagueFileError& e) {
+        throw league::ChangeFailed(league::ChangeStep::Ledger, e.what());
+    }
 }
 
 // The stored week's Sunday as the sheet and the ledger write it; empty for a week out of

@@ -21,6 +21,7 @@
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/schedule_file.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/season_history.h"
 #include "platform/headless.h"
@@ -562,8 +563,8 @@ TEST(FlowStart, ALedgerThatCannotBeReadOrIsAnotherSeasonsEndsTheStartWithTheWhol
         {"a header of another file",
          write("team,RYF\n"),
          " Line 1 Is Damaged",
-         {std::string("line 1: the header line is not \"") + std::string(league::kLedgerHeader) +
-          "\""}},
+         {std::string("line 1: the header line is not \"") +
+          std::string(league::kLedgerFileHeader) + "\""}},
         {"a folder",
          [](const fs::path& path) { fs::create_directory(path); },
          " Is A Folder",

@@ -1,5 +1,5 @@
 // Any bytes as LEDGER.CSV: the reader either refuses them with a line and a reason or gives
-// games that, written again, read back the same.
+// games that, written again, read back the same, and at most the last change kept aside.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,7 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const league::LedgerError&) {
         return 0;
     }
-    if (ledger.appendOffset > size) {
+    if (ledger.appendOffset > size ||
+        (ledger.pendingChange != 0 && ledger.pendingChange != ledger.lastChange) ||
+        (ledger.pendingChange == 0) != ledger.pending.empty()) {
         __builtin_trap();
     }
     std::string again = std::string(league::kLedgerHeader) + "\n";

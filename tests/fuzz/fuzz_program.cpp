@@ -2,13 +2,16 @@
 // the week and date, the sections, the review and the reports, on the in-memory terminal
 // with virtual ticks. Besides a crash or a sanitizer report, it fails on a hang (keys left
 // waiting while the virtual clock runs past its budget), a number on the screen that is not
-// finite, and a FOOTBALL.DAT written that a later start could not read.
+// finite, a FOOTBALL.DAT written that a later start could not read, and a game FOOTBALL.DAT
+// took whose story LEDGER.CSV does not tell. The season's writes may be made to fail.
 //
-// Input: for FOOTBALL.DAT, SCHEDULE.91 and 1990FOOT.DAT in turn a 16-bit little-endian
-// length and that many bytes (length 0: the file is missing); then one byte choosing the day
-// the system sees; then the script, one byte a step (see `addStep`).
+// Input: for FOOTBALL.DAT, SCHEDULE.91, 1990FOOT.DAT and LEDGER.CSV in turn a 16-bit
+// little-endian length and that many bytes (length 0: the file is missing); then one byte
+// choosing the day the system sees; then one byte choosing a write that fails (see
+// `FailingWrites`); then the script, one byte a step (see `addStep`).
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
@@ -30,10 +33,13 @@
 #include "console/input.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
+#include "league/ledger.h"
 #include "league/model.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
+#include "league/season_changes.h"
 #include "platform/headless.h"
+#include "platform/ledger_file.h"
 #include "platform/season_folder.h"
 #include "program_sections.h"
 
@@ -149,16 +155,19 @@ std::size_t addStep(platform::HeadlessTerminal& t, std::span<const std::uint8_t>
     return i;
 }
 
+constexpr std::size_t kFiles = 4;
+
 struct Input {
-    std::array<std::vector<std::uint8_t>, 3> files;
-    std::array<bool, 3> present{};
+    std::array<std::vector<std::uint8_t>, kFiles> files;
+    std::array<bool, kFiles> present{};
     int dayOffset = 0;
+    int failingWrite = 0;
     std::span<const std::uint8_t> script;
 };
 
 bool parse(std::span<const std::uint8_t> data, Input& in) {
     std::size_t i = 0;
-    for (std::size_t f = 0; f < 3; ++f) {
+    for (std::size_t f = 0; f < kFiles; ++f) {
         if (i + 2 > data.size()) {
             return false;
         }
@@ -176,6 +185,10 @@ bool parse(std::span<const std::uint8_t> data, Input& in) {
         return false;
     }
     in.dayOffset = data[i++] % 160;
+    if (i >= data.size()) {
+        return false;
+    }
+    in.failingWrite = data[i++];
     in.script = data.subspan(i, std::min(data.size() - i, kLongestScript));
     return true;
 }
@@ -219,6 +232,127 @@ void checkWrittenLeagueFile(const std::vector<std::uint8_t>& bytes) {
     }
 }
 
+// The season folder with one of its writes failing: byte b's low four bits choose the
+// write (1: the first replace of FOOTBALL.DAT, or append or replace of LEDGER.CSV, ...; 0
+// none) and its high bits how: EIO before anything is written, ENOSPC after half of a
+// ledger write, or EIO on the folder's flush after FOOTBALL.DAT was renamed into place.
+class FailingWrites : public platform::FolderSeasonFiles {
+  public:
+    FailingWrites(const fs::path& dir, int choice)
+        : FolderSeasonFiles(dir),
+          which_(choice & 15),
+          how_((choice >> 4) % 3),
+          ledger_(*this, dir) {}
+
+    void replaceLeague(std::span<const std::uint8_t> bytes) override {
+        if (fails() && how_ != 2) {
+            throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": Input/output error");
+        }
+        FolderSeasonFiles::replaceLeague(bytes);
+        if (failed_ && how_ == 2 && !afterRename_) {
+            afterRename_ = true;
+            throw league::LeagueFileNotFlushed(
+                "\"FOOTBALL.DAT\" was written, but its folder could not be flushed: Input/output "
+                "error");
+        }
+    }
+    void flushLeague() override {
+        if (fails()) {
+            throw league::LeagueFileNotFlushed("\"FOOTBALL.DAT\": Input/output error");
+        }
+        FolderSeasonFiles::flushLeague();
+    }
+    league::LedgerStorage& ledger() override { return ledger_; }
+
+  private:
+    // True for the chosen write.
+    bool fails() {
+        if (++writes_ != which_) {
+            return false;
+        }
+        failed_ = true;
+        return true;
+    }
+    struct Ledger : league::LedgerStorage {
+        Ledger(FailingWrites& files, const fs::path& dir) : files(files), file(dir) {}
+        std::optional<std::string> load() override { return file.load(); }
+        void writeFrom(std::uint64_t offset, std::string_view bytes) override {
+            if (files.fails()) {
+                if (files.how_ == 1) {
+                    file.writeFrom(offset, bytes.substr(0, bytes.size() / 2));
+                    throw league::LedgerError(name(), 0, "Cannot write: No space left on device");
+                }
+                throw league::LedgerError(name(), 0, "Cannot write: Input/output error");
+            }
+            file.writeFrom(offset, bytes);
+        }
+        void replace(std::string_view bytes) override {
+            if (files.fails()) {
+                throw league::LedgerError(name(), 0, "Cannot write: Input/output error");
+            }
+            file.replace(bytes);
+        }
+        std::string name() const override { return file.name(); }
+        FailingWrites& files;
+        platform::FolderLedgerStorage file;
+    };
+
+    int which_;
+    int how_;
+    int writes_ = 0;
+    bool failed_ = false;
+    bool afterRename_ = false;
+    Ledger ledger_;
+};
+
+// Each game FOOTBALL.DAT took in the run (its record changed) that a ledger row can hold is
+// in the ledger as the file has it: open when not reviewed, its result when reviewed. A
+// ledger that cannot be read takes no change, and one unreadable from the start is left.
+void checkLedgerAgreement(const fs::path& dir, const std::vector<std::uint8_t>& before,
+                          const std::vector<std::uint8_t>& after) {
+    const auto length = static_cast<std::size_t>(league::kLeagueRecordLength);
+    if (after.size() < length * league::kLeagueRecordCount) {
+        return;
+    }
+    platform::FolderSeasonFiles files(dir);
+    league::Ledger ledger;
+    try {
+        ledger = league::readSeasonLedger(files);
+    } catch (const std::runtime_error&) {
+        return;
+    }
+    league::LeagueFile file(std::make_unique<league::MemoryRecordDevice>("FOOTBALL.DAT", after));
+    const league::WeekHeader header = file.readHeader();
+    for (int slot = 1; slot <= league::kGameSlots; ++slot) {
+        const std::size_t start = (league::kWeekHeaderRecord + slot - 1) * length;
+        if (before.size() >= start + length &&
+            std::equal(after.begin() + static_cast<std::ptrdiff_t>(start),
+                       after.begin() + static_cast<std::ptrdiff_t>(start + length),
+                       before.begin() + static_cast<std::ptrdiff_t>(start))) {
+            continue;
+        }
+        const league::GameRecord game = file.readGame(slot);
+        if (!game.hasValidTeams() ||
+            !league::fitsLedger(league::ledgerGameFromRecord(header.week, slot, "", game, 10))) {
+            continue;
+        }
+        const league::LedgerGame* row = ledger.find(header.week, slot);
+        const std::string name =
+            "week " + std::to_string(header.week) + " game " + std::to_string(slot);
+        if (row == nullptr) {
+            finding(name + " stored in FOOTBALL.DAT has no row in the ledger");
+        }
+        if (!league::sameStoredGame(*row, game)) {
+            finding(name + "'s ledger row is of another game than FOOTBALL.DAT's");
+        }
+        const bool reviewed = game.reviewMark != league::kMarkNotReviewed;
+        if (reviewed != (row->kind == league::LedgerKind::Result)) {
+            finding(name + (reviewed ? " reviewed in FOOTBALL.DAT has no result in the ledger"
+                                     : " open in FOOTBALL.DAT is not open in the ledger"));
+        }
+    }
+}
+
 const fs::path& folder() {
     static const fs::path dir = [] {
         const fs::path base =
@@ -238,9 +372,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path& dir = folder();
     fs::remove_all(dir);
     fs::create_directories(dir);
-    const std::string_view names[3] = {league::kLeagueFileName, league::kScheduleFileName,
-                                       league::kPriorSeasonFileName};
-    for (std::size_t f = 0; f < 3; ++f) {
+    const std::string_view names[kFiles] = {league::kLeagueFileName, league::kScheduleFileName,
+                                            league::kPriorSeasonFileName, league::kLedgerFileName};
+    for (std::size_t f = 0; f < kFiles; ++f) {
         if (in.present[f]) {
             std::ofstream(dir / names[f], std::ios::binary)
                 .write(reinterpret_cast<const char*>(in.files[f].data()),
@@ -263,7 +397,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     static_cast<int>(unsigned(day.day())), 12, 0, 0});
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
-    Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir));
+    Session session(console, model, std::make_shared<FailingWrites>(dir, in.failingWrite));
     wireSessionHooks(session);
     try {
         (void)flow::runProgram(session, programSections(), flow::RunOptions{"/S"});
@@ -287,6 +421,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::vector<std::uint8_t> after = readAll(dir / league::kLeagueFileName);
         if (after != in.files[0]) {
             checkWrittenLeagueFile(after);
+            checkLedgerAgreement(dir, in.files[0], after);
         }
     }
     return 0;

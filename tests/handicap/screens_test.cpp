@@ -15,6 +15,7 @@
 #include "handicap/spread_entry.h"
 #include "handicap/week_plays.h"
 #include "handicap_fixture.h"
+#include "league/season_changes.h"
 
 namespace linesmith::handicap::testing {
 namespace {
@@ -638,7 +639,7 @@ TEST_F(PlaysTest, CommitWritesEveryRegularSlotAndAFreshHeader) {
     }
     {
         league::LeagueFile file = platform::openLeagueFile(dir_);
-        commitWeek(file, model_, Mode::Selection);
+        league::commitWeek(file, model_, league::WeekStore::Selection);
     }
     for (int g = 1; g <= 12; ++g) {
         const float code = g == 4 ? 6.0f : 1.0f;
@@ -672,7 +673,7 @@ TEST_F(PlaysTest, WeekTags) {
         context.week = c.week;
         context.vig = c.vig;
         context.statsView = c.view;
-        EXPECT_EQ(weekTag(context), c.tag);
+        EXPECT_EQ(league::weekTag(context), c.tag);
     }
 }
 

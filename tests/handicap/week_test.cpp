@@ -22,6 +22,9 @@
 #include "handicap/pick.h"
 #include "handicap_fixture.h"
 #include "league/ledger.h"
+#include "league/memory_season_files.h"
+#include "league/record_device.h"
+#include "league/season_changes.h"
 #include "platform/season_folder.h"
 #include "reports/betting_summary.h"
 #include "review/review_entry.h"
@@ -562,9 +565,38 @@ TEST_F(WeekTest, AWeekThatCannotBeStoredIsOfferedAgainUntilGivenUp) {
     model_.resetTeamStatus();
     scriptWeek();
     keys({kEsc});
-    EXPECT_THROW(handicap::runGameSelection(*session_), league::LeagueFileError);
+    EXPECT_THROW(handicap::runGameSelection(*session_), league::ChangeFailed);
     fs::resize_file(league, size);
     EXPECT_EQ(platform::openLeagueFile(dir_).readHeader().week, 0);
+}
+
+// The section runs on the season's files in memory as on the folder: the week is stored
+// there, with its ledger, and the disk is not touched.
+TEST_F(WeekTest, AWeekIsStoredOnTheSeasonsFilesInMemory) {
+    setWeek(7);
+    model_.names.loadTeamNames();
+    const auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return Bytes{std::istreambuf_iterator<char>(in), {}};
+    };
+    auto files = std::make_shared<league::MemorySeasonFiles>(leagueBytes());
+    files->schedule = readAll(dir_ / "SCHEDULE.91");
+    files->priorSeason = readAll(dir_ / "1990FOOT.DAT");
+    session_->seasonFiles = files;
+    const Bytes onDisk = leagueBytes();
+    const std::size_t games = schedule(7).size();
+    for (std::size_t g = 0; g < games; ++g) {
+        type(std::string(1, static_cast<char>('a' + g)));
+        keys({kEnter});
+        scriptGame(h_.terminal, {"-3", "3", "", ""});
+    }
+    keys({"c"});
+    ASSERT_EQ(run(runGameSelection), std::optional<Next>(Next::Quit)) << dump();
+    EXPECT_EQ(leagueBytes(), onDisk);
+    EXPECT_FALSE(fs::exists(dir_ / "LEDGER.CSV"));
+    EXPECT_EQ(files->openLeague().readHeader().week, 7);
+    ASSERT_TRUE(files->ledgerText);
+    EXPECT_EQ(league::parseLedger(*files->ledgerText).games.size(), games);
 }
 
 TEST_F(WeekTest, PlayoffWeekTakesOnlyTheTeamsEnteredAndWritesFourSlots) {
@@ -1015,6 +1047,220 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
     }
     expectSeason(want, want.profit);
     expectLedger(played, want.profit);
+}
+
+// The season's files of the folder, with a failure put into one step of the week's store.
+struct FailingStep : platform::FolderSeasonFiles {
+    // The folder's flush after FOOTBALL.DAT was renamed into place fails, once.
+    bool flushFails = false;
+    // The ledger takes part of the change's rows and then fails, while `ledgerFails` lasts.
+    int ledgerFails = 0;
+    // The replace refused before FOOTBALL.DAT changes (1 the first), and how many were.
+    int refuseReplace = 0;
+    int replaces = 0;
+    int refused = 0;
+    void replaceLeague(std::span<const std::uint8_t> bytes) override {
+        if (++replaces == refuseReplace) {
+            ++refused;
+            throw league::LeagueFileError("Cannot write \"FOOTBALL.DAT\": Input/output error");
+        }
+        FolderSeasonFiles::replaceLeague(bytes);
+        // The week's store, not the confirmed date before it.
+        const bool weekTwo =
+            league::LeagueFile(
+                std::make_unique<league::MemoryRecordDevice>(
+                    "FOOTBALL.DAT", std::vector<std::uint8_t>(bytes.begin(), bytes.end())))
+                .readHeader()
+                .week == 2;
+        if (flushFails && weekTwo) {
+            flushFails = false;
+            throw league::LeagueFileNotFlushed(
+                "\"FOOTBALL.DAT\" was written, but its folder could not be flushed to the "
+                "disk: Input/output error");
+        }
+    }
+    struct TornLedger : league::LedgerStorage {
+        TornLedger(FailingStep& files, const fs::path& dir) : files(files), file(dir) {}
+        std::optional<std::string> load() override { return file.load(); }
+        void writeFrom(std::uint64_t offset, std::string_view bytes) override {
+            if (files.ledgerFails > 0) {
+                --files.ledgerFails;
+                file.writeFrom(offset, bytes.substr(0, bytes.size() * 3 / 7));
+                throw league::LedgerError("LEDGER.CSV", 0, "Cannot write: File too large");
+            }
+            file.writeFrom(offset, bytes);
+        }
+        void replace(std::string_view bytes) override { file.replace(bytes); }
+        std::string name() const override { return file.name(); }
+        FailingStep& files;
+        platform::FolderLedgerStorage file;
+    };
+    explicit FailingStep(const fs::path& dir) : FolderSeasonFiles(dir), torn(*this, dir) {}
+    league::LedgerStorage& ledger() override { return torn; }
+    TornLedger torn;
+};
+
+// The confirmed date and a team's totals change FOOTBALL.DAT as a copy that replaces it
+// (the file's second name keeps the old bytes), and a failure is offered again: the user
+// tries again and the run goes on as if nothing had failed.
+TEST_F(WeekTest, TheDateAndTheTotalsReplaceTheFileAndAFailureIsOfferedAgain) {
+    fs::create_hard_link(dir_ / "FOOTBALL.DAT", dir_ / "before.dat");
+    const Bytes before = leagueBytes();
+    ProgramRun run(dir_);
+    auto files = std::make_shared<FailingStep>(dir_);
+    files->refuseReplace = 1;
+    run.session.seasonFiles = files;
+    run.terminal.keys({kEnter, kEnter, kEnter});  // the date, its week, Yes
+    run.terminal.key(kEnter);                     // Try Again
+    run.terminal.keys({console::kEsc, kEnter, kDown, kEnter});
+    run.terminal.keys({kF1, kF1, kEnter});  // Data Section, Data Entry, its intro box
+    run.terminal.type("a321");
+    for (int i = 0; i < 7; ++i) {  // six lines and Yes
+        run.terminal.key(kEnter);
+    }
+    ASSERT_FALSE(run.go());
+    EXPECT_EQ(files->refused, 1);
+    EXPECT_EQ(platform::openLeagueFile(dir_).readDate(), "09/01/91");
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(1).stats.RYF, 321.0f);
+    std::ifstream in(dir_ / "before.dat", std::ios::binary);
+    EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), before);
+
+    // A team's totals refused: the window says so and names the reason.
+    ProgramRun refused(dir_);
+    auto failing = std::make_shared<FailingStep>(dir_);
+    failing->refuseReplace = 2;  // after the date's
+    refused.session.seasonFiles = failing;
+    toMainMenu(refused.terminal, false);
+    refused.terminal.keys({kF1, kF1, kEnter});
+    refused.terminal.type("b654");
+    for (int i = 0; i < 7; ++i) {  // six lines and Yes
+        refused.terminal.key(kEnter);
+    }
+    ASSERT_FALSE(refused.go());
+    EXPECT_EQ(refused.text(11, 18, 40), "ERROR: The Team's Totals Were Not Stored")
+        << refused.dump();
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(2).stats.RYF, 0.0f);
+}
+
+// Week 1 stored and partly reviewed, then week 2's selection replaces it, with the folder's
+// flush failing after FOOTBALL.DAT took week 2. The window says the week was stored; trying
+// again finishes the store and giving up carries on, and either way the settled games of
+// week 1 keep their results in the ledger (they were once marked dropped by a second run
+// of the drop step against the new week, and giving up ended the run as "Not Stored").
+TEST_F(SeasonTest, AFailureAfterTheNewWeekWasStoredSaysSoAndDropsNoSettledGame) {
+    const std::vector<league::GameRecord> weekOne = storeWeekOneAndReviewThreeGames();
+    const Bytes reviewed = leagueBytes();
+    const std::string ledger = [&] {
+        std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    }();
+    const int weekTwoGames = league::gamesInWeek(2);
+    const auto selectWeekTwo = [&](ProgramRun& run) {
+        run.system.setTime({1991, 9, 8, 12, 0, 0});
+        toMainMenu(run.terminal, false);
+        run.terminal.keys({console::kF2, console::kUp, kEnter, kEnter});
+        for (int g = 0; g < weekTwoGames; ++g) {
+            run.terminal.type(std::string(1, static_cast<char>('a' + g)));
+            run.terminal.key(kEnter);
+            scriptGame(run.terminal, {"-2.5", "3", g % 3 == 0 ? "1" : "", g % 3 == 0 ? "20" : ""});
+        }
+    };
+    SeasonCount want;
+    std::vector<PlayedGame> played;
+    for (int g = 0; g < 14; ++g) {
+        played.push_back({1, g + 1, weekOne[static_cast<std::size_t>(g)], std::nullopt});
+        if (g < 3) {
+            want.settle(weekOne[static_cast<std::size_t>(g)], kFinalScores[g][0],
+                        kFinalScores[g][1], 0.1f);
+            played.back().score = std::pair{kFinalScores[g][0], kFinalScores[g][1]};
+        }
+    }
+    for (const std::string_view answer : {std::string_view(), kEnter, console::kEsc}) {
+        SCOPED_TRACE(answer == kEnter ? "tried again" : answer.empty() ? "shown" : "given up");
+        {
+            std::ofstream(dir_ / "FOOTBALL.DAT", std::ios::binary)
+                .write(reinterpret_cast<const char*>(reviewed.data()),
+                       static_cast<std::streamsize>(reviewed.size()));
+            std::ofstream(dir_ / "LEDGER.CSV", std::ios::binary) << ledger;
+        }
+        ProgramRun run(dir_);
+        auto files = std::make_shared<FailingStep>(dir_);
+        files->flushFails = true;
+        run.session.seasonFiles = files;
+        selectWeekTwo(run);
+        if (answer.empty()) {
+            ASSERT_FALSE(run.go());
+            EXPECT_EQ(run.text(11, 18, 35), "ERROR: The Week's Games Were Stored") << run.dump();
+            EXPECT_NE(run.text(12, 18, 46).find("\"FOOTBALL.DAT\" was written"), std::string::npos)
+                << run.dump();
+        } else {
+            run.terminal.key(answer);
+            run.terminal.keys({"c", kEnter});
+            runToEnd(run);
+        }
+        expectSeason(want, want.profit);
+        const std::vector<league::GameRecord> weekTwo = storedGames(weekTwoGames);
+        std::vector<PlayedGame> all = played;
+        for (int g = 0; g < weekTwoGames; ++g) {
+            all.push_back({2, g + 1, weekTwo[static_cast<std::size_t>(g)], std::nullopt});
+        }
+        const league::Ledger rows = league::parseLedger([&] {
+            std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+            return std::string{std::istreambuf_iterator<char>(in), {}};
+        }());
+        for (int g = 1; g <= weekTwoGames; ++g) {
+            const league::LedgerGame* row = rows.find(2, g);
+            ASSERT_NE(row, nullptr) << "week 2 game " << g;
+            EXPECT_EQ(row->kind, league::LedgerKind::Stored);
+        }
+        std::vector<PlayedGame> weekOneOnly(all.begin(), all.begin() + 14);
+        for (const PlayedGame& p : weekOneOnly) {
+            const league::LedgerGame* row = rows.find(1, p.slot);
+            ASSERT_NE(row, nullptr) << "week 1 game " << p.slot;
+            EXPECT_EQ(row->kind, p.score ? league::LedgerKind::Result : league::LedgerKind::Dropped)
+                << "week 1 game " << p.slot;
+        }
+    }
+}
+
+// A store given up after the ledger took part of its rows ("File too large") leaves no row
+// of it counted: FOOTBALL.DAT keeps week 1, and so does the ledger, with its open games
+// still open (part of week 2 once stood there as stored, and week 1's open games dropped).
+TEST_F(SeasonTest, AStoreGivenUpAfterPartOfItsRowsLeavesNoneOfThemCounted) {
+    storeWeekOneAndReviewThreeGames();
+    const Bytes reviewed = leagueBytes();
+    const auto ledgerNow = [&] {
+        std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+        return league::parseLedger(std::string{std::istreambuf_iterator<char>(in), {}});
+    };
+    const league::Ledger before = ledgerNow();
+    ProgramRun run(dir_);
+    auto files = std::make_shared<FailingStep>(dir_);
+    files->ledgerFails = 1;
+    run.session.seasonFiles = files;
+    run.system.setTime({1991, 9, 8, 12, 0, 0});
+    toMainMenu(run.terminal, false);
+    run.terminal.keys({console::kF2, console::kUp, kEnter, kEnter});
+    for (int g = 0; g < league::gamesInWeek(2); ++g) {
+        run.terminal.type(std::string(1, static_cast<char>('a' + g)));
+        run.terminal.key(kEnter);
+        scriptGame(run.terminal, {"-2.5", "3", "", ""});
+    }
+    run.terminal.key(console::kEsc);  // given up
+    const std::optional<flow::RunResult> result = run.go();
+    ASSERT_TRUE(result) << run.dump();
+    EXPECT_NE(result->status, 0);
+    for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
+        if (rec != league::kDateRecord) {  // the confirmed Sunday
+            EXPECT_EQ(record(rec),
+                      Bytes(reviewed.begin() + (rec - 1) * 32, reviewed.begin() + rec * 32))
+                << "record " << rec;
+        }
+    }
+    const league::Ledger after = ledgerNow();
+    EXPECT_EQ(after.games, before.games);
+    EXPECT_EQ(after.find(2, 1), nullptr);
+    EXPECT_EQ(after.find(1, 4)->kind, league::LedgerKind::Stored);
 }
 
 // What the review screen shows of a week once its last game is settled: the bets won of

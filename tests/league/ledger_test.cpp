@@ -64,11 +64,11 @@ TEST(Ledger, StoredWeekAndResultRoundTripWithTheirExactLines) {
     recordResult(storage, reviewed(first, 24, 20, -5500));
 
     const std::string expected =
-        std::string(kLedgerHeader) + "\n" +
-        "stored,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,,,,,,\n"
-        "stored,1,2,09/08/91,28,CHIEFS,1,49ERS,0,3,,,,,none,none,0,10,,,,,,\n"
+        std::string(kLedgerFileHeader) + "\n" +
+        "stored,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,,,,,,,\n"
+        "stored,1,2,09/08/91,28,CHIEFS,1,49ERS,0,3,,,,,none,none,0,10,,,,,,,\n"
         "result,1,1,09/08/91,5,EAGLES,12,LIONS,-3.5,3,21,24,19,21,visitor,home,50,10,24,20,"
-        "visitor,lost,won,-55.00\n";
+        "visitor,lost,won,-55.00,\n";
     EXPECT_EQ(storage.contents.value(), expected);
 
     const Ledger ledger = readLedger(storage);
@@ -122,14 +122,14 @@ TEST(Ledger, ATornLastLineIsSkippedAndWrittenOver) {
     // The next row goes where the torn one began.
     storage.contents = whole + torn.substr(0, money + 2);
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
-    EXPECT_EQ(storage.contents.value(), whole + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+    EXPECT_EQ(storage.contents.value(), whole + formatJournalRow(storedGame(1, 2, 7, 8, 2), 0));
 
     // A first write cut short inside its header leaves an empty ledger that starts afresh.
     storage.contents = std::string(kLedgerHeader.substr(0, 10));
     EXPECT_TRUE(readLedger(storage).games.empty());
     recordStoredWeek(storage, {storedGame(1, 2, 7, 8, 2)});
-    EXPECT_EQ(storage.contents.value(),
-              std::string(kLedgerHeader) + "\n" + formatLedgerRow(storedGame(1, 2, 7, 8, 2)));
+    EXPECT_EQ(storage.contents.value(), std::string(kLedgerFileHeader) + "\n" +
+                                            formatJournalRow(storedGame(1, 2, 7, 8, 2), 0));
 }
 
 // A hand edit or a spreadsheet may drop the final newline: a last line that reads as a whole
@@ -400,6 +400,60 @@ TEST(Ledger, AResultThatFootballDatsStoredWeekCannotHoldIsADisagreement) {
             ASSERT_TRUE(why) << c.what;
             EXPECT_NE(why->find(c.reason), std::string::npos) << c.what << ": " << *why;
         }
+    }
+}
+
+}  // namespace
+}  // namespace linesmith::league
+
+namespace linesmith::league {
+namespace {
+
+// A change's rows count once its final row follows them; the last change without one is
+// kept aside as pending, an earlier one never counts; a row outside any change counts as
+// it stands.
+TEST(Ledger, AChangeCountsOnlyWithItsFinalRow) {
+    const LedgerGame first = storedGame(1, 1, 5, 12, -3.5f);
+    const LedgerGame second = storedGame(1, 2, 7, 8, 2);
+    const LedgerGame settled = reviewed(first, 24, 20, -5500);
+    const std::string header = std::string(kLedgerFileHeader) + "\n";
+    const std::string stored = header + formatJournalRow(second, 0) + formatJournalRow(first, 1) +
+                               formatJournalRow(second, 1) + formatChangeDone(1);
+    EXPECT_EQ(formatChangeDone(1), "done" + std::string(24, ',') + "1\n");
+
+    const Ledger done = parseLedger(stored + formatJournalRow(settled, 2) + formatChangeDone(2));
+    ASSERT_EQ(done.games.size(), 2u);
+    EXPECT_EQ(done.games[0], settled);
+    EXPECT_EQ(done.lastChange, 2u);
+    EXPECT_EQ(done.pendingChange, 0u);
+
+    Ledger pending = parseLedger(stored + formatJournalRow(settled, 2));
+    EXPECT_EQ(pending.games[0].kind, LedgerKind::Stored);
+    EXPECT_EQ(pending.pendingChange, 2u);
+    ASSERT_EQ(pending.pending.size(), 1u);
+    EXPECT_EQ(pending.pending[0], settled);
+    pending.completePending();
+    EXPECT_EQ(pending.games[0], settled);
+
+    // Change 2 never reached FOOTBALL.DAT; change 3 did.
+    LedgerGame again = second;
+    again.bet = 75;
+    const Ledger later = parseLedger(stored + formatJournalRow(settled, 2) +
+                                     formatJournalRow(again, 3) + formatChangeDone(3));
+    EXPECT_EQ(later.games[0].kind, LedgerKind::Stored);
+    EXPECT_EQ(later.games[1], again);
+    EXPECT_EQ(later.pendingChange, 0u);
+    EXPECT_EQ(later.lastChange, 3u);
+
+    std::string notANumber = formatJournalRow(first, 0);
+    notANumber.insert(notANumber.size() - 1, "x");
+    // A final row whose rows were taken out closes nothing, and its number is not used again.
+    const Ledger mended = parseLedger(stored + formatChangeDone(4));
+    EXPECT_EQ(mended.games, parseLedger(stored).games);
+    EXPECT_EQ(mended.lastChange, 4u);
+    for (const std::string& bad : {stored + "done" + std::string(24, ',') + "\n",
+                                   header + formatLedgerRow(first), header + notANumber}) {
+        EXPECT_THROW(parseLedger(bad), LedgerError) << bad;
     }
 }
 

@@ -28,6 +28,7 @@ class MemorySeason : public SeasonFiles {
         }
         league.assign(bytes.begin(), bytes.end());
     }
+    void flushLeague() override {}
     LedgerStorage& ledger() override { return ledgerFile; }
     LedgerStorage* history() override { return keepsHistory ? &historyFile : nullptr; }
     std::int64_t now() override { return ++clock; }

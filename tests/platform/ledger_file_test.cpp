@@ -59,13 +59,14 @@ TEST_F(LedgerFile, MadeOnTheFirstRowAppendedAndATornTailCutOff) {
 
     league::recordStoredWeek(storage, {row(1)});
     const std::string first = contents();
-    EXPECT_EQ(first, std::string(league::kLedgerHeader) + "\n" + league::formatLedgerRow(row(1)));
+    EXPECT_EQ(first,
+              std::string(league::kLedgerFileHeader) + "\n" + league::formatJournalRow(row(1), 0));
 
     // A row cut short by a stop, longer than the one that follows it.
     std::ofstream(dir_ / "LEDGER.CSV", std::ios::app)
         << "result,1,1,09/01/91,3,COLTS,4,BILLS,-7,0,,,";
     league::recordStoredWeek(storage, {row(2)});
-    EXPECT_EQ(contents(), first + league::formatLedgerRow(row(2)));
+    EXPECT_EQ(contents(), first + league::formatJournalRow(row(2), 0));
     EXPECT_EQ(league::readLedger(storage).games.size(), 2u);
 }
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "../plain_user_rights.h"
+
 namespace linesmith::platform {
 namespace {
 
@@ -155,6 +157,37 @@ TEST_F(PosixFile, ReplaceWritesOnlyThroughAFileItCreated) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_),
                             std::filesystem::directory_iterator()),
               2);
+}
+
+// A failure after the rename (the folder cannot be opened for its flush) is told apart: the
+// file holds the new bytes, and the flush alone can be done again.
+TEST_F(PosixFile, AFolderThatCannotBeFlushedAfterTheRenameIsToldApart) {
+    REQUIRE_PLAIN_USER_RIGHTS();
+    writeFile("FOOTBALL.DAT", "old");
+    // Names can be made and renamed in the folder, but it cannot be opened to be read.
+    std::filesystem::permissions(
+        dir_, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec,
+        std::filesystem::perm_options::replace);
+    EXPECT_THROW(replaceFileContents(dir_ / "FOOTBALL.DAT", asBytes("new league")),
+                 league::LeagueFileNotFlushed);
+    EXPECT_THROW(flushReplacedFile(dir_ / "FOOTBALL.DAT"), league::LeagueFileNotFlushed);
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
+    EXPECT_EQ(readFile("FOOTBALL.DAT"), "new league");
+    EXPECT_NO_THROW(flushReplacedFile(dir_ / "FOOTBALL.DAT"));
+    try {
+        std::filesystem::permissions(
+            dir_, std::filesystem::perms::owner_write | std::filesystem::perms::owner_exec,
+            std::filesystem::perm_options::replace);
+        replaceFileContents(dir_ / "FOOTBALL.DAT", asBytes("third"));
+        ADD_FAILURE() << "no failure";
+    } catch (const league::LeagueFileNotFlushed& e) {
+        EXPECT_NE(std::string(e.what()).find("\"FOOTBALL.DAT\" was written"), std::string::npos)
+            << e.what();
+        EXPECT_NE(std::string(e.what()).find("Permission denied"), std::string::npos) << e.what();
+    }
+    std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace);
 }
 
 TEST_F(PosixFile, DataFilesOpenByFolder) {

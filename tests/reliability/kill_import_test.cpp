@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "../temporary_season.h"
-#include "handicap/week_plays.h"
+#include "league/season_changes.h"
 #include "league/teams.h"
 #include "platform/season_folder.h"
 #include "tests/tools/tool_process.h"
@@ -125,7 +125,7 @@ TEST(Kills, RandomKillsOfAnUndoLeaveBothFilesBeforeOrAfterIt) {
     const std::string fresh = readWhole(season / "FOOTBALL.DAT");
     {
         platform::FolderSeasonFiles files(season);
-        handicap::storeWeek(files, model, handicap::Mode::Selection);
+        league::storeWeek(files, model, league::WeekStore::Selection);
     }
     const std::string stored = readWhole(season / "FOOTBALL.DAT");
     const std::string ledger = readWhole(season / "LEDGER.CSV");

@@ -14,10 +14,10 @@
 
 #include "../plain_user_rights.h"
 #include "../temporary_season.h"
-#include "handicap/week_plays.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/record_device.h"
+#include "league/season_changes.h"
 #include "platform/season_folder.h"
 #include "tools/season_tools/season_data.h"
 
@@ -63,7 +63,7 @@ class StoreWeekTest : public ::testing::Test {
         auto device = std::make_unique<league::MemoryRecordDevice>("FOOTBALL.DAT", Bytes(before));
         const league::MemoryRecordDevice& copy = *device;
         league::LeagueFile week(std::move(device));
-        commitWeek(week, model_, handicap::Mode::Selection);
+        league::commitWeek(week, model_, league::WeekStore::Selection);
         return copy.bytes();
     }
 
@@ -78,7 +78,7 @@ TEST_F(StoreWeekTest, TheWholeWeekReplacesTheFileInOneStep) {
     // A second name for the file as it was: a week written into it in place would show here.
     fs::create_hard_link(file(), dir_ / "before.dat");
 
-    storeWeek(season(), model_, handicap::Mode::Selection);
+    league::storeWeek(season(), model_, league::WeekStore::Selection);
 
     EXPECT_EQ(readBytes(dir_ / "before.dat"), before);
     const Bytes after = readBytes(file());
@@ -95,7 +95,8 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
     REQUIRE_PLAIN_USER_RIGHTS();
     const Bytes before = readBytes(file());
     fs::permissions(file(), fs::perms::owner_read);
-    EXPECT_THROW(storeWeek(season(), model_, handicap::Mode::Selection), league::LeagueFileError);
+    EXPECT_THROW(league::storeWeek(season(), model_, league::WeekStore::Selection),
+                 league::ChangeFailed);
     EXPECT_EQ(readBytes(file()), before);
 }
 
@@ -103,9 +104,9 @@ TEST_F(StoreWeekTest, AFileThatCannotBeWrittenIsReportedAndKept) {
 TEST_F(StoreWeekTest, AHugeFileIsRefusedWithItsSize) {
     fs::resize_file(file(), std::uintmax_t{1} << 40);  // sparse: no disk space used
     try {
-        storeWeek(season(), model_, handicap::Mode::Selection);
+        league::storeWeek(season(), model_, league::WeekStore::Selection);
         ADD_FAILURE() << "stored";
-    } catch (const league::LeagueFileError& e) {
+    } catch (const league::ChangeFailed& e) {
         EXPECT_NE(std::string(e.what()).find("too large for a league file"), std::string::npos)
             << e.what();
     }
@@ -120,7 +121,7 @@ TEST_F(StoreWeekTest, TheLedgerTakesTheWeekFirstAndALedgerInTheWayStopsTheStore)
     REQUIRE_PLAIN_USER_RIGHTS();
     model_.gameSlots[1].pointsPerYardVisitor = 17.25f;
     model_.gameSlots[1].sumOfAveragesHome = 21.5f;
-    storeWeek(season(), model_, handicap::Mode::Selection);
+    league::storeWeek(season(), model_, league::WeekStore::Selection);
     const std::string ledger = readText(dir_ / "LEDGER.CSV");
     const league::Ledger rows = league::parseLedger(ledger);
     ASSERT_EQ(rows.games.size(), 14u);
@@ -150,16 +151,16 @@ TEST_F(StoreWeekTest, TheLedgerTakesTheWeekFirstAndALedgerInTheWayStopsTheStore)
              fs::permissions(dir_ / "LEDGER.CSV", fs::perms::owner_all);
              std::ofstream(dir_ / "LEDGER.CSV", std::ios::app) << "stored,4\n";
          },
-         "LEDGER.CSV, line 16: 2 fields"},
+         "LEDGER.CSV, line 17: 2 fields"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.happen();
         const std::string kept = readText(dir_ / "LEDGER.CSV");
         try {
-            storeWeek(season(), model_, handicap::Mode::Selection);
+            league::storeWeek(season(), model_, league::WeekStore::Selection);
             ADD_FAILURE() << "stored";
-        } catch (const league::LedgerError& e) {
+        } catch (const league::ChangeFailed& e) {
             EXPECT_NE(std::string(e.what()).find(c.reason), std::string::npos) << e.what();
         }
         EXPECT_EQ(readBytes(file()), before);

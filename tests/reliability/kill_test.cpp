@@ -49,6 +49,7 @@
 #include "league/ledger.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
+#include "league/season_changes.h"
 #include "league/season_history.h"
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
@@ -397,13 +398,19 @@ std::string ledgerProblems(const fs::path& dir, const Bytes& file) {
         ledger = league::parseLedger(text);
         for (std::size_t start = text.find('\n'); start + 1 < ledger.appendOffset;) {
             const std::size_t end = text.find('\n', start + 1);
-            const league::Ledger row = league::parseLedger(std::string(league::kLedgerHeader) +
-                                                           text.substr(start, end - start + 1));
+            const std::string line = text.substr(start + 1, end - start);
             start = end;
-            if (row.games.empty()) {
+            if (line.starts_with("done,")) {
+                continue;  // a change's final row
+            }
+            const league::Ledger row =
+                league::parseLedger(std::string(league::kLedgerFileHeader) + "\n" + line);
+            const std::vector<league::LedgerGame>& rows =
+                row.games.empty() ? row.pending : row.games;
+            if (rows.empty()) {
                 continue;
             }
-            const league::LedgerGame& g = row.games.front();
+            const league::LedgerGame& g = rows.front();
             const GamePlan& p = kPlans[static_cast<std::size_t>(std::clamp(g.game, 1, kGames) - 1)];
             if (g.result && (g.week != 1 || g.result->homeScore != p.homeScore ||
                              g.result->visitorScore != p.visitorScore)) {
@@ -418,6 +425,10 @@ std::string ledgerProblems(const fs::path& dir, const Bytes& file) {
         return "";
     }
     league::LeagueFile now = inMemory(file);
+    // A change cut short after the league file took it counts, as the next run settles it.
+    if (ledger.pendingChange != 0 && league::leagueHolds(now, ledger.pending)) {
+        ledger.completePending();
+    }
     if (now.readHeader().week != 1) {
         return "";  // week 1 is not stored yet
     }

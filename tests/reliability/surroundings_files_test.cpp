@@ -22,6 +22,7 @@
 #include "console/console.h"
 #include "flow/flow.h"
 #include "league/league_file.h"
+#include "league/season_changes.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
@@ -312,7 +313,7 @@ TEST_F(SurroundingsReview, SeasonThatCannotBeWrittenAfterTheFirstGameRefusesTheS
         std::string error = "the second game was taken as stored";
         try {
             review::reviewEntry(*session_, store);
-        } catch (const std::runtime_error& e) {
+        } catch (const league::ChangeFailed& e) {
             error = e.what();
         } catch (const platform::ScriptExhausted&) {
         }

@@ -9,6 +9,7 @@
 #include "console/number_format.h"
 #include "league/ledger.h"
 #include "league/record_device.h"
+#include "league/season_changes.h"
 #include "review/week_review.h"
 #include "review_fixture.h"
 
@@ -223,7 +224,7 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredLeavesTheFileAsBeforeIt) {
     settleWeek8(0, 2);
     term().key(kEsc);  // given up
     FailingStore store(dir_, 1);
-    EXPECT_THROW(reviewEntry(*session_, store), league::LeagueFileError);
+    EXPECT_THROW(reviewEntry(*session_, store), league::ChangeFailed);
     EXPECT_EQ(leagueBytes(), afterOneGame);
     EXPECT_FALSE(fs::exists(dir_ / "FOOTBALL.DAT.new"));
 }
@@ -261,6 +262,55 @@ TEST_F(WeekReviewTest, AGameThatCannotBeStoredIsOfferedAgainUntilItIsStored) {
     EXPECT_EQ(leagueBytes(), afterOneGame);
 }
 
+// A failure after FOOTBALL.DAT took the game (the folder's flush after the rename) says the
+// game was stored: trying again flushes again, giving up goes on with the review, and the
+// ledger holds the game's result once either way.
+TEST_F(WeekReviewTest, AFailureAfterTheGameWasStoredSaysSoAndKeepsIt) {
+    struct FlushFailsOnce : platform::FolderSeasonFiles {
+        using FolderSeasonFiles::FolderSeasonFiles;
+        void replaceLeague(std::span<const std::uint8_t> bytes) override {
+            FolderSeasonFiles::replaceLeague(bytes);
+            if (!failed) {
+                failed = true;
+                throw league::LeagueFileNotFlushed(
+                    "\"FOOTBALL.DAT\" was written, but its folder could not be flushed");
+            }
+        }
+        bool failed = false;
+    };
+    storeWeek(8, 0.1f, kWeek8, kEarlierWeeks);
+    const Bytes stored = leagueBytes();
+    const auto firstGame = [&](std::initializer_list<std::string_view> then) {
+        writeBytes(stored);
+        fs::remove(dir_ / "LEDGER.CSV");
+        startRun(9);
+        term().key(kEnter);
+        scores(kScores[0][0], kScores[0][1]);
+        term().keys(then);
+    };
+    firstGame({kF10});
+    ASSERT_EQ(run(), Next::Quit);
+    const Bytes afterOneGame = leagueBytes();
+
+    firstGame({});
+    FlushFailsOnce shown(dir_);
+    ASSERT_EQ(run(shown), std::nullopt);
+    EXPECT_EQ(text(11, 18, 35), "ERROR: The Reviewed Game Was Stored") << dump();
+    EXPECT_EQ(leagueBytes(), afterOneGame);
+
+    for (const std::string_view answer : {kEnter, console::kEsc}) {
+        firstGame({answer, kF10});
+        FlushFailsOnce failing(dir_);
+        EXPECT_EQ(run(failing), Next::Quit) << dump();
+        EXPECT_EQ(leagueBytes(), afterOneGame);
+        std::ifstream in(dir_ / "LEDGER.CSV", std::ios::binary);
+        const league::Ledger rows =
+            league::parseLedger(std::string{std::istreambuf_iterator<char>(in), {}});
+        ASSERT_EQ(rows.games.size(), 1u);
+        EXPECT_EQ(rows.games[0].kind, league::LedgerKind::Result);
+    }
+}
+
 // The ledger takes each game's result before the league file does. A ledger with a row the
 // program cannot read stops the game's store with its line, through the same offer to try
 // again; mended, the try stores the game; given up, neither file has changed.
@@ -283,7 +333,7 @@ TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
     };
 
     firstGame({kEsc});
-    EXPECT_THROW(run(), league::LedgerError);
+    EXPECT_THROW(run(), league::ChangeFailed);
     EXPECT_EQ(leagueBytes(), stored);
     EXPECT_EQ(ledgerText(), bad);
 
@@ -307,6 +357,7 @@ TEST_F(WeekReviewTest, ALedgerThatCannotBeReadStopsTheGameWithItsLine) {
             void writeFrom(std::uint64_t offset, std::string_view bytes) override {
                 file.writeFrom(offset, bytes);
             }
+            void replace(std::string_view bytes) override { file.replace(bytes); }
             std::string name() const override { return file.name(); }
             platform::FolderLedgerStorage file;
             fs::path path;

@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "league/season_changes.h"
 #include "platform/ledger_file.h"
+#include "platform/season_folder.h"
 #include "review/ledger_settlement.h"
 #include "season_tools/ledger_report.h"
 #include "season_tools/season_commands.h"
+#include "season_tools/season_data.h"
 
 namespace fs = std::filesystem;
 using namespace linesmith;
@@ -202,7 +205,7 @@ TEST_F(LedgerReport, ABadRowOrCommandLineIsReported) {
     writeSeason();
     std::ofstream(dir_ / "LEDGER.CSV", std::ios::app) << "result,2,2\n";
     EXPECT_EQ(run({}, 1),
-              "linesmith-data ledger: LEDGER.CSV, line 11: 3 fields where 24 are "
+              "linesmith-data ledger: LEDGER.CSV, line 11: 3 fields where 25 are "
               "expected\n");
     EXPECT_NE(run({"--team", "NOBODY"}, 2).find("no team \"NOBODY\""), std::string::npos);
     EXPECT_NE(run({"--csv", "--json"}, 2).find("do not go together"), std::string::npos);
@@ -261,3 +264,42 @@ TEST_F(LedgerReport, ALedgerThatDoesNotMatchFootballDatIsSaid) {
     EXPECT_EQ(tools::runSeasonCommand("ledger", {dir_.string(), "--csv"}, out, err), 1);
     EXPECT_NE(out.str().find("total,3,1,1,"), std::string::npos) << out.str();
 }
+
+namespace {
+
+// A week stored in a season folder and the run stopped before the ledger's final row: the
+// report counts the week's games, as FOOTBALL.DAT holds them; put back to the week before,
+// FOOTBALL.DAT does not hold them and the report leaves them out.
+TEST_F(LedgerReport, AStoreStoppedBeforeItsFinalRowCountsWhenTheLeagueFileHoldsIt) {
+    tools::makeFreshSeason(dir_, fs::path(LINESMITH_SOURCE_DIR) / "data", true);
+    const auto readAll = [](const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string{std::istreambuf_iterator<char>(in), {}};
+    };
+    const std::string before = readAll(dir_ / "FOOTBALL.DAT");
+    league::LeagueModel model;
+    model.context.week = 1;
+    model.context.vig = 0.1f;
+    model.context.teamsThisWeek = 28;
+    model.weekDates[1] = 910901;
+    for (int g = 1; g <= 2; ++g) {
+        league::GameSlot& slot = model.gameSlots[static_cast<std::size_t>(g)];
+        slot.home = static_cast<std::int16_t>(g);
+        slot.visitor = static_cast<std::int16_t>(10 + g);
+        slot.spread = -3;
+        slot.homeAdvantage = 3;
+        slot.gameCode = 4;
+    }
+    platform::FolderSeasonFiles files(dir_);
+    league::storeWeek(files, model, league::WeekStore::Selection);
+    std::string ledger = readAll(dir_ / "LEDGER.CSV");
+    ASSERT_TRUE(ledger.ends_with(league::formatChangeDone(1)));
+    ledger.resize(ledger.size() - league::formatChangeDone(1).size());
+    std::ofstream(dir_ / "LEDGER.CSV", std::ios::binary | std::ios::trunc) << ledger;
+
+    EXPECT_NE(run({}).find("   1         0     2        0"), std::string::npos) << run({});
+    std::ofstream(dir_ / "FOOTBALL.DAT", std::ios::binary | std::ios::trunc) << before;
+    EXPECT_NE(run({}).find("No games in"), std::string::npos) << run({});
+}
+
+}  // namespace

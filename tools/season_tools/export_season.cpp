@@ -10,9 +10,11 @@
 #include "league/csv_text.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
+#include "league/season_changes.h"
 #include "league/teams.h"
 #include "platform/ledger_file.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 #include "season_data.h"
 
 namespace linesmith::tools {
@@ -78,9 +80,9 @@ std::string csvValue(const std::string& jsonValue) {
 // cannot be read is reported and left out.
 std::vector<league::LedgerGame> ledgerGames(const std::filesystem::path& dir,
                                             std::ostream& warnings) {
-    platform::FolderLedgerStorage storage(dir);
+    platform::FolderSeasonFiles files(dir);
     try {
-        return league::readLedger(storage).games;
+        return league::readSeasonLedger(files).games;
     } catch (const league::LedgerError& e) {
         warnings << "linesmith-data export: warning: " << e.what() << ": the games left out\n";
         return {};

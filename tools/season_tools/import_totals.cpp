@@ -7,6 +7,7 @@
 #include "league/league_file.h"
 #include "league/limits.h"
 #include "league/model.h"
+#include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/teams.h"
 #include "platform/posix_file.h"

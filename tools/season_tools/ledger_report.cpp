@@ -7,9 +7,11 @@
 
 #include "csv.h"
 #include "json_text.h"
+#include "league/season_changes.h"
 #include "league/teams.h"
 #include "platform/ledger_file.h"
 #include "platform/posix_file.h"
+#include "platform/season_folder.h"
 
 namespace linesmith::tools {
 
@@ -388,8 +390,8 @@ std::optional<std::string> disagreementWithLeagueFile(const std::filesystem::pat
 std::optional<std::string> printLedgerReport(const std::filesystem::path& dir,
                                              std::optional<int> team, LedgerFormat format,
                                              std::ostream& out) {
-    platform::FolderLedgerStorage storage(dir);
-    const league::Ledger ledger = league::readLedger(storage);
+    platform::FolderSeasonFiles files(dir);
+    const league::Ledger ledger = league::readSeasonLedger(files);
     std::optional<std::string> disagreement = disagreementWithLeagueFile(dir, ledger);
     if (team) {
         printTeam(ledger, *team, format, out);
