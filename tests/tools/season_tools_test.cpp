@@ -96,6 +96,36 @@ TEST_F(SeasonFolder, ImportSetsOnlyTheSixTotalsOfTheListedTeams) {
     }
 }
 
+// Totals imported while the stored week has games to review: its review will add their
+// points again, so the import warns on standard error (and still imports); none once they
+// are all reviewed.
+TEST_F(SeasonFolder, ImportWarnsWhileTheStoredWeekHasGamesNotReviewed) {
+    const std::string csv = write("totals.csv", "team,RYF,PYF,RYA,PYA,PTF,PTA\n2,1,2,3,4,5,6\n");
+    ASSERT_EQ(run("import-totals", {dir_.string(), csv}), 0) << err_.str();
+    EXPECT_EQ(err_.str(), "");
+    {
+        auto file = platform::openLeagueFile(dir_);
+        league::WeekHeader header;
+        header.week = 3;
+        file.writeHeaderWithFreshCounters(header);
+        for (int k = 1; k <= 2; ++k) {
+            league::GameRecord game;
+            game.home = static_cast<std::int16_t>(k);
+            game.visitor = static_cast<std::int16_t>(k + 10);
+            game.gameCode = 1;
+            game.reviewMark = k == 1 ? 'W' : league::kMarkNotReviewed;
+            file.writeGame(k, game);
+        }
+    }
+    ASSERT_EQ(run("import-totals", {dir_.string(), csv}), 0) << err_.str();
+    EXPECT_EQ(err_.str(),
+              "linesmith-data import-totals: warning: week 3 has 1 game not yet reviewed; "
+              "reviewing them adds their points to these totals, so totals that already include "
+              "week 3 count them twice. Review week 3 first, then import the totals through it.\n");
+    EXPECT_EQ(platform::openLeagueFile(dir_).readTeam(2).stats,
+              (league::TeamStats{1, 2, 3, 4, 5, 6}));
+}
+
 TEST_F(SeasonFolder, ImportRejectsABadFileWholeAndNamesLineAndColumn) {
     struct Case {
         const char* row;

@@ -122,7 +122,8 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
     return result;
 }
 
-void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>& totals) {
+StoredWeekOpen applyTotals(const std::filesystem::path& dir,
+                           const std::vector<TeamTotals>& totals) {
     // Changed in memory and put back in one step: a failure or a kill at any moment leaves
     // the file as it was or fully imported.
     const std::filesystem::path path = dir / league::kLeagueFileName;
@@ -130,14 +131,21 @@ void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>
     platform::FolderSeasonFiles files(dir);
     const std::string description = "totals of " + std::to_string(totals.size()) + " team" +
                                     (totals.size() == 1 ? "" : "s") + " imported";
-    league::changeLeague(files, description, [&totals](league::LeagueFile& file) {
+    StoredWeekOpen open;
+    league::changeLeague(files, description, [&totals, &open](league::LeagueFile& file) {
         if (!file.isComplete()) {
             throw InputError(file.name() + " is incomplete: it must hold all 45 records");
+        }
+        open.week = file.readHeader().week;
+        for (int k = 1; k <= league::kGameSlots; ++k) {
+            const league::GameRecord game = file.readGame(k);
+            open.games += game.hasValidTeams() && game.reviewMark == league::kMarkNotReviewed;
         }
         for (const auto& entry : totals) {
             file.writeTeamTotals(entry.team, entry.stats);
         }
     });
+    return open;
 }
 
 }  // namespace linesmith::tools

@@ -32,6 +32,12 @@ std::vector<TeamTotals> totalsFromGames(const std::vector<TeamGame>& logs, int s
 // Writes the totals into DIR's FOOTBALL.DAT in one step: only the six totals of the listed
 // teams change, and on any failure the file is left as it was. The file must be complete
 // (all 45 records); otherwise nothing is written. The caller holds the season's lock.
-void applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>& totals);
+// Returns the stored week's games not yet reviewed: their review will add their points to
+// the totals, so totals that already include that week would count them twice.
+struct StoredWeekOpen {
+    int week = 0;
+    int games = 0;
+};
+StoredWeekOpen applyTotals(const std::filesystem::path& dir, const std::vector<TeamTotals>& totals);
 
 }  // namespace linesmith::tools

@@ -246,9 +246,18 @@ int importTotals(const std::vector<std::string>& args, const CommandIo& io) {
         totals = parseTotalsTable(exportedTeamRows(readCsvFile(positional[1], CsvTables::Split)));
     }
     const auto lock = lockSeason(positional[0]);
-    applyTotals(positional[0], totals);
+    const StoredWeekOpen open = applyTotals(positional[0], totals);
     out << "Set the totals of " << totals.size() << " team" << (totals.size() == 1 ? "" : "s")
         << " in " << (std::filesystem::path(positional[0]) / "FOOTBALL.DAT").string() << "\n";
+    if (open.games > 0) {
+        const std::string week = std::to_string(open.week);
+        io.err << "linesmith-data import-totals: warning: week " << week << " has " << open.games
+               << " game" << (open.games == 1 ? "" : "s")
+               << " not yet reviewed; reviewing them adds their points to these totals, so "
+                  "totals that already include week "
+               << week << " count them twice. Review week " << week
+               << " first, then import the totals through it.\n";
+    }
     return 0;
 }
 
