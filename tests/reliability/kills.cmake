@@ -2,7 +2,7 @@
 # moments of a week run and its review, in tmux (skipped when tmux is missing).
 find_package(Threads REQUIRED)
 linesmith_add_test(kill_test SOURCES kill_test.cpp
-                   LIBS platform_files platform_terminal season_data Threads::Threads)
+                   LIBS platform_files platform_services season_data Threads::Threads)
 add_dependencies(kill_test linesmith)
 # The week's games stored in one step, the fault the kills found.
 linesmith_add_test(kill_store_week_test SOURCES kill_store_week_test.cpp LIBS handicap season_data)
