@@ -522,6 +522,18 @@ void NcursesTerminal::readInput(std::int64_t nowMs) {
 
 std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t untilTick,
                                                               console::WaitKind /*kind*/) {
+    // The first microsecond of that tick.
+    return waitUntil(startMicros_ + static_cast<std::int64_t>(
+                                        (untilTick * kTickDenominatorMicros + kTickNumerator - 1) /
+                                        kTickNumerator));
+}
+
+std::optional<console::InputEvent> NcursesTerminal::waitInputMicros(std::uint64_t micros,
+                                                                    console::WaitKind /*kind*/) {
+    return waitUntil(nowMicros() + static_cast<std::int64_t>(micros));
+}
+
+std::optional<console::InputEvent> NcursesTerminal::waitUntil(std::int64_t deadline) {
     for (;;) {
         if (gSignals.terminateRequests > terminateSeen_) {
             terminateSeen_ = gSignals.terminateRequests;
@@ -547,18 +559,13 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             continue;
         }
 
-        // Sleep until input, a signal, the tick asked for or the end of an Esc's wait.
-        const std::uint64_t tick = tickCount();
-        const bool blocking = untilTick > tick;
+        // Sleep until input, a signal, the deadline or the end of an Esc's wait.
+        const bool blocking = deadline > now;
         std::int64_t waitMicros = 0;
         if (blocking) {
-            const auto tickAt =
-                startMicros_ +
-                static_cast<std::int64_t>(
-                    (untilTick * kTickDenominatorMicros + kTickNumerator - 1) / kTickNumerator);
-            waitMicros = std::max<std::int64_t>(0, tickAt - now);
-            if (auto deadline = decoder_.deadline()) {
-                waitMicros = std::clamp<std::int64_t>(*deadline * 1000 - now, 0, waitMicros);
+            waitMicros = deadline - now;
+            if (auto escEnd = decoder_.deadline()) {
+                waitMicros = std::clamp<std::int64_t>(*escEnd * 1000 - now, 0, waitMicros);
             }
         }
         pollfd fds[2] = {{gSignals.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
@@ -581,7 +588,7 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             gSignals.continued) {
             continue;
         }
-        if (!blocking || tickCount() >= untilTick) {
+        if (!blocking || nowMicros() >= deadline) {
             return std::nullopt;
         }
     }

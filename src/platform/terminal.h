@@ -45,6 +45,8 @@ class NcursesTerminal : public console::Terminal {
     bool mouseAvailable() override { return mouse_; }
     std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
                                                  console::WaitKind kind) override;
+    std::optional<console::InputEvent> waitInputMicros(std::uint64_t micros,
+                                                       console::WaitKind kind) override;
     std::uint64_t tickCount() override;
     void sleepMicros(std::uint64_t micros) override;
 
@@ -59,6 +61,8 @@ class NcursesTerminal : public console::Terminal {
     void setUpColors();
     void handleResize();
     void readInput(std::int64_t nowMs);
+    // Waits as waitInput does, until the monotonic time `deadline` (microseconds).
+    std::optional<console::InputEvent> waitUntil(std::int64_t deadline);
     void queueDecoded(std::vector<console::InputEvent> events);
     std::int64_t nowMicros() const;
 
