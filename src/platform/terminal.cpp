@@ -243,6 +243,16 @@ TerminalStrings terminalStrings() {
     s.blink = capability("blink");
     s.reverse = capability("rev");
     s.clear = capability("clear");
+    s.clearToEndOfLine = capability("el");
+    // rep names the character as its first parameter: used only where the rest of it repeats
+    // whatever came last, so that a character of several bytes can be repeated too.
+    if (std::string rep = capability("rep"); !rep.empty()) {
+        const std::string a = withParameters(rep, 'a', 5);
+        const std::string b = withParameters(rep, 'b', 5);
+        if (a.size() > 1 && a[0] == 'a' && b[0] == 'b' && a.substr(1) == b.substr(1)) {
+            s.repeatLast = [rep](int n) { return withParameters(rep, 'a', n + 1).substr(1); };
+        }
+    }
     s.hideCursor = capability("civis");
     s.normalCursor = capability("cnorm");
     s.veryVisibleCursor = capability("cvvis");

@@ -153,6 +153,46 @@ void ScreenWriter::put(std::string& out, int row, int col, const std::string& gl
     }
 }
 
+bool ScreenWriter::looksCleared(const std::string& glyph, const Style& style) const {
+    return s_.backColorErase && glyph == " " && !style.reverse && style.bg == styles_[0].bg;
+}
+
+int ScreenWriter::putRun(std::string& out, int row, int col, int count, int alike,
+                         const std::string& glyph, const Style& style) {
+    const std::size_t written = glyph.size() * static_cast<std::size_t>(count);
+    // Erasing paints the background alone: blanks to the end of the terminal's row, or
+    // of the screen's when the margin beside it is black too.
+    if (col - left_ + alike == kCols && s_.backColorErase && !s_.clearToEndOfLine.empty() &&
+        glyph == " " && !style.reverse && (left_ + kCols == cols_ || style.bg == styles_[0].bg) &&
+        s_.clearToEndOfLine.size() < written) {
+        moveTo(out, row, col);
+        setStyle(out, style);
+        out += s_.clearToEndOfLine;
+        return alike;  // the cursor stays where it is
+    }
+    // The terminal's last cell is left to put, which knows how not to scroll.
+    if (row == rows_ - 1 && col + count >= cols_) {
+        count = cols_ - 1 - col;
+    }
+    // Terminals differ on repeating a character of several bytes: only one of one is.
+    if (!s_.repeatLast || count < 2 || glyph.size() != 1) {
+        return 0;
+    }
+    const std::string repeat = s_.repeatLast(count - 1);
+    if (repeat.empty() || glyph.size() + repeat.size() >= written) {
+        return 0;
+    }
+    moveTo(out, row, col);
+    setStyle(out, style);
+    out += glyph;
+    out += repeat;
+    col_ += count;
+    if (col_ >= cols_) {
+        posKnown_ = false;  // at the margin, where terminals differ
+    }
+    return count;
+}
+
 void ScreenWriter::setShape(std::string& out, int shape) {
     if (shape == shownShape_) {
         return;
@@ -267,6 +307,10 @@ std::string ScreenWriter::present(const console::Frame& frame) {
             const int row = top_ + r;
             const int col = left_ + c;
             const Style& style = styles_[cell.attr];
+            const std::string& glyph = glyphOf(cell);
+            if (full && looksCleared(glyph, style)) {
+                continue;  // the clear showed it
+            }
             const int gap = col - col_;
             if (posKnown_ && styleKnown_ && style == style_ && row == row_ && gap > 0 &&
                 gap <= kMaxRewrite && col_ >= left_) {
@@ -287,7 +331,25 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                     cells += motion;
                 }
             }
-            put(cells, row, col, glyphOf(cell), style);
+            // The cells alike from here on; of an update, up to the last one that changed.
+            int run = 1;
+            int changedRun = 1;
+            while (c + run < kCols && cellShown(frame, r * kCols + c + run) == cell) {
+                ++run;
+                if (full || !(shown_[static_cast<std::size_t>(r * kCols + c + run - 1)] == cell)) {
+                    changedRun = run;
+                }
+            }
+            if (const int done =
+                    run >= 2 ? putRun(cells, row, col, changedRun, run, glyph, style) : 0;
+                done > 0) {
+                for (int i = 1; i < done; ++i) {
+                    shown_[static_cast<std::size_t>(r * kCols + c + i)] = cell;
+                }
+                c += done - 1;
+                continue;
+            }
+            put(cells, row, col, glyph, style);
         }
     }
 
