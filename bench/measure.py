@@ -294,16 +294,24 @@ class Pty:
     """The program on a pseudo-terminal of 80x25, with every byte's arrival time."""
 
     def __init__(self, argv, cwd, term="xterm-256color", sound="off"):
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.chdir(cwd)
-            os.environ["TERM"] = term
-            if sound is None:
-                os.environ.pop("LINESMITH_SOUND", None)  # the default setting
-            else:
-                os.environ["LINESMITH_SOUND"] = sound
-            os.execv(argv[0], argv)
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        # posix_spawn rather than a fork of this interpreter, so that the start-up timed is
+        # the program's own, as near as can be to the reference's.
+        fd, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM=term)
+        if sound is None:
+            env.pop("LINESMITH_SOUND", None)  # the default setting
+        else:
+            env["LINESMITH_SOUND"] = sound
+        old = os.getcwd()
+        os.chdir(cwd)
+        try:
+            pid = os.posix_spawn(argv[0], argv, env, setsid=True, file_actions=[
+                (os.POSIX_SPAWN_DUP2, slave, 0), (os.POSIX_SPAWN_DUP2, slave, 1),
+                (os.POSIX_SPAWN_DUP2, slave, 2), (os.POSIX_SPAWN_CLOSE, fd)])
+        finally:
+            os.chdir(old)
+        os.close(slave)
         self.pid, self.fd = pid, fd
         self.buffer = b""
 

@@ -27,9 +27,21 @@ target_link_libraries(platform_services
   PUBLIC linesmith_options
   PRIVATE Threads::Threads ${CMAKE_DL_LIBS})
 
-# The ncursesw terminal.
+# The terminal, through the terminfo library alone. Linked in where it can be (loading
+# and relocating it as a shared library was a tenth of a millisecond of every start);
+# the C library stays shared, since sound and printing load theirs at run time.
+find_library(LINESMITH_TINFO_STATIC NAMES libtinfo.a)
+if(LINESMITH_TINFO_STATIC)
+  set(linesmith_terminfo ${LINESMITH_TINFO_STATIC})
+else()
+  find_library(LINESMITH_TINFO NAMES tinfo)
+  set(linesmith_terminfo ${LINESMITH_TINFO})
+  if(NOT LINESMITH_TINFO)
+    set(linesmith_terminfo ${CURSES_LIBRARIES})
+  endif()
+endif()
 add_library(platform_terminal STATIC ${CMAKE_CURRENT_LIST_DIR}/terminal.cpp)
 target_include_directories(platform_terminal SYSTEM PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(platform_terminal
   PUBLIC platform_keys platform_screen_writer linesmith_options
-  PRIVATE ${CURSES_LIBRARIES})
+  PRIVATE ${linesmith_terminfo})
