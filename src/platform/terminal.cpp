@@ -9,7 +9,6 @@
 #undef columns
 #undef bell
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -20,7 +19,6 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -153,7 +151,7 @@ void onContinue(int) {
     errno = saved;
 }
 
-void install(int sig, void (*handler)(int));
+void install(int sig, void (*handler)(int), struct sigaction* previous = nullptr);
 
 // Ctrl-Z: the terminal as it was before the program, then the stop itself; on `fg`, the
 // program's modes and screen again.
@@ -186,7 +184,7 @@ void onCrash(int sig) {
     reraiseWithPrevious(sig);
 }
 
-void install(int sig, void (*handler)(int)) {
+void install(int sig, void (*handler)(int), struct sigaction* previous) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
@@ -194,7 +192,7 @@ void install(int sig, void (*handler)(int)) {
     if (handler == onCrash) {
         sa.sa_flags = SA_NODEFER;
     }
-    sigaction(sig, &sa, nullptr);
+    sigaction(sig, &sa, previous);
 }
 
 // A terminfo string, without padding marks ("$<5>"), or empty.
@@ -260,37 +258,34 @@ struct DecimalForm {
 };
 
 std::optional<DecimalForm> decimalForm(const std::string& cap, bool two) {
-    for (int offset : {0, 1}) {
-        // Two numbers that cannot be mistaken for each other or for the fixed text.
-        const std::string sample = withParameters(cap, 4711 - offset, 8923 - offset);
-        const std::size_t a = sample.find("4711");
-        if (a == std::string::npos) {
-            continue;
-        }
-        DecimalForm form;
-        form.offset = offset;
-        form.before = sample.substr(0, a);
-        if (two) {
-            const std::size_t b = sample.find("8923", a + 4);
-            if (b == std::string::npos) {
-                continue;
-            }
-            form.between = sample.substr(a + 4, b - a - 4);
-            form.after = sample.substr(b + 4);
-        } else {
-            form.after = sample.substr(a + 4);
-        }
-        bool same = true;
-        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{7, 23}, std::pair{24, 79},
-                                   std::pair{99, 100}, std::pair{249, 3}}) {
-            const std::string expected = withParameters(cap, x, y);
-            same = same && (two ? form.format(x, y) : form.format(x)) == expected;
-        }
-        if (same) {
-            return form;
-        }
+    // Two numbers that cannot be mistaken for each other or for the fixed text.
+    const std::string sample = withParameters(cap, 4711, 8923);
+    DecimalForm form;
+    std::size_t a = sample.find("4711");
+    if (a == std::string::npos) {
+        a = sample.find("4712");  // %i
+        form.offset = 1;
     }
-    return std::nullopt;
+    if (a == std::string::npos) {
+        return std::nullopt;
+    }
+    form.before = sample.substr(0, a);
+    if (two) {
+        const std::size_t b = sample.find(form.offset == 0 ? "8923" : "8924", a + 4);
+        if (b == std::string::npos) {
+            return std::nullopt;
+        }
+        form.between = sample.substr(a + 4, b - a - 4);
+        form.after = sample.substr(b + 4);
+    } else {
+        form.after = sample.substr(a + 4);
+    }
+    // Numbers of other lengths, as the form says them.
+    const std::string expected = withParameters(cap, 7, 23);
+    if ((two ? form.format(7, 23) : form.format(7)) != expected) {
+        return std::nullopt;
+    }
+    return form;
 }
 
 // A parametrised capability as a function, or none when the terminal lacks it.
@@ -387,12 +382,6 @@ TerminalStrings terminalStrings() {
     return s;
 }
 
-bool isUtf8Locale() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-}
-
 }  // namespace
 
 std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
@@ -409,11 +398,8 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         error = "the terminal is already in use";
         return nullptr;
     }
-    // Characters only: numbers keep the C locale's decimal point.
-    std::setlocale(LC_CTYPE, "");
-    if (!isUtf8Locale()) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
+    // No locale is set up: the frames are encoded in UTF-8 here, whatever the locale says,
+    // and nothing else in the program reads it.
 
     int status = 0;
     if (setupterm(term, STDOUT_FILENO, &status) != OK || cur_term == nullptr) {
@@ -496,17 +482,12 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     gSignals.terminateRequests = 0;
     gSignals.resized = 0;
     gSignals.continued = 0;
-    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-        sigaction(kHandled[i], nullptr, &gPrevious[i]);
-    }
-    sigaction(SIGTSTP, nullptr, &gPreviousStop);
+    // Each handler set and the one before it kept in one call.
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         int sig = kHandled[i];
         void (*handler)(int) = onCrash;
         if (listed(kIgnored, sig)) {
             handler = SIG_IGN;
-        } else if (listed(kEndingUnlessIgnored, sig) && gPrevious[i].sa_handler == SIG_IGN) {
-            continue;
         } else if (sig == SIGWINCH) {
             handler = onResize;
         } else if (sig == SIGCONT) {
@@ -514,11 +495,15 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         } else if (listed(kTerminateSignals, sig)) {
             handler = onTerminate;
         }
-        install(sig, handler);
+        install(sig, handler, &gPrevious[i]);
+        if (listed(kEndingUnlessIgnored, sig) && gPrevious[i].sa_handler == SIG_IGN) {
+            sigaction(sig, &gPrevious[i], nullptr);  // an ignored one stays ignored
+        }
     }
     // A shell without job control ignores Ctrl-Z for its children: so does the program.
-    if (gPreviousStop.sa_handler == SIG_DFL) {
-        install(SIGTSTP, onStop);
+    install(SIGTSTP, onStop, &gPreviousStop);
+    if (gPreviousStop.sa_handler != SIG_DFL) {
+        sigaction(SIGTSTP, &gPreviousStop, nullptr);
     }
 
     t->startMicros_ = monotonicMicros();

@@ -16,16 +16,27 @@ using console::kRows;
 // jumped over when that is no longer than the motion; past this many, never.
 constexpr int kMaxRewrite = 6;
 
-// A cell of the frame as it is to be shown: with the mouse's text pointer on it.
-Cell cellShown(const console::Frame& frame, int index) {
-    Cell cell = frame.cells[static_cast<std::size_t>(index)];
-    if (frame.pointerVisible && frame.pointerRow >= 1 && frame.pointerRow <= kRows &&
-        frame.pointerCol >= 1 && frame.pointerCol <= kCols &&
-        index == (frame.pointerRow - 1) * kCols + frame.pointerCol - 1) {
-        cell.attr = pointerAttribute(cell.attr, frame.pointerFg, frame.pointerBg);
+// The cells of a frame as they are to be shown: with the mouse's text pointer on its cell.
+class ShownCells {
+  public:
+    explicit ShownCells(const console::Frame& frame) : frame_(frame) {
+        if (frame.pointerVisible && frame.pointerRow >= 1 && frame.pointerRow <= kRows &&
+            frame.pointerCol >= 1 && frame.pointerCol <= kCols) {
+            pointer_ = (frame.pointerRow - 1) * kCols + frame.pointerCol - 1;
+        }
     }
-    return cell;
-}
+    Cell operator[](int index) const {
+        Cell cell = frame_.cells[static_cast<std::size_t>(index)];
+        if (index == pointer_) {
+            cell.attr = pointerAttribute(cell.attr, frame_.pointerFg, frame_.pointerBg);
+        }
+        return cell;
+    }
+
+  private:
+    const console::Frame& frame_;
+    int pointer_ = -1;
+};
 
 }  // namespace
 
@@ -258,6 +269,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         }
         return out;
     }
+    const ShownCells wanted(frame);
     const bool full = needFull_ || tooSmallShown_;
     needFull_ = false;
     tooSmallShown_ = false;
@@ -279,8 +291,8 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         // ESC 8 brings back the rendition of ESC 7: saving it in the colours of the
         // first changed cell spares setting them again there every time (a clock's).
         for (int i = 0; i < kRows * kCols; ++i) {
-            if (!(cellShown(frame, i) == shown_[static_cast<std::size_t>(i)])) {
-                setStyle(out, styles_[cellShown(frame, i).attr]);
+            if (!(wanted[i] == shown_[static_cast<std::size_t>(i)])) {
+                setStyle(out, styles_[wanted[i].attr]);
                 break;
             }
         }
@@ -298,7 +310,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
     }
     for (int r = 0; r < kRows; ++r) {
         for (int c = 0; c < kCols; ++c) {
-            const Cell cell = cellShown(frame, r * kCols + c);
+            const Cell cell = wanted[r * kCols + c];
             Cell& shown = shown_[static_cast<std::size_t>(r * kCols + c)];
             if (!full && cell == shown) {
                 continue;
@@ -334,7 +346,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
             // The cells alike from here on; of an update, up to the last one that changed.
             int run = 1;
             int changedRun = 1;
-            while (c + run < kCols && cellShown(frame, r * kCols + c + run) == cell) {
+            while (c + run < kCols && wanted[r * kCols + c + run] == cell) {
                 ++run;
                 if (full || !(shown_[static_cast<std::size_t>(r * kCols + c + run - 1)] == cell)) {
                     changedRun = run;
