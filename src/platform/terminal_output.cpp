@@ -41,10 +41,13 @@ class ShownCells {
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalStrings strings, ColorDepth depth, bool normalIsBlock)
-    : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {
-    for (int attr = 0; attr < 256; ++attr) {
-        const CellLook look = lookOf(depth_, static_cast<std::uint8_t>(attr));
-        Style& style = styles_[static_cast<std::size_t>(attr)];
+    : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {}
+
+const ScreenWriter::Style& ScreenWriter::styleOf(std::uint8_t attr) const {
+    // Worked out at first use: a screen uses a few of the 256.
+    if (!styleWorkedOut_[attr]) {
+        const CellLook look = lookOf(depth_, attr);
+        Style& style = styles_[attr];
         if (depth_ != ColorDepth::None) {
             const PairColors pc = pairColors(depth_, look.pair);
             style.fg = terminalColor(depth_, pc.foreground);
@@ -53,9 +56,17 @@ ScreenWriter::ScreenWriter(TerminalStrings strings, ColorDepth depth, bool norma
         style.bold = look.bold;
         style.blink = look.blink;
         style.reverse = look.reverse;
-        glyphs_[static_cast<std::size_t>(attr)] =
-            utf8Encode(cp437ToUnicode(static_cast<std::uint8_t>(attr)));
+        styleWorkedOut_[attr] = true;
     }
+    return styles_[attr];
+}
+
+const std::string& ScreenWriter::glyphText(std::uint8_t ch) const {
+    std::string& glyph = glyphs_[ch];
+    if (glyph.empty()) {
+        glyph = utf8Encode(cp437ToUnicode(ch));
+    }
+    return glyph;
 }
 
 void ScreenWriter::resize(int rows, int cols) {
@@ -77,9 +88,9 @@ void ScreenWriter::forget() {
 const std::string& ScreenWriter::glyphOf(Cell cell) const {
     // Without colours, text in its own background colour would show: it is hidden.
     if (depth_ == ColorDepth::None && (cell.attr & 7) == ((cell.attr >> 4) & 7)) {
-        return glyphs_[' '];
+        return glyphText(' ');
     }
-    return glyphs_[cell.ch];
+    return glyphText(cell.ch);
 }
 
 void ScreenWriter::moveTo(std::string& out, int row, int col) {
@@ -165,7 +176,7 @@ void ScreenWriter::put(std::string& out, int row, int col, const std::string& gl
 }
 
 bool ScreenWriter::looksCleared(const std::string& glyph, const Style& style) const {
-    return s_.backColorErase && glyph == " " && !style.reverse && style.bg == styles_[0].bg;
+    return s_.backColorErase && glyph == " " && !style.reverse && style.bg == styleOf(0).bg;
 }
 
 int ScreenWriter::putRun(std::string& out, int row, int col, int count, int alike,
@@ -174,7 +185,7 @@ int ScreenWriter::putRun(std::string& out, int row, int col, int count, int alik
     // Erasing paints the background alone: blanks to the end of the terminal's row, or
     // of the screen's when the margin beside it is black too.
     if (col - left_ + alike == kCols && s_.backColorErase && !s_.clearToEndOfLine.empty() &&
-        glyph == " " && !style.reverse && (left_ + kCols == cols_ || style.bg == styles_[0].bg) &&
+        glyph == " " && !style.reverse && (left_ + kCols == cols_ || style.bg == styleOf(0).bg) &&
         s_.clearToEndOfLine.size() < written) {
         moveTo(out, row, col);
         setStyle(out, style);
@@ -223,7 +234,7 @@ void ScreenWriter::paintOutside(std::string& out) {
     if (s_.backColorErase || (rows_ == kRows && cols_ == kCols)) {
         return;
     }
-    const Style& black = styles_[0];
+    const Style& black = styleOf(0);
     for (int row = 0; row < rows_; ++row) {
         const bool inside = row >= top_ && row < top_ + kRows;
         for (int col = 0; col < cols_; ++col) {
@@ -231,7 +242,7 @@ void ScreenWriter::paintOutside(std::string& out) {
                 col += kCols - 1;
                 continue;
             }
-            put(out, row, col, glyphs_[' '], black);
+            put(out, row, col, glyphText(' '), black);
         }
     }
 }
@@ -239,7 +250,7 @@ void ScreenWriter::paintOutside(std::string& out) {
 std::string ScreenWriter::tooSmall() {
     std::string out;
     setShape(out, 0);
-    setStyle(out, styles_[0]);
+    setStyle(out, styleOf(0));
     out += s_.clear;
     posKnown_ = true;
     row_ = 0;
@@ -253,7 +264,7 @@ std::string ScreenWriter::tooSmall() {
     for (int i = 0; i < 3 && i < rows_; ++i) {
         const std::string& line = lines[i];
         for (int col = 0; col < cols_ && col < static_cast<int>(line.size()); ++col) {
-            put(out, i, col, std::string(1, line[static_cast<std::size_t>(col)]), styles_[7]);
+            put(out, i, col, std::string(1, line[static_cast<std::size_t>(col)]), styleOf(7));
         }
     }
     return out;
@@ -292,7 +303,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         // first changed cell spares setting them again there every time (a clock's).
         for (int i = 0; i < kRows * kCols; ++i) {
             if (!(wanted[i] == shown_[static_cast<std::size_t>(i)])) {
-                setStyle(out, styles_[wanted[i].attr]);
+                setStyle(out, styleOf(wanted[i].attr));
                 break;
             }
         }
@@ -301,7 +312,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
     const Style savedStyle = style_;
     std::string cells;
     if (full) {
-        setStyle(cells, styles_[0]);
+        setStyle(cells, styleOf(0));
         cells += s_.clear;
         posKnown_ = true;
         row_ = 0;
@@ -318,7 +329,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
             shown = cell;
             const int row = top_ + r;
             const int col = left_ + c;
-            const Style& style = styles_[cell.attr];
+            const Style& style = styleOf(cell.attr);
             const std::string& glyph = glyphOf(cell);
             if (full && looksCleared(glyph, style)) {
                 continue;  // the clear showed it
@@ -332,7 +343,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                 bool same = true;
                 for (int g = col_ - left_; g < c && same; ++g) {
                     const Cell between = shown_[static_cast<std::size_t>(r * kCols + g)];
-                    same = styles_[between.attr] == style;
+                    same = styleOf(between.attr) == style;
                     rewrite += glyphOf(between);
                 }
                 std::string motion;

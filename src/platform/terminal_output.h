@@ -103,8 +103,11 @@ class ScreenWriter {
     TerminalStrings s_;
     ColorDepth depth_;
     bool normalIsBlock_;
-    std::array<Style, 256> styles_{};        // by attribute byte
-    std::array<std::string, 256> glyphs_{};  // UTF-8 by CP437 code
+    const Style& styleOf(std::uint8_t attr) const;
+    const std::string& glyphText(std::uint8_t ch) const;  // UTF-8
+    mutable std::array<Style, 256> styles_{};             // by attribute byte, once known
+    mutable std::array<bool, 256> styleWorkedOut_{};
+    mutable std::array<std::string, 256> glyphs_{};  // by CP437 code, once known
     std::array<console::Cell, console::kRows * console::kCols> shown_{};
     int rows_ = 0;
     int cols_ = 0;
