@@ -320,6 +320,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         paintOutside(cells);
     }
     for (int r = 0; r < kRows; ++r) {
+        int declinedUntil = 0;
         for (int c = 0; c < kCols; ++c) {
             const Cell cell = wanted[r * kCols + c];
             Cell& shown = shown_[static_cast<std::size_t>(r * kCols + c)];
@@ -355,22 +356,27 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                 }
             }
             // The cells alike from here on; of an update, up to the last one that changed.
-            int run = 1;
-            int changedRun = 1;
-            while (c + run < kCols && wanted[r * kCols + c + run] == cell) {
-                ++run;
-                if (full || !(shown_[static_cast<std::size_t>(r * kCols + c + run - 1)] == cell)) {
-                    changedRun = run;
+            // What did not pay for a run does not for the rest of it either.
+            if (c >= declinedUntil) {
+                int run = 1;
+                int changedRun = 1;
+                while (c + run < kCols && wanted[r * kCols + c + run] == cell) {
+                    ++run;
+                    if (full ||
+                        !(shown_[static_cast<std::size_t>(r * kCols + c + run - 1)] == cell)) {
+                        changedRun = run;
+                    }
                 }
-            }
-            if (const int done =
-                    run >= 2 ? putRun(cells, row, col, changedRun, run, glyph, style) : 0;
-                done > 0) {
-                for (int i = 1; i < done; ++i) {
-                    shown_[static_cast<std::size_t>(r * kCols + c + i)] = cell;
+                if (const int done =
+                        run >= 2 ? putRun(cells, row, col, changedRun, run, glyph, style) : 0;
+                    done > 0) {
+                    for (int i = 1; i < done; ++i) {
+                        shown_[static_cast<std::size_t>(r * kCols + c + i)] = cell;
+                    }
+                    c += done - 1;
+                    continue;
                 }
-                c += done - 1;
-                continue;
+                declinedUntil = c + run;
             }
             put(cells, row, col, glyph, style);
         }
