@@ -7,7 +7,6 @@
 // term.h names every capability as a macro; these would shadow ordinary words.
 #undef lines
 #undef columns
-#undef bell
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -196,9 +195,9 @@ void install(int sig, void (*handler)(int), struct sigaction* previous) {
 }
 
 // A terminfo string, without padding marks ("$<5>"), or empty.
-std::string capability(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) {
+// A terminfo string without padding marks ("$<5>"), or empty.
+std::string withoutPadding(const char* s) {
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) {
         return {};
     }
     std::string out;
@@ -213,6 +212,55 @@ std::string capability(const char* name) {
         out += *p;
     }
     return out;
+}
+
+// A terminfo string by its name, or empty. The standard ones are read from the entry
+// directly: the library's own lookup compares the name with every name it knows.
+std::string capability(const char* name) {
+    const std::pair<const char*, const char*> standard[] = {
+        {"cup", cursor_address},
+        {"hpa", column_address},
+        {"cuf", parm_right_cursor},
+        {"cub1", cursor_left},
+        {"sc", save_cursor},
+        {"rc", restore_cursor},
+        {"setaf", set_a_foreground},
+        {"setab", set_a_background},
+        {"setf", set_foreground},
+        {"setb", set_background},
+        {"sgr0", exit_attribute_mode},
+        {"bold", enter_bold_mode},
+        {"blink", enter_blink_mode},
+        {"rev", enter_reverse_mode},
+        {"clear", clear_screen},
+        {"el", clr_eol},
+        {"rep", repeat_char},
+        {"civis", cursor_invisible},
+        {"cnorm", cursor_normal},
+        {"cvvis", cursor_visible},
+        {"rmam", exit_am_mode},
+        {"smam", enter_am_mode},
+        {"smcup", enter_ca_mode},
+        {"rmcup", exit_ca_mode},
+        {"smkx", keypad_xmit},
+        {"rmkx", keypad_local},
+        {"bel", bell},
+        {"kmous", key_mouse},
+        {"kf1", key_f1},
+        {"kf2", key_f2},
+        {"kf3", key_f3},
+        {"kf4", key_f4},
+        {"kf10", key_f10},
+        {"kcuu1", key_up},
+        {"kcud1", key_down},
+        {"kent", key_enter},
+    };
+    for (const auto& [known, text] : standard) {
+        if (std::strcmp(known, name) == 0) {
+            return withoutPadding(text);
+        }
+    }
+    return withoutPadding(tigetstr(const_cast<char*>(name)));
 }
 
 std::int64_t monotonicMicros() {
@@ -376,9 +424,9 @@ TerminalStrings terminalStrings() {
     s.veryVisibleCursor = capability("cvvis");
     s.autoMarginsOff = capability("rmam");
     s.autoMarginsOn = capability("smam");
-    s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
-    s.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
-    s.backColorErase = tigetflag(const_cast<char*>("bce")) > 0;
+    s.autoMargins = auto_right_margin;
+    s.newlineGlitch = eat_newline_glitch;
+    s.backColorErase = back_color_erase;
     return s;
 }
 
@@ -555,8 +603,8 @@ NcursesTerminal::~NcursesTerminal() {
 }
 
 void NcursesTerminal::setUpColors() {
-    const int colors = tigetnum(const_cast<char*>("colors"));
-    const int pairs = tigetnum(const_cast<char*>("pairs"));
+    const int colors = max_colors;
+    const int pairs = max_pairs;
     const bool settable = (!capability("setaf").empty() && !capability("setab").empty()) ||
                           (!capability("setf").empty() && !capability("setb").empty());
     depth_ = chooseDepth(colors > 0 && pairs > 0 && settable, colors, pairs);
