@@ -406,6 +406,24 @@ TerminalStrings terminalStrings() {
         const std::string a = withParameters(rep, 'a', 5);
         const std::string b = withParameters(rep, 'b', 5);
         if (a.size() > 1 && a[0] == 'a' && b[0] == 'b' && a.substr(1) == b.substr(1)) {
+            // Most say the count in decimal: put together without the interpreter.
+            const std::string sample = withParameters(rep, 'a', 4712).substr(1);
+            DecimalForm form;
+            std::size_t at = sample.find("4711");
+            if (at == std::string::npos) {
+                at = sample.find("4712");
+                form.offset = 1;
+            }
+            if (at != std::string::npos) {
+                form.before = sample.substr(0, at);
+                form.after = sample.substr(at + 4);
+                if (form.format(7) == withParameters(rep, 'a', 8).substr(1)) {
+                    s.repeatLast = [form](int n) { return form.format(n); };
+                }
+            }
+        }
+        if (!s.repeatLast && a.size() > 1 && a[0] == 'a' && b[0] == 'b' &&
+            a.substr(1) == b.substr(1)) {
             auto known = std::make_shared<std::array<std::string, 256>>();
             s.repeatLast = [rep, known](int n) {
                 if (n < 0 || n >= 256) {
