@@ -256,7 +256,7 @@ std::string capability(const char* name) {
         {"kent", key_enter},
     };
     for (const auto& [known, text] : standard) {
-        if (std::strcmp(known, name) == 0) {
+        if (known[0] == name[0] && std::strcmp(known, name) == 0) {
             return withoutPadding(text);
         }
     }

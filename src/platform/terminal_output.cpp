@@ -1,6 +1,7 @@
 #include "platform/terminal_output.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/cp437.h"
@@ -319,6 +320,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         col_ = 0;
         paintOutside(cells);
     }
+    std::optional<Cell> cleared;  // a cell that the clear shows as it is
     for (int r = 0; r < kRows; ++r) {
         int declinedUntil = 0;
         for (int c = 0; c < kCols; ++c) {
@@ -328,11 +330,15 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                 continue;
             }
             shown = cell;
+            if (full && cleared && cell == *cleared) {
+                continue;  // as the last cell the clear showed
+            }
             const int row = top_ + r;
             const int col = left_ + c;
             const Style& style = styleOf(cell.attr);
             const std::string& glyph = glyphOf(cell);
             if (full && looksCleared(glyph, style)) {
+                cleared = cell;
                 continue;  // the clear showed it
             }
             const int gap = col - col_;
