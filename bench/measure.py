@@ -294,16 +294,24 @@ class Pty:
     """The program on a pseudo-terminal of 80x25, with every byte's arrival time."""
 
     def __init__(self, argv, cwd, term="xterm-256color", sound="off"):
-        pid, fd = pty.fork()
-        if pid == 0:
-            os.chdir(cwd)
-            os.environ["TERM"] = term
-            if sound is None:
-                os.environ.pop("LINESMITH_SOUND", None)  # the default setting
-            else:
-                os.environ["LINESMITH_SOUND"] = sound
-            os.execv(argv[0], argv)
-        fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        # posix_spawn rather than a fork of this interpreter, so that the start-up timed is
+        # the program's own, as near as can be to the reference's.
+        fd, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+        env = dict(os.environ, TERM=term)
+        if sound is None:
+            env.pop("LINESMITH_SOUND", None)  # the default setting
+        else:
+            env["LINESMITH_SOUND"] = sound
+        old = os.getcwd()
+        os.chdir(cwd)
+        try:
+            pid = os.posix_spawn(argv[0], argv, env, setsid=True, file_actions=[
+                (os.POSIX_SPAWN_DUP2, slave, 0), (os.POSIX_SPAWN_DUP2, slave, 1),
+                (os.POSIX_SPAWN_DUP2, slave, 2), (os.POSIX_SPAWN_CLOSE, fd)])
+        finally:
+            os.chdir(old)
+        os.close(slave)
         self.pid, self.fd = pid, fd
         self.buffer = b""
 
@@ -382,6 +390,88 @@ def measure_startup(args, season, runs=20):
     return results
 
 
+def voluntary_switches(pid):
+    """Times the process gave up the processor of its own accord: its wake-ups from sleep."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        with open(f"/proc/{pid}/task/{task}/status") as f:
+            for line in f:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    total += int(line.split()[1])
+    return total
+
+
+def measure_first_frame_vs_echo(args, season, runs=40):
+    """The first frame's time next to /bin/echo printing the same marker through the same
+    pseudo-terminal harness, started in turn (A B A B ...) so that load touches both alike;
+    and the bytes of the first frame on xterm-256color."""
+    ours, echo, ratios = [], [], []
+    for _ in range(runs):
+        pair = []
+        for argv in ([args.bin, "--date", "1991-09-01", "/S"], ["/bin/echo", "Linesmith"]):
+            started = time.perf_counter()
+            term = Pty(argv, season)
+            try:
+                pair.append((term.read_until(b"Linesmith") - started) * 1000)
+            finally:
+                term.close()
+        ours.append(pair[0])
+        echo.append(pair[1])
+        ratios.append(pair[0] / pair[1])
+    term = Pty([args.bin, "--date", "1991-09-01", "/S"], season)
+    try:
+        first = term.read_until(b"Linesmith", keep=True)
+        frame_bytes = len(first) + term.drain(0.05)
+    finally:
+        term.close()
+    return {"first frame ms (median)": statistics.median(ours),
+            "/bin/echo ms (median)": statistics.median(echo),
+            "first frame / echo (median of pairs)": statistics.median(ratios),
+            "first frame bytes, xterm-256color": frame_bytes}
+
+
+def measure_clock(args, season, seconds):
+    """On the data entry screen's clock: how long after its second each change arrives
+    (the system clock's fraction of a second when the bytes come), and the program's
+    wake-ups a second."""
+    term = Pty([args.bin, "--date", "1991-09-01", "/S"], season)
+    try:
+        term.read_until(b"Please Enter This Sunday", timeout=10)
+        for key in reach_main_menu_keys():
+            term.send(key)
+            time.sleep(0.2)
+        term.read_until(b"Review")
+        for key in [F1, F1, ENTER]:
+            term.send(key)
+            time.sleep(0.3)
+        term.send("A")
+        time.sleep(1)
+        term.drain(0.05)
+        late, sizes = [], []
+        switches = voluntary_switches(term.pid)
+        started = time.time()
+        while time.time() < started + seconds:
+            ready, _, _ = select.select([term.fd], [], [], 0.5)
+            if not ready:
+                continue
+            arrived = time.time()
+            data = os.read(term.fd, 65536)
+            time.sleep(0.02)  # the rest of the same change
+            ready, _, _ = select.select([term.fd], [], [], 0)
+            if ready:
+                data += os.read(term.fd, 65536)
+            late.append((arrived % 1.0) * 1000)
+            sizes.append(len(data))
+        elapsed = time.time() - started
+        wakes = (voluntary_switches(term.pid) - switches) / elapsed
+    finally:
+        term.close()
+    return {"clock changes": len(late),
+            "change after its second ms": (statistics.median(late), percentile(late, 99)),
+            "bytes a change (median)": statistics.median(sizes) if sizes else 0,
+            "wake-ups a second": wakes}
+
+
 def measure_pty(args, season):
     results = {}
     started = time.perf_counter()
@@ -437,17 +527,19 @@ def main():
     args = parser.parse_args()
     args.bin = os.path.abspath(args.bin)
     with tempfile.TemporaryDirectory() as tmp:
-        for run in ("tmux", "pty", "week", "start"):
+        for run in ("tmux", "pty", "week", "start", "echo", "clock"):
             season = os.path.join(tmp, run)
             subprocess.run([args.data_tool, "new", season], check=True, capture_output=True)
         idle = measure_idle(args, os.path.join(tmp, "tmux"))
         latency = measure_pty(args, os.path.join(tmp, "pty"))
         week = measure_week(args, os.path.join(tmp, "week"))
         startup = measure_startup(args, os.path.join(tmp, "start"))
-    report(args, idle, latency, week, startup)
+        versus = measure_first_frame_vs_echo(args, os.path.join(tmp, "echo"))
+        clock = measure_clock(args, os.path.join(tmp, "clock"), args.seconds)
+    report(args, idle, latency, week, startup, versus, clock)
 
 
-def report(args, idle, latency, week, startup):
+def report(args, idle, latency, week, startup, versus, clock):
     print(f"Idle over {args.seconds:.0f} s (CPU % of one core; bytes to the terminal per second;"
           " least possible bytes per second: changed cells plus one cursor address)")
     clock_cpu = idle.get("tty-clock -s", (None,))[0]
@@ -489,6 +581,24 @@ def report(args, idle, latency, week, startup):
                       f" {'met' if ok else 'NOT MET'}]")
         print(f"  {name:32s} {value:.1f}{target}" if isinstance(value, float)
               else f"  {name:32s} {value}{target}")
+    print("The first frame next to /bin/echo through the same pseudo-terminal, interleaved")
+    for name, value in versus.items():
+        target = ""
+        if name.startswith("first frame / echo"):
+            target = f"   [<= 1.25: {'met' if value <= 1.25 else 'NOT MET'}]"
+        elif name.startswith("first frame bytes"):
+            target = f"   [< 1000: {'met' if value < 1000 else 'NOT MET'}]"
+        shown = f"{value:.3f}" if isinstance(value, float) else str(value)
+        print(f"  {name:40s} {shown}{target}")
+    print(f"The clock on the data entry screen over {args.seconds:.0f} s")
+    for name, value in clock.items():
+        if isinstance(value, tuple):
+            target = f"median <= 5 ms: {'met' if value[0] <= 5 else 'NOT MET'}"
+            print(f"  {name:32s} median {value[0]:6.2f}   p99 {value[1]:6.2f}   [{target}]")
+        elif name == "wake-ups a second":
+            print(f"  {name:32s} {value:.2f}   [<= 1.05: {'met' if value <= 1.05 else 'NOT MET'}]")
+        else:
+            print(f"  {name:32s} {value}")
     print("A whole week by keys (start-up, data entry of 28 teams, game selection, 14 spreads,"
           " 4 bets, plays, exit)")
     for name, value in week.items():

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Performance figures of the real program next to tty-clock, in one run:
+# Performance figures of the real program next to tty-clock and /bin/echo, in one run
+# (the first frame's time as a ratio to echo's through the same pseudo-terminal, started
+# in turn; the clock's lateness after its second and its wake-ups a second):
 #   ./bench/run.sh [--build-dir DIR] [--seconds 20] [--keys 300]
 # DIR is a build of the default preset (build/default when not given; configured
 # and built here). Needs tmux and tty-clock (installed with apt-get when missing and

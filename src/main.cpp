@@ -1,9 +1,9 @@
 // The linesmith program: reads the command line, opens the terminal, wires the sections
 // into the main menu and runs the program on the season in the current directory. Fatal
 // messages are printed once the terminal is restored, so that they stay in view.
+#include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +27,11 @@ using namespace linesmith;
 
 // The season the program runs on: the one in the current directory.
 constexpr const char* kSeasonFolder = ".";
+
+// Through stdio rather than iostreams: their set-up was a twentieth of every start.
+void print(std::FILE* to, const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), to);
+}
 
 // Runs the program on the terminal; the terminal is restored when this returns.
 flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
@@ -64,13 +69,13 @@ int main(int argc, char** argv) {
     const flow::CommandLine commandLine = flow::parseCommandLine(words);
     switch (commandLine.action) {
         case flow::CommandLine::Action::Help:
-            std::cout << flow::helpText();
+            print(stdout, flow::helpText());
             return flow::kExitNormal;
         case flow::CommandLine::Action::Version:
-            std::cout << flow::versionText();
+            print(stdout, flow::versionText());
             return flow::kExitNormal;
         case flow::CommandLine::Action::Usage:
-            std::cerr << "linesmith: " << commandLine.error << "\n" << flow::usageText();
+            print(stderr, "linesmith: " + commandLine.error + "\n" + flow::usageText());
             return 2;
         case flow::CommandLine::Action::Run:
             break;
@@ -79,12 +84,12 @@ int main(int argc, char** argv) {
     std::string why;
     std::optional<platform::SeasonLock> lock = platform::SeasonLock::acquire(kSeasonFolder, why);
     if (!lock) {
-        std::cerr << "linesmith: " << why << "\n";
+        print(stderr, "linesmith: " + why + "\n");
         return flow::kExitFatal;
     }
     const flow::RunResult result = runOnTerminal(commandLine);
     if (!result.message.empty()) {
-        std::cerr << "linesmith: " << result.message << "\n";
+        print(stderr, "linesmith: " + result.message + "\n");
     }
     return result.status;
 }

@@ -96,6 +96,13 @@ class Terminal {
         }
         return std::nullopt;
     }
+    // As waitInput, until `micros` microseconds from now rather than a tick: what the
+    // clock waits on to wake at its second. The default waits to the tick after them.
+    virtual std::optional<InputEvent> waitInputMicros(std::uint64_t micros, WaitKind kind) {
+        const auto ticks =
+            static_cast<std::uint64_t>(static_cast<double>(micros) * kTicksPerSecond / 1'000'000.0);
+        return waitInput(tickCount() + ticks + 1, kind);
+    }
     // Timer ticks since an arbitrary start, 18.2 per second.
     virtual std::uint64_t tickCount() { return ticks_; }
     // Blocks the main flow for a time shorter than a tick (the music language's notes).
@@ -168,6 +175,9 @@ class SystemServices {
         return t;
     }
     void setFixedDate(std::optional<Date> date) { fixedDate_ = date; }
+    // Microseconds until the time of day turns to its next second (1 to 1,000,000);
+    // none when that is not known, or the time stands still.
+    virtual std::optional<std::uint64_t> microsToNextSecond() { return std::nullopt; }
     std::optional<Date> fixedDate() const { return fixedDate_; }
 
     // Whether a regular file of that name exists (directories do not count).

@@ -43,6 +43,15 @@ void Clock::advance(std::uint64_t ticks, Screen& screen, const std::function<Tim
     draw(screen);
 }
 
+void Clock::look(TimeOfDay now, Screen& screen) {
+    if (!running_ || now == time_) {
+        return;
+    }
+    time_ = now;
+    countdown_ = kTicksPerSecond;
+    draw(screen);
+}
+
 void Clock::draw(Screen& screen) const {
     const std::string text = clockText(time_);
     for (std::size_t i = 0; i < text.size(); ++i) {

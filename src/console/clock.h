@@ -35,6 +35,9 @@ class Clock {
     // Once a new second has shown it looks again 18 ticks later, and until the next one
     // shows every tick, so that the text follows the second within a tick.
     void advance(std::uint64_t ticks, Screen& screen, const std::function<TimeOfDay()>& now);
+    // Shows `now` when it is a new second (the wait for the user wakes at the second itself
+    // and looks then); the next look by ticks is then 18 ticks later again.
+    void look(TimeOfDay now, Screen& screen);
     const TimeOfDay& time() const { return time_; }
 
   private:

@@ -88,10 +88,29 @@ void Console::waitForInput() {
     // A screen without the clock needs no timer wake-ups at all while it waits for the
     // user (the minute is only a safety margin); with the clock, the next second will do.
     constexpr std::uint64_t kIdleWakeTicks = 18 * 60;
+    // Woken this long after the second, the time of day read is surely the new one.
+    constexpr std::uint64_t kPastTheSecondMicros = 1000;
     serviceTicks();
-    const std::uint64_t wake =
-        clock_.running() ? static_cast<std::uint64_t>(clock_.ticksUntilChange()) : kIdleWakeTicks;
-    sleepUntil(terminal_.tickCount() + wake);
+    if (!clock_.running()) {
+        sleepUntil(terminal_.tickCount() + kIdleWakeTicks);
+        return;
+    }
+    if (input_.keyWaiting()) {
+        return;
+    }
+    present();
+    const std::optional<std::uint64_t> toSecond = services_.system().microsToNextSecond();
+    if (!toSecond) {
+        // The turn of the second is not known: the clock looks at the time every tick.
+        sleepUntil(terminal_.tickCount() + static_cast<std::uint64_t>(clock_.ticksUntilChange()));
+        return;
+    }
+    if (auto event = terminal_.waitInputMicros(*toSecond + kPastTheSecondMicros, WaitKind::Input)) {
+        input_.feed(*event);
+        drainEvents();
+    }
+    serviceTicks();
+    clock_.look(timeOfDay(services_.now()), screen_);
 }
 
 void Console::sleepUntil(std::uint64_t tick) {

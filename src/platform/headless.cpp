@@ -83,7 +83,18 @@ void HeadlessTerminal::checkBudget() const {
 
 std::optional<InputEvent> HeadlessTerminal::waitInput(std::uint64_t untilTick,
                                                       console::WaitKind kind) {
+    return waitUntil(VirtualClock::tickStart(untilTick), kind);
+}
+
+std::optional<InputEvent> HeadlessTerminal::waitInputMicros(std::uint64_t micros,
+                                                            console::WaitKind kind) {
+    return waitUntil(clock_.micros() + micros, kind);
+}
+
+std::optional<InputEvent> HeadlessTerminal::waitUntil(std::uint64_t untilMicros,
+                                                      console::WaitKind kind) {
     checkBudget();
+    const std::uint64_t budgetEnd = VirtualClock::tickStart(budget_ + 1);
     // The rest of a step arrives together with its first event.
     if (!delivering_.empty()) {
         InputEvent e = std::move(delivering_.front());
@@ -92,7 +103,7 @@ std::optional<InputEvent> HeadlessTerminal::waitInput(std::uint64_t untilTick,
     }
     if (kind == console::WaitKind::Timer) {
         // The user does nothing while the program only lets time pass.
-        clock_.advanceToTick(std::min(untilTick, budget_ + 1));
+        clock_.advanceToMicros(std::min(untilMicros, budgetEnd));
         checkBudget();
         return std::nullopt;
     }
@@ -118,7 +129,8 @@ std::optional<InputEvent> HeadlessTerminal::waitInput(std::uint64_t untilTick,
             script_.pop_front();
             continue;
         }
-        clock_.advanceToTick(std::min({untilTick, pauseUntil_, budget_ + 1}));
+        clock_.advanceToMicros(
+            std::min({untilMicros, VirtualClock::tickStart(pauseUntil_), budgetEnd}));
         checkBudget();
         if (clock_.ticks() >= pauseUntil_) {
             pausing_ = false;
@@ -239,13 +251,33 @@ void HeadlessSystem::followClock(const VirtualClock& clock, double rate) {
     setAtMicros_ = clock.micros();
 }
 
+std::int64_t HeadlessSystem::secondsPassed(std::uint64_t micros) const {
+    return static_cast<std::int64_t>(static_cast<double>(micros - setAtMicros_) * rate_ /
+                                     1'000'000.0);
+}
+
+std::optional<std::uint64_t> HeadlessSystem::microsToNextSecond() {
+    if (clock_ == nullptr || rate_ <= 0) {
+        return std::nullopt;
+    }
+    const std::uint64_t now = clock_->micros();
+    const std::int64_t passed = secondsPassed(now);
+    const double next =
+        static_cast<double>(setAtMicros_) + static_cast<double>(passed + 1) * 1'000'000.0 / rate_;
+    auto wait = static_cast<std::uint64_t>(std::max(1.0, next - static_cast<double>(now)));
+    // Rounding may leave the end a microsecond short of the turn.
+    while (secondsPassed(now + wait) == passed) {
+        ++wait;
+    }
+    return wait;
+}
+
 console::DateTime HeadlessSystem::clockNow() {
     if (clock_ == nullptr) {
         return time_;
     }
     constexpr std::int64_t kDay = 24 * 60 * 60;
-    const auto passed = static_cast<std::int64_t>(
-        static_cast<double>(clock_->micros() - setAtMicros_) * rate_ / 1'000'000.0);
+    const std::int64_t passed = secondsPassed(clock_->micros());
     const std::int64_t start = time_.hour * 3600 + time_.minute * 60 + time_.second;
     const std::int64_t seconds = (start + passed) % kDay;
     console::DateTime t = time_;

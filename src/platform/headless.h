@@ -54,9 +54,10 @@ class VirtualClock {
     // The first microsecond of tick t.
     static std::uint64_t tickStart(std::uint64_t t) { return (t * 10'000'000 + 181) / 182; }
     void advanceMicros(std::uint64_t us) { micros_ += us; }
-    void advanceToTick(std::uint64_t t) {
-        if (ticks() < t) {
-            micros_ = tickStart(t);
+    void advanceToTick(std::uint64_t t) { advanceToMicros(tickStart(t)); }
+    void advanceToMicros(std::uint64_t us) {
+        if (micros_ < us) {
+            micros_ = us;
         }
     }
 
@@ -118,6 +119,8 @@ class HeadlessTerminal : public console::Terminal {
     bool mouseAvailable() override { return mouse_; }
     std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
                                                  console::WaitKind kind) override;
+    std::optional<console::InputEvent> waitInputMicros(std::uint64_t micros,
+                                                       console::WaitKind kind) override;
     std::uint64_t tickCount() override { return clock_.ticks(); }
     void sleepMicros(std::uint64_t micros) override;
 
@@ -127,6 +130,7 @@ class HeadlessTerminal : public console::Terminal {
         int waitTicks = 0;  // a pause step when events is empty
     };
     void checkBudget() const;
+    std::optional<console::InputEvent> waitUntil(std::uint64_t untilMicros, console::WaitKind kind);
     static bool onScreen(int r, int c) {
         return r >= 1 && r <= console::kRows && c >= 1 && c <= console::kCols;
     }
@@ -209,11 +213,15 @@ class HeadlessSystem : public console::SystemServices {
     bool fileExists(std::string_view name) override;
     char currentDrive() override { return drive_; }
     bool driveWritable(std::string_view drive) override;
+    std::optional<std::uint64_t> microsToNextSecond() override;
 
   protected:
     console::DateTime clockNow() override;
 
   private:
+    // Whole seconds of the time of day passed since it was set, at a virtual time.
+    std::int64_t secondsPassed(std::uint64_t micros) const;
+
     console::DateTime time_{1991, 9, 1, 12, 0, 0};
     const VirtualClock* clock_ = nullptr;
     double rate_ = 1.0;

@@ -61,6 +61,13 @@ bool PosixSystemServices::driveWritable(std::string_view /*drive*/) {
     return false;
 }
 
+std::optional<std::uint64_t> PosixSystemServices::microsToNextSecond() {
+    // Local time differs from the system clock by whole seconds: its seconds turn together.
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return 1'000'000 - static_cast<std::uint64_t>(ts.tv_nsec) / 1000;
+}
+
 console::DateTime PosixSystemServices::clockNow() {
     timespec ts{};
     clock_gettime(CLOCK_REALTIME, &ts);

@@ -17,6 +17,7 @@ class PosixSystemServices : public console::SystemServices {
     bool fileExists(std::string_view name) override;
     char currentDrive() override { return 'C'; }
     bool driveWritable(std::string_view drive) override;
+    std::optional<std::uint64_t> microsToNextSecond() override;
 
   protected:
     console::DateTime clockNow() override;

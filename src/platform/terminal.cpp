@@ -1,9 +1,13 @@
-#define NCURSES_WIDECHAR 1
 #include "platform/terminal.h"
 
+// Only the terminfo library: the program draws its own frames, so curses' screens and
+// windows would be set up (and zeroed) for nothing.
 #include <curses.h>
+#include <term.h>
+// term.h names every capability as a macro; these would shadow ordinary words.
+#undef lines
+#undef columns
 #include <fcntl.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -11,13 +15,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 
 #include "console/keys.h"
 #include "platform/cp437.h"
@@ -46,8 +51,12 @@ struct SignalState {
     int ttyFd = -1;
     termios saved{};
     bool haveSaved = false;
+    termios program{};  // the modes the program runs in
+    bool haveProgram = false;
     char restore[512] = {};
     std::size_t restoreLength = 0;
+    char enter[512] = {};  // what sets the terminal up again after a stop
+    std::size_t enterLength = 0;
 };
 SignalState gSignals;
 std::atomic<bool> gOpen{false};
@@ -73,8 +82,8 @@ bool listed(const int (&list)[N], int sig) {
     return std::find(std::begin(list), std::end(list), sig) != std::end(list);
 }
 
-// The handlers from before the terminal opened (curses adds its own on opening):
-// put back on closing, and called after the restore on a crash.
+// The handlers from before the terminal opened: put back on closing, and called after the
+// restore on a crash.
 struct sigaction gPrevious[std::size(kHandled)];
 struct sigaction gPreviousStop;
 
@@ -135,9 +144,36 @@ void onResize(int) {
     errno = saved;
 }
 
-// After a stop, curses puts back the screen it knows, which is not ours.
+// Back from a stop, whatever the terminal showed meanwhile is drawn over.
 void onContinue(int) {
     int saved = errno;
+    gSignals.continued = 1;
+    wake();
+    errno = saved;
+}
+
+void install(int sig, void (*handler)(int), struct sigaction* previous = nullptr);
+
+// Ctrl-Z: the terminal as it was before the program, then the stop itself; on `fg`, the
+// program's modes and screen again.
+void onStop(int sig) {
+    int saved = errno;
+    emergencyRestore();
+    signal(sig, SIG_DFL);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, sig);
+    sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    raise(sig);
+    // Continued.
+    install(sig, onStop);
+    if (gSignals.ttyFd >= 0) {
+        if (gSignals.haveProgram) {
+            tcsetattr(gSignals.ttyFd, TCSADRAIN, &gSignals.program);
+        }
+        ssize_t ignored = write(gSignals.ttyFd, gSignals.enter, gSignals.enterLength);
+        (void)ignored;
+    }
     gSignals.continued = 1;
     wake();
     errno = saved;
@@ -149,7 +185,7 @@ void onCrash(int sig) {
     reraiseWithPrevious(sig);
 }
 
-void install(int sig, void (*handler)(int)) {
+void install(int sig, void (*handler)(int), struct sigaction* previous) {
     struct sigaction sa {};
     sa.sa_handler = handler;
     sigemptyset(&sa.sa_mask);
@@ -157,13 +193,13 @@ void install(int sig, void (*handler)(int)) {
     if (handler == onCrash) {
         sa.sa_flags = SA_NODEFER;
     }
-    sigaction(sig, &sa, nullptr);
+    sigaction(sig, &sa, previous);
 }
 
 // A terminfo string, without padding marks ("$<5>"), or empty.
-std::string capability(const char* name) {
-    char* s = tigetstr(const_cast<char*>(name));
-    if (s == nullptr || s == reinterpret_cast<char*>(-1)) {
+// A terminfo string without padding marks ("$<5>"), or empty.
+std::string withoutPadding(const char* s) {
+    if (s == nullptr || s == reinterpret_cast<const char*>(-1)) {
         return {};
     }
     std::string out;
@@ -178,6 +214,55 @@ std::string capability(const char* name) {
         out += *p;
     }
     return out;
+}
+
+// A terminfo string by its name, or empty. The standard ones are read from the entry
+// directly: the library's own lookup compares the name with every name it knows.
+std::string capability(const char* name) {
+    const std::pair<const char*, const char*> standard[] = {
+        {"cup", cursor_address},
+        {"hpa", column_address},
+        {"cuf", parm_right_cursor},
+        {"cub1", cursor_left},
+        {"sc", save_cursor},
+        {"rc", restore_cursor},
+        {"setaf", set_a_foreground},
+        {"setab", set_a_background},
+        {"setf", set_foreground},
+        {"setb", set_background},
+        {"sgr0", exit_attribute_mode},
+        {"bold", enter_bold_mode},
+        {"blink", enter_blink_mode},
+        {"rev", enter_reverse_mode},
+        {"clear", clear_screen},
+        {"el", clr_eol},
+        {"rep", repeat_char},
+        {"civis", cursor_invisible},
+        {"cnorm", cursor_normal},
+        {"cvvis", cursor_visible},
+        {"rmam", exit_am_mode},
+        {"smam", enter_am_mode},
+        {"smcup", enter_ca_mode},
+        {"rmcup", exit_ca_mode},
+        {"smkx", keypad_xmit},
+        {"rmkx", keypad_local},
+        {"bel", bell},
+        {"kmous", key_mouse},
+        {"kf1", key_f1},
+        {"kf2", key_f2},
+        {"kf3", key_f3},
+        {"kf4", key_f4},
+        {"kf10", key_f10},
+        {"kcuu1", key_up},
+        {"kcud1", key_down},
+        {"kent", key_enter},
+    };
+    for (const auto& [known, text] : standard) {
+        if (known[0] == name[0] && std::strcmp(known, name) == 0) {
+            return withoutPadding(text);
+        }
+    }
+    return withoutPadding(tigetstr(const_cast<char*>(name)));
 }
 
 std::int64_t monotonicMicros() {
@@ -208,19 +293,90 @@ std::string withParameters(const std::string& cap, int a, int b = 0) {
     return s == nullptr ? std::string() : std::string(s);
 }
 
+// Numbers in decimal between fixed texts ("\x1b[%i%p1%d;%p2%dH"), the form of most
+// terminals' motions: found by formatting samples through terminfo, so that a motion is then
+// put together without running terminfo's interpreter each time.
+struct DecimalForm {
+    std::string before;
+    std::string between;
+    std::string after;
+    int offset = 0;  // %i: the numbers count from 1
+    std::string format(int a) const { return before + std::to_string(a + offset) + after; }
+    std::string format(int a, int b) const {
+        return before + std::to_string(a + offset) + between + std::to_string(b + offset) + after;
+    }
+};
+
+std::optional<DecimalForm> decimalForm(const std::string& cap, bool two) {
+    // Two numbers that cannot be mistaken for each other or for the fixed text.
+    const std::string sample = withParameters(cap, 4711, 8923);
+    DecimalForm form;
+    std::size_t a = sample.find("4711");
+    if (a == std::string::npos) {
+        a = sample.find("4712");  // %i
+        form.offset = 1;
+    }
+    if (a == std::string::npos) {
+        return std::nullopt;
+    }
+    form.before = sample.substr(0, a);
+    if (two) {
+        const std::size_t b = sample.find(form.offset == 0 ? "8923" : "8924", a + 4);
+        if (b == std::string::npos) {
+            return std::nullopt;
+        }
+        form.between = sample.substr(a + 4, b - a - 4);
+        form.after = sample.substr(b + 4);
+    } else {
+        form.after = sample.substr(a + 4);
+    }
+    // Numbers of other lengths, as the form says them.
+    const std::string expected = withParameters(cap, 7, 23);
+    if ((two ? form.format(7, 23) : form.format(7)) != expected) {
+        return std::nullopt;
+    }
+    return form;
+}
+
 // A parametrised capability as a function, or none when the terminal lacks it.
 std::function<std::string(int)> oneParameter(const char* name) {
     std::string cap = capability(name);
     if (cap.empty()) {
         return nullptr;
     }
+    if (std::optional<DecimalForm> form = decimalForm(cap, false)) {
+        return [form = *form](int n) { return form.format(n); };
+    }
     return [cap](int n) { return withParameters(cap, n); };
+}
+
+// A colour capability, each colour formatted once and kept.
+std::function<std::string(int)> colorParameter(const char* name) {
+    std::string cap = capability(name);
+    if (cap.empty()) {
+        return nullptr;
+    }
+    auto known = std::make_shared<std::array<std::string, 256>>();
+    return [cap, known](int n) {
+        if (n < 0 || n >= 256) {
+            return withParameters(cap, n);
+        }
+        std::string& kept = (*known)[static_cast<std::size_t>(n)];
+        if (kept.empty()) {
+            kept = withParameters(cap, n);
+        }
+        return kept;
+    };
 }
 
 TerminalStrings terminalStrings() {
     TerminalStrings s;
     std::string cup = capability("cup");
-    s.cursorAddress = [cup](int row, int col) { return withParameters(cup, row, col); };
+    if (std::optional<DecimalForm> form = decimalForm(cup, true)) {
+        s.cursorAddress = [form = *form](int row, int col) { return form.format(row, col); };
+    } else {
+        s.cursorAddress = [cup](int row, int col) { return withParameters(cup, row, col); };
+    }
     s.columnAddress = oneParameter("hpa");
     s.cursorRight = oneParameter("cuf");
     s.cursorLeft = capability("cub1");
@@ -229,12 +385,12 @@ TerminalStrings terminalStrings() {
         s.saveCursor = "\0337";
         s.restoreCursor = "\0338";
     }
-    s.foreground = oneParameter("setaf");
-    s.background = oneParameter("setab");
+    s.foreground = colorParameter("setaf");
+    s.background = colorParameter("setab");
     if (!s.foreground || !s.background) {
         // The older pair numbers colours in the VGA order, as ours are once mapped back.
-        auto setf = oneParameter("setf");
-        auto setb = oneParameter("setb");
+        auto setf = colorParameter("setf");
+        auto setb = colorParameter("setb");
         if (setf && setb) {
             s.foreground = [setf](int c) { return setf(ansiFromVga(c)); };
             s.background = [setb](int c) { return setb(ansiFromVga(c)); };
@@ -245,21 +401,53 @@ TerminalStrings terminalStrings() {
     s.blink = capability("blink");
     s.reverse = capability("rev");
     s.clear = capability("clear");
+    s.clearToEndOfLine = capability("el");
+    // rep names the character as its first parameter: used only where the rest of it repeats
+    // whatever came last, so that a character of several bytes can be repeated too.
+    if (std::string rep = capability("rep"); !rep.empty()) {
+        const std::string a = withParameters(rep, 'a', 5);
+        const std::string b = withParameters(rep, 'b', 5);
+        if (a.size() > 1 && a[0] == 'a' && b[0] == 'b' && a.substr(1) == b.substr(1)) {
+            // Most say the count in decimal: put together without the interpreter.
+            const std::string sample = withParameters(rep, 'a', 4712).substr(1);
+            DecimalForm form;
+            std::size_t at = sample.find("4711");
+            if (at == std::string::npos) {
+                at = sample.find("4712");
+                form.offset = 1;
+            }
+            if (at != std::string::npos) {
+                form.before = sample.substr(0, at);
+                form.after = sample.substr(at + 4);
+                if (form.format(7) == withParameters(rep, 'a', 8).substr(1)) {
+                    s.repeatLast = [form](int n) { return form.format(n); };
+                }
+            }
+        }
+        if (!s.repeatLast && a.size() > 1 && a[0] == 'a' && b[0] == 'b' &&
+            a.substr(1) == b.substr(1)) {
+            auto known = std::make_shared<std::array<std::string, 256>>();
+            s.repeatLast = [rep, known](int n) {
+                if (n < 0 || n >= 256) {
+                    return withParameters(rep, 'a', n + 1).substr(1);
+                }
+                std::string& kept = (*known)[static_cast<std::size_t>(n)];
+                if (kept.empty()) {
+                    kept = withParameters(rep, 'a', n + 1).substr(1);
+                }
+                return kept;
+            };
+        }
+    }
     s.hideCursor = capability("civis");
     s.normalCursor = capability("cnorm");
     s.veryVisibleCursor = capability("cvvis");
     s.autoMarginsOff = capability("rmam");
     s.autoMarginsOn = capability("smam");
-    s.autoMargins = tigetflag(const_cast<char*>("am")) > 0;
-    s.newlineGlitch = tigetflag(const_cast<char*>("xenl")) > 0;
-    s.backColorErase = tigetflag(const_cast<char*>("bce")) > 0;
+    s.autoMargins = auto_right_margin;
+    s.newlineGlitch = eat_newline_glitch;
+    s.backColorErase = back_color_erase;
     return s;
-}
-
-bool isUtf8Locale() {
-    const char* codeset = nl_langinfo(CODESET);
-    return codeset != nullptr &&
-           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
 }  // namespace
@@ -278,39 +466,36 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         error = "the terminal is already in use";
         return nullptr;
     }
-    // Characters only: numbers keep the C locale's decimal point.
-    std::setlocale(LC_CTYPE, "");
-    if (!isUtf8Locale()) {
-        std::setlocale(LC_CTYPE, "C.UTF-8");
-    }
+    // No locale is set up: the frames are encoded in UTF-8 here, whatever the locale says,
+    // and nothing else in the program reads it.
 
-    gSignals.haveSaved = tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
-    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
-    for (std::size_t i = 0; i < std::size(kHandled); ++i) {
-        sigaction(kHandled[i], nullptr, &gPrevious[i]);
-    }
-    sigaction(SIGTSTP, nullptr, &gPreviousStop);  // curses handles Ctrl-Z while open
-    SCREEN* screen = newterm(nullptr, stdout, stdin);
-    if (screen == nullptr) {
+    int status = 0;
+    if (setupterm(term, STDOUT_FILENO, &status) != OK || cur_term == nullptr) {
         gOpen = false;
         error = std::string("the terminal type \"") + term + "\" is not known";
         return nullptr;
     }
-    t->screen_ = screen;
-    set_term(screen);
+    std::unique_ptr<NcursesTerminal> t(new NcursesTerminal());
+    t->term_ = cur_term;
     // Without cursor addressing every frame would run on as one stream of text.
     if (capability("cup").empty()) {
         error = std::string("the terminal type \"") + term + "\" cannot place the cursor";
         return nullptr;
     }
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);  // the keys send what terminfo lists
-    leaveok(stdscr, FALSE);
-    if (has_colors()) {
-        start_color();
+
+    // Keys one at a time as typed, unechoed, Enter as a carriage return; Ctrl-C, Ctrl-Z and
+    // Ctrl-\ still signal.
+    gSignals.haveSaved = tcgetattr(STDIN_FILENO, &gSignals.saved) == 0;
+    if (gSignals.haveSaved) {
+        termios program = gSignals.saved;
+        program.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL));
+        program.c_lflag |= ISIG;
+        program.c_iflag &= static_cast<tcflag_t>(~ICRNL);
+        program.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+        program.c_cc[VMIN] = 1;
+        program.c_cc[VTIME] = 0;
+        gSignals.program = program;
+        gSignals.haveProgram = tcsetattr(STDIN_FILENO, TCSADRAIN, &program) == 0;
     }
     t->setUpColors();
     t->mouse_ = !capability("kmous").empty();
@@ -325,6 +510,26 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     for (const auto& [cap, key] : keyCaps) {
         t->decoder_.addSequence(capability(cap), key);
     }
+
+    // The alternate screen, the keypad sending what terminfo lists, the cursor hidden until
+    // a frame shows it, mouse reports, and a steady block for the cursor where the terminal
+    // can set its shape: sent with the first frame, in one write.
+    std::string enter = capability("smcup") + capability("smkx") + capability("civis");
+    if (t->mouse_) {
+        enter += kMouseOn;
+    }
+    bool blockCursor = false;
+    if (std::string setShape = capability("Ss"); !setShape.empty()) {
+        if (const char* block = tiparm(setShape.c_str(), 2)) {
+            enter += block;
+            t->resetCursorShape_ = capability("Se");
+            blockCursor = true;
+        }
+    }
+    t->pending_ = enter;
+    enter.resize(std::min(enter.size(), sizeof gSignals.enter));
+    std::memcpy(gSignals.enter, enter.data(), enter.size());
+    gSignals.enterLength = enter.size();
 
     std::string restore = kMouseOff;
     for (const char* cap : {"sgr0", "Se", "cnorm", "rmkx", "rmcup"}) {
@@ -345,13 +550,12 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
     gSignals.terminateRequests = 0;
     gSignals.resized = 0;
     gSignals.continued = 0;
+    // Each handler set and the one before it kept in one call.
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         int sig = kHandled[i];
         void (*handler)(int) = onCrash;
         if (listed(kIgnored, sig)) {
             handler = SIG_IGN;
-        } else if (listed(kEndingUnlessIgnored, sig) && gPrevious[i].sa_handler == SIG_IGN) {
-            continue;
         } else if (sig == SIGWINCH) {
             handler = onResize;
         } else if (sig == SIGCONT) {
@@ -359,97 +563,110 @@ std::unique_ptr<NcursesTerminal> NcursesTerminal::open(std::string& error) {
         } else if (listed(kTerminateSignals, sig)) {
             handler = onTerminate;
         }
-        install(sig, handler);
-    }
-
-    // Our frames draw every cell, so curses never refreshes: it would clear and paint
-    // the screen itself (on a terminal without background colour erase a blank for
-    // every cell), all drawn over at once. Setting the cursor flushes curses' own
-    // start-up strings.
-    curs_set(0);
-    t->startMicros_ = monotonicMicros();
-    // After curses has flushed its own start-up output.
-    if (t->mouse_) {
-        writeAll(STDOUT_FILENO, kMouseOn);
-    }
-    // The cursor, when shown, is a steady block where the terminal can set its shape.
-    bool blockCursor = false;
-    if (std::string setShape = capability("Ss"); !setShape.empty()) {
-        if (const char* block = tiparm(setShape.c_str(), 2)) {
-            writeAll(STDOUT_FILENO, block);
-            t->resetCursorShape_ = capability("Se");
-            blockCursor = true;
+        install(sig, handler, &gPrevious[i]);
+        if (listed(kEndingUnlessIgnored, sig) && gPrevious[i].sa_handler == SIG_IGN) {
+            sigaction(sig, &gPrevious[i], nullptr);  // an ignored one stays ignored
         }
     }
+    // A shell without job control ignores Ctrl-Z for its children: so does the program.
+    install(SIGTSTP, onStop, &gPreviousStop);
+    if (gPreviousStop.sa_handler != SIG_DFL) {
+        sigaction(SIGTSTP, &gPreviousStop, nullptr);
+    }
+
+    t->startMicros_ = monotonicMicros();
     t->bell_ = capability("bel");
     t->reset_ = capability("sgr0");
+    t->leave_ = capability("rmkx") + capability("rmcup");
     t->writer_.emplace(terminalStrings(), t->depth_, blockCursor);
-    t->writer_->resize(LINES, COLS);
     t->writer_->cursorHidden();
+    t->readSize();
     return t;
 }
 
 NcursesTerminal::~NcursesTerminal() {
-    if (screen_ == nullptr) {
+    if (term_ == nullptr) {
         return;
     }
-    if (mouse_) {
-        writeAll(STDOUT_FILENO, kMouseOff);
+    if (pending_.empty()) {  // the terminal was set up: it is put back
+        std::string out;
+        if (mouse_) {
+            out += kMouseOff;
+        }
+        out += resetCursorShape_;
+        // The shell's prompt comes on the bottom line, cleared in the terminal's own colours
+        // (where there is no alternate screen, the program's last screen stays above it).
+        out += reset_;
+        out += capability("cnorm");
+        out += withParameters(capability("cup"), std::max(rows_, 1) - 1, 0);
+        out += capability("el");
+        out += leave_;
+        writeAll(STDOUT_FILENO, out);
     }
-    writeAll(STDOUT_FILENO, resetCursorShape_);
-    // Curses leaves through an absolute move to the bottom line, wherever our frames
-    // left the cursor, and does not know the colours they left set.
-    writeAll(STDOUT_FILENO, reset_);
-    curs_set(1);
-    endwin();
-    delscreen(static_cast<SCREEN*>(screen_));
     for (std::size_t i = 0; i < std::size(kHandled); ++i) {
         sigaction(kHandled[i], &gPrevious[i], nullptr);
     }
     sigaction(SIGTSTP, &gPreviousStop, nullptr);
     gSignals.ttyFd = -1;
     if (gSignals.haveSaved) {
-        tcsetattr(STDIN_FILENO, TCSANOW, &gSignals.saved);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &gSignals.saved);
     }
+    gSignals.haveProgram = false;
     for (int* fd : {&gSignals.wakeRead, &gSignals.wakeWrite}) {
         if (*fd >= 0) {
             close(*fd);
             *fd = -1;
         }
     }
+    del_curterm(static_cast<TERMINAL*>(term_));
     gOpen = false;
 }
 
 void NcursesTerminal::setUpColors() {
-    depth_ = chooseDepth(has_colors(), COLORS, COLOR_PAIRS);
-    if (depth_ == ColorDepth::None) {
-        return;
+    const int colors = max_colors;
+    const int pairs = max_pairs;
+    const bool settable = (!capability("setaf").empty() && !capability("setab").empty()) ||
+                          (!capability("setf").empty() && !capability("setb").empty());
+    depth_ = chooseDepth(colors > 0 && pairs > 0 && settable, colors, pairs);
+}
+
+void NcursesTerminal::readSize() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        rows_ = ws.ws_row;
+        cols_ = ws.ws_col;
+    } else if (rows_ <= 0 || cols_ <= 0) {
+        // A terminal that cannot say its size has the size its entry gives.
+        rows_ = std::max(1, tigetnum(const_cast<char*>("lines")));
+        cols_ = std::max(1, tigetnum(const_cast<char*>("cols")));
     }
-    // Curses clears the screen at start-up in black, as the frames paint it.
-    const int black = terminalColor(depth_, 0);
-    assume_default_colors(black, black);
+    writer_->resize(rows_, cols_);
 }
 
 void NcursesTerminal::handleResize() {
-    winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        resizeterm(ws.ws_row, ws.ws_col);
-    }
-    writer_->resize(LINES, COLS);
+    readSize();
     if (lastFrame_) {
         present(*lastFrame_);
     } else if (!writer_->fits()) {
-        writeAll(STDOUT_FILENO, writer_->present(console::Frame{}));  // only the request
+        send(writer_->present(console::Frame{}));  // only the request
     }
+}
+
+void NcursesTerminal::send(std::string bytes) {
+    if (!pending_.empty()) {
+        bytes.insert(0, pending_);
+        pending_.clear();
+    }
+    writeAll(STDOUT_FILENO, bytes);
 }
 
 void NcursesTerminal::present(const console::Frame& frame) {
     lastFrame_ = frame;
-    writeAll(STDOUT_FILENO, writer_->present(frame));
+    send(writer_->present(frame));
 }
 
 void NcursesTerminal::ringBell() {
-    writeAll(STDOUT_FILENO, bell_.empty() ? std::string_view("\a") : std::string_view(bell_));
+    send(bell_.empty() ? std::string("\a") : bell_);
 }
 
 std::int64_t NcursesTerminal::nowMicros() const {
@@ -524,6 +741,18 @@ void NcursesTerminal::readInput(std::int64_t nowMs) {
 
 std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t untilTick,
                                                               console::WaitKind /*kind*/) {
+    // The first microsecond of that tick.
+    return waitUntil(startMicros_ + static_cast<std::int64_t>(
+                                        (untilTick * kTickDenominatorMicros + kTickNumerator - 1) /
+                                        kTickNumerator));
+}
+
+std::optional<console::InputEvent> NcursesTerminal::waitInputMicros(std::uint64_t micros,
+                                                                    console::WaitKind /*kind*/) {
+    return waitUntil(nowMicros() + static_cast<std::int64_t>(micros));
+}
+
+std::optional<console::InputEvent> NcursesTerminal::waitUntil(std::int64_t deadline) {
     for (;;) {
         if (gSignals.terminateRequests > terminateSeen_) {
             terminateSeen_ = gSignals.terminateRequests;
@@ -549,18 +778,13 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             continue;
         }
 
-        // Sleep until input, a signal, the tick asked for or the end of an Esc's wait.
-        const std::uint64_t tick = tickCount();
-        const bool blocking = untilTick > tick;
+        // Sleep until input, a signal, the deadline or the end of an Esc's wait.
+        const bool blocking = deadline > now;
         std::int64_t waitMicros = 0;
         if (blocking) {
-            const auto tickAt =
-                startMicros_ +
-                static_cast<std::int64_t>(
-                    (untilTick * kTickDenominatorMicros + kTickNumerator - 1) / kTickNumerator);
-            waitMicros = std::max<std::int64_t>(0, tickAt - now);
-            if (auto deadline = decoder_.deadline()) {
-                waitMicros = std::clamp<std::int64_t>(*deadline * 1000 - now, 0, waitMicros);
+            waitMicros = deadline - now;
+            if (auto escEnd = decoder_.deadline()) {
+                waitMicros = std::clamp<std::int64_t>(*escEnd * 1000 - now, 0, waitMicros);
             }
         }
         pollfd fds[2] = {{gSignals.wakeRead, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
@@ -583,7 +807,7 @@ std::optional<console::InputEvent> NcursesTerminal::waitInput(std::uint64_t unti
             gSignals.continued) {
             continue;
         }
-        if (!blocking || tickCount() >= untilTick) {
+        if (!blocking || nowMicros() >= deadline) {
             return std::nullopt;
         }
     }

@@ -14,9 +14,9 @@
 
 namespace linesmith::platform {
 
-// The 80x25 screen on a real terminal: ncursesw sets the terminal up and names
-// its control strings; frames go out through our own writer, which sends only the
-// changed cells with no reset after each frame (curses' refresh would).
+// The 80x25 screen on a real terminal: the terminfo library names its control strings;
+// frames go out through our own writer, which sends only the changed cells. The modes the
+// program sets go out with the first frame, in one write.
 //
 // Cells are shown as the Unicode characters of their CP437 codes in the VGA
 // colours (the exact palette on 256-colour terminals, the terminal's own colours
@@ -45,6 +45,8 @@ class NcursesTerminal : public console::Terminal {
     bool mouseAvailable() override { return mouse_; }
     std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
                                                  console::WaitKind kind) override;
+    std::optional<console::InputEvent> waitInputMicros(std::uint64_t micros,
+                                                       console::WaitKind kind) override;
     std::uint64_t tickCount() override;
     void sleepMicros(std::uint64_t micros) override;
 
@@ -57,12 +59,20 @@ class NcursesTerminal : public console::Terminal {
     NcursesTerminal() = default;
 
     void setUpColors();
+    void readSize();
     void handleResize();
+    // Writes the bytes, after the start-up's mode strings while they have not gone out.
+    void send(std::string bytes);
     void readInput(std::int64_t nowMs);
+    // Waits as waitInput does, until the monotonic time `deadline` (microseconds).
+    std::optional<console::InputEvent> waitUntil(std::int64_t deadline);
     void queueDecoded(std::vector<console::InputEvent> events);
     std::int64_t nowMicros() const;
 
-    void* screen_ = nullptr;  // the curses SCREEN
+    void* term_ = nullptr;  // the terminfo library's TERMINAL
+    int rows_ = 0;
+    int cols_ = 0;
+    std::string pending_;  // the start-up's mode strings until the first write
     ColorDepth depth_ = ColorDepth::None;
     bool mouse_ = false;
     KeyDecoder decoder_;
@@ -78,6 +88,7 @@ class NcursesTerminal : public console::Terminal {
     std::string resetCursorShape_;
     std::string bell_;
     std::string reset_;
+    std::string leave_;  // the keypad and the alternate screen left
 };
 
 }  // namespace linesmith::platform

@@ -1,6 +1,7 @@
 #include "platform/terminal_output.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "console/attr.h"
@@ -17,24 +18,38 @@ using console::kRows;
 // jumped over when that is no longer than the motion; past this many, never.
 constexpr int kMaxRewrite = 6;
 
-// A cell of the frame as it is to be shown: with the mouse's text pointer on it.
-Cell cellShown(const console::Frame& frame, int index) {
-    Cell cell = frame.cells[static_cast<std::size_t>(index)];
-    if (frame.pointerVisible && frame.pointerRow >= 1 && frame.pointerRow <= kRows &&
-        frame.pointerCol >= 1 && frame.pointerCol <= kCols &&
-        index == (frame.pointerRow - 1) * kCols + frame.pointerCol - 1) {
-        cell.attr = pointerAttribute(cell.attr, frame.pointerFg, frame.pointerBg);
+// The cells of a frame as they are to be shown: with the mouse's text pointer on its cell.
+class ShownCells {
+  public:
+    explicit ShownCells(const console::Frame& frame) : frame_(frame) {
+        if (frame.pointerVisible && frame.pointerRow >= 1 && frame.pointerRow <= kRows &&
+            frame.pointerCol >= 1 && frame.pointerCol <= kCols) {
+            pointer_ = (frame.pointerRow - 1) * kCols + frame.pointerCol - 1;
+        }
     }
-    return cell;
-}
+    Cell operator[](int index) const {
+        Cell cell = frame_.cells[static_cast<std::size_t>(index)];
+        if (index == pointer_) {
+            cell.attr = pointerAttribute(cell.attr, frame_.pointerFg, frame_.pointerBg);
+        }
+        return cell;
+    }
+
+  private:
+    const console::Frame& frame_;
+    int pointer_ = -1;
+};
 
 }  // namespace
 
 ScreenWriter::ScreenWriter(TerminalStrings strings, ColorDepth depth, bool normalIsBlock)
-    : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {
-    for (int attr = 0; attr < 256; ++attr) {
-        const CellLook look = lookOf(depth_, static_cast<std::uint8_t>(attr));
-        Style& style = styles_[static_cast<std::size_t>(attr)];
+    : s_(std::move(strings)), depth_(depth), normalIsBlock_(normalIsBlock) {}
+
+const ScreenWriter::Style& ScreenWriter::styleOf(std::uint8_t attr) const {
+    // Worked out at first use: a screen uses a few of the 256.
+    if (!styleWorkedOut_[attr]) {
+        const CellLook look = lookOf(depth_, attr);
+        Style& style = styles_[attr];
         if (depth_ != ColorDepth::None) {
             const PairColors pc = pairColors(depth_, look.pair);
             style.fg = terminalColor(depth_, pc.foreground);
@@ -43,9 +58,17 @@ ScreenWriter::ScreenWriter(TerminalStrings strings, ColorDepth depth, bool norma
         style.bold = look.bold;
         style.blink = look.blink;
         style.reverse = look.reverse;
-        glyphs_[static_cast<std::size_t>(attr)] =
-            utf8Encode(cp437ToUnicode(static_cast<std::uint8_t>(attr)));
+        styleWorkedOut_[attr] = true;
     }
+    return styles_[attr];
+}
+
+const std::string& ScreenWriter::glyphText(std::uint8_t ch) const {
+    std::string& glyph = glyphs_[ch];
+    if (glyph.empty()) {
+        glyph = utf8Encode(cp437ToUnicode(ch));
+    }
+    return glyph;
 }
 
 void ScreenWriter::resize(int rows, int cols) {
@@ -68,9 +91,9 @@ const std::string& ScreenWriter::glyphOf(Cell cell) const {
     // Without colours, text in its own background colour would show: it is hidden.
     const console::AttributeParts parts = console::decodeAttribute(cell.attr);
     if (depth_ == ColorDepth::None && (parts.fg & 7) == parts.bg) {
-        return glyphs_[' '];
+        return glyphText(' ');
     }
-    return glyphs_[cell.ch];
+    return glyphText(cell.ch);
 }
 
 void ScreenWriter::moveTo(std::string& out, int row, int col) {
@@ -155,6 +178,46 @@ void ScreenWriter::put(std::string& out, int row, int col, const std::string& gl
     }
 }
 
+bool ScreenWriter::looksCleared(const std::string& glyph, const Style& style) const {
+    return s_.backColorErase && glyph == " " && !style.reverse && style.bg == styleOf(0).bg;
+}
+
+int ScreenWriter::putRun(std::string& out, int row, int col, int count, int alike,
+                         const std::string& glyph, const Style& style) {
+    const std::size_t written = glyph.size() * static_cast<std::size_t>(count);
+    // Erasing paints the background alone: blanks to the end of the terminal's row, or
+    // of the screen's when the margin beside it is black too.
+    if (col - left_ + alike == kCols && s_.backColorErase && !s_.clearToEndOfLine.empty() &&
+        glyph == " " && !style.reverse && (left_ + kCols == cols_ || style.bg == styleOf(0).bg) &&
+        s_.clearToEndOfLine.size() < written) {
+        moveTo(out, row, col);
+        setStyle(out, style);
+        out += s_.clearToEndOfLine;
+        return alike;  // the cursor stays where it is
+    }
+    // The terminal's last cell is left to put, which knows how not to scroll.
+    if (row == rows_ - 1 && col + count >= cols_) {
+        count = cols_ - 1 - col;
+    }
+    // Terminals differ on repeating a character of several bytes: only one of one is.
+    if (!s_.repeatLast || count < 2 || glyph.size() != 1) {
+        return 0;
+    }
+    const std::string repeat = s_.repeatLast(count - 1);
+    if (repeat.empty() || glyph.size() + repeat.size() >= written) {
+        return 0;
+    }
+    moveTo(out, row, col);
+    setStyle(out, style);
+    out += glyph;
+    out += repeat;
+    col_ += count;
+    if (col_ >= cols_) {
+        posKnown_ = false;  // at the margin, where terminals differ
+    }
+    return count;
+}
+
 void ScreenWriter::setShape(std::string& out, int shape) {
     if (shape == shownShape_) {
         return;
@@ -174,7 +237,7 @@ void ScreenWriter::paintOutside(std::string& out) {
     if (s_.backColorErase || (rows_ == kRows && cols_ == kCols)) {
         return;
     }
-    const Style& black = styles_[0];
+    const Style& black = styleOf(0);
     for (int row = 0; row < rows_; ++row) {
         const bool inside = row >= top_ && row < top_ + kRows;
         for (int col = 0; col < cols_; ++col) {
@@ -182,7 +245,7 @@ void ScreenWriter::paintOutside(std::string& out) {
                 col += kCols - 1;
                 continue;
             }
-            put(out, row, col, glyphs_[' '], black);
+            put(out, row, col, glyphText(' '), black);
         }
     }
 }
@@ -190,7 +253,7 @@ void ScreenWriter::paintOutside(std::string& out) {
 std::string ScreenWriter::tooSmall() {
     std::string out;
     setShape(out, 0);
-    setStyle(out, styles_[0]);
+    setStyle(out, styleOf(0));
     out += s_.clear;
     posKnown_ = true;
     row_ = 0;
@@ -204,7 +267,7 @@ std::string ScreenWriter::tooSmall() {
     for (int i = 0; i < 3 && i < rows_; ++i) {
         const std::string& line = lines[i];
         for (int col = 0; col < cols_ && col < static_cast<int>(line.size()); ++col) {
-            put(out, i, col, std::string(1, line[static_cast<std::size_t>(col)]), styles_[7]);
+            put(out, i, col, std::string(1, line[static_cast<std::size_t>(col)]), styleOf(7));
         }
     }
     return out;
@@ -220,6 +283,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         }
         return out;
     }
+    const ShownCells wanted(frame);
     const bool full = needFull_ || tooSmallShown_;
     needFull_ = false;
     tooSmallShown_ = false;
@@ -241,8 +305,8 @@ std::string ScreenWriter::present(const console::Frame& frame) {
         // ESC 8 brings back the rendition of ESC 7: saving it in the colours of the
         // first changed cell spares setting them again there every time (a clock's).
         for (int i = 0; i < kRows * kCols; ++i) {
-            if (!(cellShown(frame, i) == shown_[static_cast<std::size_t>(i)])) {
-                setStyle(out, styles_[cellShown(frame, i).attr]);
+            if (!(wanted[i] == shown_[static_cast<std::size_t>(i)])) {
+                setStyle(out, styleOf(wanted[i].attr));
                 break;
             }
         }
@@ -251,24 +315,34 @@ std::string ScreenWriter::present(const console::Frame& frame) {
     const Style savedStyle = style_;
     std::string cells;
     if (full) {
-        setStyle(cells, styles_[0]);
+        setStyle(cells, styleOf(0));
         cells += s_.clear;
         posKnown_ = true;
         row_ = 0;
         col_ = 0;
         paintOutside(cells);
     }
+    std::optional<Cell> cleared;  // a cell that the clear shows as it is
     for (int r = 0; r < kRows; ++r) {
+        int declinedUntil = 0;
         for (int c = 0; c < kCols; ++c) {
-            const Cell cell = cellShown(frame, r * kCols + c);
+            const Cell cell = wanted[r * kCols + c];
             Cell& shown = shown_[static_cast<std::size_t>(r * kCols + c)];
             if (!full && cell == shown) {
                 continue;
             }
             shown = cell;
+            if (full && cleared && cell == *cleared) {
+                continue;  // as the last cell the clear showed
+            }
             const int row = top_ + r;
             const int col = left_ + c;
-            const Style& style = styles_[cell.attr];
+            const Style& style = styleOf(cell.attr);
+            const std::string& glyph = glyphOf(cell);
+            if (full && looksCleared(glyph, style)) {
+                cleared = cell;
+                continue;  // the clear showed it
+            }
             const int gap = col - col_;
             if (posKnown_ && styleKnown_ && style == style_ && row == row_ && gap > 0 &&
                 gap <= kMaxRewrite && col_ >= left_) {
@@ -278,7 +352,7 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                 bool same = true;
                 for (int g = col_ - left_; g < c && same; ++g) {
                     const Cell between = shown_[static_cast<std::size_t>(r * kCols + g)];
-                    same = styles_[between.attr] == style;
+                    same = styleOf(between.attr) == style;
                     rewrite += glyphOf(between);
                 }
                 std::string motion;
@@ -289,7 +363,30 @@ std::string ScreenWriter::present(const console::Frame& frame) {
                     cells += motion;
                 }
             }
-            put(cells, row, col, glyphOf(cell), style);
+            // The cells alike from here on; of an update, up to the last one that changed.
+            // What did not pay for a run does not for the rest of it either.
+            if (c >= declinedUntil) {
+                int run = 1;
+                int changedRun = 1;
+                while (c + run < kCols && wanted[r * kCols + c + run] == cell) {
+                    ++run;
+                    if (full ||
+                        !(shown_[static_cast<std::size_t>(r * kCols + c + run - 1)] == cell)) {
+                        changedRun = run;
+                    }
+                }
+                if (const int done =
+                        run >= 2 ? putRun(cells, row, col, changedRun, run, glyph, style) : 0;
+                    done > 0) {
+                    for (int i = 1; i < done; ++i) {
+                        shown_[static_cast<std::size_t>(r * kCols + c + i)] = cell;
+                    }
+                    c += done - 1;
+                    continue;
+                }
+                declinedUntil = c + run;
+            }
+            put(cells, row, col, glyph, style);
         }
     }
 

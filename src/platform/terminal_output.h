@@ -27,7 +27,10 @@ struct TerminalStrings {
     std::string bold;
     std::string blink;
     std::string reverse;
-    std::string clear;  // clears the screen and homes the cursor
+    std::string clear;             // clears the screen and homes the cursor
+    std::string clearToEndOfLine;  // el
+    // rep without its character: repeats the one just written `count` more times.
+    std::function<std::string(int count)> repeatLast;
     std::string hideCursor;
     std::string normalCursor;
     std::string veryVisibleCursor;
@@ -46,6 +49,10 @@ struct TerminalStrings {
 // where they differ, and no reset at the end of a frame. A frame that changes
 // cells away from a shown cursor saves the cursor and restores it afterwards, so
 // a clock second costs its changed digits, one cursor address and four bytes.
+// Where clearing paints the background colour, a whole screen is cleared in black and
+// only what is not black blanks is written, a run of blanks to the end of a row is
+// erased, and where the terminal repeats characters, a run of one cell (of a one-byte
+// character) is written once and repeated.
 class ScreenWriter {
   public:
     // `normalIsBlock`: the terminal's normal cursor was made a block, so a shown
@@ -83,14 +90,24 @@ class ScreenWriter {
     void moveTo(std::string& out, int row, int col);
     void setStyle(std::string& out, const Style& style);
     void put(std::string& out, int row, int col, const std::string& glyph, const Style& style);
+    // Writes `count` cells alike from (row, col) on by a repeat, or by an erase when the
+    // `alike` cells from there reach the end of the screen's row, where that is shorter.
+    // Returns the cells it wrote (0: none, nothing sent).
+    int putRun(std::string& out, int row, int col, int count, int alike, const std::string& glyph,
+               const Style& style);
+    // A cell that a clear in black shows as it is.
+    bool looksCleared(const std::string& glyph, const Style& style) const;
     void setShape(std::string& out, int shape);
     const std::string& glyphOf(console::Cell cell) const;
 
     TerminalStrings s_;
     ColorDepth depth_;
     bool normalIsBlock_;
-    std::array<Style, 256> styles_{};        // by attribute byte
-    std::array<std::string, 256> glyphs_{};  // UTF-8 by CP437 code
+    const Style& styleOf(std::uint8_t attr) const;
+    const std::string& glyphText(std::uint8_t ch) const;  // UTF-8
+    mutable std::array<Style, 256> styles_{};             // by attribute byte, once known
+    mutable std::array<bool, 256> styleWorkedOut_{};
+    mutable std::array<std::string, 256> glyphs_{};  // by CP437 code, once known
     std::array<console::Cell, console::kRows * console::kCols> shown_{};
     int rows_ = 0;
     int cols_ = 0;

@@ -90,5 +90,19 @@ TEST(PosixSystemServices, FixedDateReplacesTheDateButKeepsTheTime) {
     EXPECT_GE(fixed.hour * 60 + fixed.minute, real.hour * 60 + real.minute - 1);
 }
 
+// The clock's wait ends at the turn of the second of the time of day it shows.
+TEST(PosixSystemServices, TheNextSecondComesWhenItSays) {
+    PosixSystemServices services;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<std::uint64_t> wait = services.microsToNextSecond();
+        ASSERT_TRUE(wait.has_value());
+        ASSERT_GE(*wait, 1u);
+        ASSERT_LE(*wait, 1'000'000u);
+        const console::DateTime before = services.now();
+        usleep(static_cast<useconds_t>(*wait + 500));
+        EXPECT_NE(services.now().second, before.second);
+    }
+}
+
 }  // namespace
 }  // namespace linesmith::platform

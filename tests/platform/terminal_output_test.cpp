@@ -25,8 +25,9 @@ std::string csi(const std::string& body) {
     return "\x1b[" + body;
 }
 
-// xterm's strings, and a terminal that wraps late (am, xenl) as xterm and tmux do.
-TerminalStrings xtermStrings(bool withSaveRestore = true) {
+// xterm's strings, and a terminal that wraps late (am, xenl) as xterm and tmux do; with
+// `repeat`, the repeat of the last character (rep) too.
+TerminalStrings xtermStrings(bool withSaveRestore = true, bool repeat = false) {
     TerminalStrings s;
     s.cursorAddress = [](int r, int c) {
         return csi(std::to_string(r + 1) + ";" + std::to_string(c + 1) + "H");
@@ -49,6 +50,10 @@ TerminalStrings xtermStrings(bool withSaveRestore = true) {
     s.blink = csi("5m");
     s.reverse = csi("7m");
     s.clear = csi("H") + csi("2J");
+    s.clearToEndOfLine = csi("K");
+    if (repeat) {
+        s.repeatLast = [](int n) { return csi(std::to_string(n) + "b"); };
+    }
     s.hideCursor = csi("?25l");
     s.normalCursor = csi("?25h");
     s.autoMargins = true;
@@ -123,6 +128,7 @@ class TerminalModel {
         }
         glyphs_[row_ * cols_ + col_] = glyph;
         looks_[row_ * cols_ + col_] = look_;
+        last_ = glyph;
         if (col_ == cols_ - 1) {
             pendingWrap_ = true;
         } else {
@@ -143,7 +149,10 @@ class TerminalModel {
             }
             at = semi + 1;
         }
-        pendingWrap_ = false;
+        pendingWrap_ = pendingWrap_ && final == 'b';
+        if (final != 'b') {
+            last_.clear();  // what a repeat repeats is only the character just written
+        }
         switch (final) {
             case 'H':
                 row_ = (n.size() > 0 ? n[0] : 1) - 1;
@@ -159,6 +168,18 @@ class TerminalModel {
                 for (std::size_t i = 0; i < glyphs_.size(); ++i) {
                     glyphs_[i] = " ";
                     looks_[i] = Look{-1, look_.bg};
+                }
+                break;
+            case 'K':  // to the end of the line, in the background colour (bce)
+                for (int c = col_; c < cols_; ++c) {
+                    glyphs_[row_ * cols_ + c] = " ";
+                    looks_[row_ * cols_ + c] = Look{-1, look_.bg};
+                }
+                break;
+            case 'b':  // the last character written, again
+                ASSERT_FALSE(last_.empty()) << "a repeat with nothing to repeat";
+                for (int i = 0; i < n.at(0); ++i) {
+                    print(last_);
                 }
                 break;
             case 'h':
@@ -196,6 +217,7 @@ class TerminalModel {
     int row_ = 0;
     int col_ = 0;
     bool pendingWrap_ = false;
+    std::string last_;
     Look look_;
     struct Saved {
         int row = 0;
@@ -211,6 +233,15 @@ Look expectedLook(ColorDepth depth, std::uint8_t attr) {
     const PairColors pc = pairColors(depth, look.pair);
     return {terminalColor(depth, pc.foreground), terminalColor(depth, pc.background), look.bold,
             look.blink, look.reverse};
+}
+
+// A blank shows only the colour it is painted in.
+bool sameLook(const Look& shown, const Look& wanted, bool blank) {
+    if (!blank) {
+        return shown == wanted;
+    }
+    const auto paint = [](const Look& l) { return l.reverse ? l.fg : l.bg; };
+    return paint(shown) == paint(wanted);
 }
 
 // The modelled terminal shows the frame (pointer included), black around it.
@@ -239,7 +270,8 @@ void expectShows(const TerminalModel& t, const Frame& f, int top, int left, int 
                 FAIL() << when << " at " << r << "," << c << ": " << t.glyph(r, c) << " for "
                        << glyphs[cell.ch];
             }
-            if (inside ? !(t.look(r, c) == looks[cell.attr]) : t.look(r, c).bg != looks[0].bg) {
+            if (inside ? !sameLook(t.look(r, c), looks[cell.attr], glyphs[cell.ch] == " ")
+                       : t.look(r, c).bg != looks[0].bg) {
                 FAIL() << when << " at " << r << "," << c << ": wrong colours";
             }
         }
@@ -258,11 +290,14 @@ TEST(ScreenWriter, ModelledTerminalShowsEveryFrameOfARandomSession) {
         int cols;
         bool backColorErase;
         bool saveRestore;
+        bool repeat;
     };
-    for (const Case& c :
-         {Case{25, 80, true, true}, Case{30, 100, false, true}, Case{25, 81, true, false}}) {
-        const std::string name = std::to_string(c.cols) + "x" + std::to_string(c.rows);
-        TerminalStrings strings = xtermStrings(c.saveRestore);
+    for (const Case& c : {Case{25, 80, true, true, false}, Case{30, 100, false, true, false},
+                          Case{25, 81, true, false, false}, Case{25, 80, true, true, true},
+                          Case{27, 84, true, true, true}, Case{26, 80, false, false, true}}) {
+        const std::string name = std::to_string(c.cols) + "x" + std::to_string(c.rows) +
+                                 (c.backColorErase ? " bce" : "") + (c.repeat ? " rep" : "");
+        TerminalStrings strings = xtermStrings(c.saveRestore, c.repeat);
         strings.backColorErase = c.backColorErase;
         ScreenWriter writer(strings, ColorDepth::TwoFiftySix, true);
         writer.resize(c.rows, c.cols);
@@ -289,6 +324,20 @@ TEST(ScreenWriter, ModelledTerminalShowsEveryFrameOfARandomSession) {
                                               : frame.cells[static_cast<std::size_t>(at)].attr;
                 frame.cells[static_cast<std::size_t>(at)] = {
                     static_cast<std::uint8_t>(random() % 256), attr};
+            }
+            if (random() % 3 == 0) {
+                // A run of one cell, as windows, lines and cleared fields are: blanks
+                // mostly, to the end of a row as often as not, in black or in colour.
+                const int row = 1 + static_cast<int>(random() % kRows);
+                const int first = 1 + static_cast<int>(random() % kCols);
+                const int last = random() % 2 == 0
+                                     ? kCols
+                                     : std::min(kCols, first + static_cast<int>(random() % 30));
+                const Cell cell{static_cast<std::uint8_t>(random() % 3 == 0 ? random() % 256 : 32),
+                                static_cast<std::uint8_t>(random() % 2 == 0 ? 0 : random() % 256)};
+                for (int col = first; col <= last; ++col) {
+                    frame.at(row, col) = cell;
+                }
             }
             if (random() % 4 == 0) {
                 frame.cursorVisible = random() % 3 != 0;
@@ -354,6 +403,70 @@ TEST(ScreenWriter, ClockSecondCostsItsDigitsOneAddressAndTheCursorsSaveAndRestor
     // Beside the last write on the same row: no motion at all.
     hidden.at(23, 76) = {'2', 0x0F};
     EXPECT_EQ(writer.present(hidden), "2");
+}
+
+// Where the terminal clears in the background colour and repeats characters, a screen is
+// cleared in black, a run of blanks to the end of a row is erased, and a run of one
+// character is written once and repeated; black blanks cost nothing.
+TEST(ScreenWriter, FirstFrameErasesAndRepeatsRunsOfOneCell) {
+    Frame f;
+    for (Cell& cell : f.cells) {
+        cell = {32, 0x00};
+    }
+    for (int col = 1; col <= kCols; ++col) {
+        f.at(1, col) = {32, 0x1F};
+        f.at(3, col) = {32, 0x1F};
+    }
+    f.at(1, 1) = {'T', 0x1F};
+    for (int col = 1; col <= 20; ++col) {
+        f.at(3, col) = {'-', 0x1F};
+        f.at(2, col) = {205, 0x1F};  // a double line: not every terminal repeats UTF-8
+    }
+    f.at(25, 80) = {'x', 0x07};
+    const std::string blue = csi("38;5;231m") + csi("48;5;19m");
+    const std::string start =
+        csi("?25l") + csi("m") + csi("38;5;16m") + csi("48;5;16m") + csi("H") + csi("2J");
+
+    TerminalStrings strings = xtermStrings(true, true);
+    strings.backColorErase = true;
+    ScreenWriter writer(strings, ColorDepth::TwoFiftySix, true);
+    writer.resize(25, 80);
+    std::string line;
+    for (int col = 0; col < 20; ++col) {
+        line += "═";
+    }
+    EXPECT_EQ(writer.present(f), start + blue + "T" + csi("K") + csi("2;1H") + line + csi("3;1H") +
+                                     "-" + csi("19b") + csi("K") + csi("25;80H") +
+                                     csi("38;5;248m") + csi("48;5;16m") + "x");
+
+    // Without the repeat, the line is written out; without erasing in the background
+    // colour, every cell is.
+    strings.repeatLast = nullptr;
+    ScreenWriter noRepeat(strings, ColorDepth::TwoFiftySix, true);
+    noRepeat.resize(25, 80);
+    EXPECT_NE(noRepeat.present(f).find(csi("3;1H") + std::string(20, '-') + csi("K")),
+              std::string::npos);
+    strings.backColorErase = false;
+    ScreenWriter noErase(strings, ColorDepth::TwoFiftySix, true);
+    noErase.resize(25, 80);
+    EXPECT_GT(noErase.present(f).size(), 25u * 80u);
+
+    // An update erases or repeats only where that is shorter than the changed cells.
+    writer.present(f);
+    f.at(1, 80) = {'!', 0x1F};
+    EXPECT_EQ(writer.present(f), csi("1;80H") + blue + "!");
+    f.at(1, 80) = {32, 0x1F};
+    f.at(1, 50) = {'y', 0x1F};
+    f.at(1, 51) = {'y', 0x1F};
+    EXPECT_EQ(writer.present(f), csi("1;50H") + "yy" + csi("80G") + " ");
+    for (int col = 50; col <= 54; ++col) {
+        f.at(1, col) = {'y', 0x1F};
+    }
+    writer.present(f);
+    for (int col = 50; col <= 80; ++col) {
+        f.at(1, col) = {32, 0x1F};
+    }
+    EXPECT_EQ(writer.present(f), csi("50G") + csi("K"));
 }
 
 TEST(ScreenWriter, ModesAreSwitchedOffByAResetAndColorsSetAgain) {

@@ -281,6 +281,49 @@ TEST(TerminalInTmux, TerminalIsRestoredWhenTheProgramIsKilledOrCrashes) {
     }
 }
 
+// The state letter of /proc/PID/stat: 'T' while stopped.
+char processState(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(in, line);
+    const std::size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+// Ctrl-Z gives the shell its terminal back as it was; on fg the program's modes and its
+// screen come back whole. (A shell with job control runs it: without one, a stop is void.)
+TEST(TerminalInTmux, StopAndContinueGiveBackTheTerminalAndTakeItAgain) {
+    REQUIRE_TMUX();
+    const fs::path stats = fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "stop.stats";
+    TmuxSession s("stop", 80, 25, stats);
+    ASSERT_TRUE(s.started());
+    ASSERT_TRUE(s.waitFor("Keys:"));
+    s.tmux({"kill-pane", "-a", "-t", "demo"});
+    s.tmux({"new-window", "-t", "demo", "env PS1='$ ' bash --norc --noprofile -i"});
+    const pid_t shell = std::stoi(s.format("#{pane_pid}"));
+    s.keys({"env LANG=C.UTF-8 " + kDemo.string() + " --stats " + stats.string(), "Enter"});
+    ASSERT_TRUE(s.waitFor("Keys:"));
+    const std::string children = runCommand({"pgrep", "-P", std::to_string(shell)}, {}, 5s).output;
+    ASSERT_FALSE(children.empty());
+    const pid_t pid = std::stoi(children);
+    ASSERT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "111");
+
+    s.keys({"C-z"});
+    for (int i = 0; i < 100 && processState(pid) != 'T'; ++i) {
+        std::this_thread::sleep_for(20ms);
+    }
+    ASSERT_EQ(processState(pid), 'T');
+    ASSERT_TRUE(s.waitFor("Stopped")) << s.capture();
+    EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{keypad_flag}#{cursor_flag}"), "0001");
+    EXPECT_EQ(s.capture().find("Keys:"), std::string::npos) << "the shell's screen is back";
+
+    s.keys({"fg", "Enter"});
+    ASSERT_TRUE(s.waitFor("Linesmith terminal demo")) << s.capture();
+    EXPECT_EQ(s.format("#{alternate_on}#{mouse_any_flag}#{keypad_flag}"), "111");
+    s.keys({"x", "Up"});
+    EXPECT_TRUE(s.waitFor("x Up")) << s.capture();
+}
+
 TEST(TerminalInTmux, IdleScreenWithClockUsesLittleCpuAndSendsOnlyTheClock) {
     REQUIRE_TMUX();
     const fs::path stats = fs::path(LINESMITH_BINARY_DIR) / "tmux_test" / "idle.stats";

@@ -2,7 +2,7 @@
 # moments of a week run and its review, in tmux (skipped when tmux is missing).
 find_package(Threads REQUIRED)
 linesmith_add_test(kill_test SOURCES kill_test.cpp
-                   LIBS platform_files platform_terminal season_data Threads::Threads
+                   LIBS platform_files platform_services season_data Threads::Threads
                    NO_DISCOVERY)
 add_dependencies(kill_test linesmith)
 # The uninterrupted runs are made once, before the parts that stop the program and compare.

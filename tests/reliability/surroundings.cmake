@@ -7,6 +7,6 @@ linesmith_add_test(surroundings_files_test
 target_include_directories(surroundings_files_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 linesmith_add_test(surroundings_tmux_test
   SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/surroundings_tmux_test.cpp
-  LIBS platform_files platform_terminal season_data
+  LIBS platform_files platform_services season_data
   LABEL tmux)
 add_dependencies(surroundings_tmux_test linesmith)
