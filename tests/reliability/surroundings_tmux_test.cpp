@@ -300,7 +300,7 @@ TEST(SurroundingsTmux, NoPrintServiceLeavesThePrinterNotReady) {
     const fs::path empty = s.season() / "no-programs";
     fs::create_directories(empty);
     Start how;
-    how.env = {"PATH=" + empty.string(), "-u LPDEST", "-u PRINTER"};
+    how.env = {"PATH=" + empty.string(), "-u LPDEST", "-u PRINTER", "LINESMITH_TITLE_PAUSES=off"};
     ASSERT_TRUE(s.start("0", how));
     ASSERT_TRUE(s.toMainMenu());
     ASSERT_TRUE(s.press("F1", "Teams vs. The Spread"));
