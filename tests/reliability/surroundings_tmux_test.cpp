@@ -59,8 +59,10 @@ class Surroundings {
         args.insert(args.end(), {"-n", window, "-c", (dir.empty() ? season_ : dir).string(), "env",
                                  "-u", "LINESMITH_PRINT_FILE"});
         // env takes its unsets before its settings; a default gives way to the test's own.
+        // The title's pauses are left out: the title has tests of its own.
         std::vector<std::string> settings;
-        std::vector<std::string> defaults = {"LANG=C.UTF-8", "LINESMITH_SOUND=off"};
+        std::vector<std::string> defaults = {"LANG=C.UTF-8", "LINESMITH_SOUND=off",
+                                             "LINESMITH_TITLE_PAUSES=off"};
         for (const std::string& e : how.env) {
             const bool unset = e.rfind("-u ", 0) == 0;
             const std::string name = unset ? e.substr(3) : e.substr(0, e.find('='));
@@ -300,7 +302,7 @@ TEST(SurroundingsTmux, NoPrintServiceLeavesThePrinterNotReady) {
     const fs::path empty = s.season() / "no-programs";
     fs::create_directories(empty);
     Start how;
-    how.env = {"PATH=" + empty.string(), "-u LPDEST", "-u PRINTER", "LINESMITH_TITLE_PAUSES=off"};
+    how.env = {"PATH=" + empty.string(), "-u LPDEST", "-u PRINTER"};
     ASSERT_TRUE(s.start("0", how));
     ASSERT_TRUE(s.toMainMenu());
     ASSERT_TRUE(s.press("F1", "Teams vs. The Spread"));
