@@ -56,7 +56,10 @@ flow::RunResult runOnTerminal(const flow::CommandLine& commandLine) {
     Session session(console, model, std::make_shared<platform::FolderSeasonFiles>(kSeasonFolder));
     wireSessionHooks(session);
     try {
-        return flow::runProgram(session, programSections(), flow::RunOptions{commandLine.text});
+        const char* pauses = std::getenv(flow::kTitlePausesVariable);
+        const bool titlePauses = pauses == nullptr || std::string(pauses) != "off";
+        return flow::runProgram(session, programSections(),
+                                flow::RunOptions{commandLine.text, titlePauses});
     } catch (const std::exception& e) {
         return {flow::kExitFatal, e.what()};
     }

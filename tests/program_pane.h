@@ -104,7 +104,8 @@ class ProgramPane {
         : server_("pane-" + name) {
         // A shell around the program reports its exit status and keeps the pane open, so
         // that what the program left on the terminal can be read afterwards. No user
-        // configuration: the terminal is tmux's own.
+        // configuration: the terminal is tmux's own. The title's pauses are left out, since
+        // these tests start the program often and the title has tests of its own.
         std::vector<std::string> args = {"-f",
                                          "/dev/null",
                                          "new-session",
@@ -120,6 +121,7 @@ class ProgramPane {
                                          "env",
                                          "LANG=C.UTF-8",
                                          "LINESMITH_SOUND=off",
+                                         "LINESMITH_TITLE_PAUSES=off",
                                          "sh",
                                          "-c",
                                          "\"$0\" \"$@\"; echo \"exit status $?\"; exec sleep 600",

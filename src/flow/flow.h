@@ -15,7 +15,13 @@ struct RunOptions {
     // The words after the program name joined by blanks; "/S" or "/s" as its last two
     // characters silences the title fanfare.
     std::string commandLine;
+    // False leaves out the title screen's pauses, and so its frames (keys typed meanwhile
+    // are still flushed): for the tests that start the real program many times over.
+    bool titlePauses = true;
 };
+
+// The environment variable that, set to "off", leaves out the title screen's pauses.
+inline constexpr const char* kTitlePausesVariable = "LINESMITH_TITLE_PAUSES";
 
 struct RunResult {
     // 0 after the quit path or the normal end of a run; 1 after a fatal error or when a
@@ -43,7 +49,7 @@ struct StartUpState {
 
 // The start-up checks and the reading of the stored week. Returns false after a fatal
 // error, which is drawn over the title screen and named in session.fatalMessage.
-bool startUp(Session& session, bool silenceFanfare, StartUpState& state);
+bool startUp(Session& session, bool silenceFanfare, StartUpState& state, bool titlePauses = true);
 
 // The date screen, the week entry and its confirmation, the vig and the previous-season
 // question. Returns Next::MainMenu, Next::Quit (F10) or Next::Abort (a week already run,
@@ -68,7 +74,7 @@ void finalCleanUp(Session& session);
 
 // The title screen with its fanfare (unless silenced) and pauses; it ends with
 // "Loading Data..." and an empty key buffer.
-void titleScreen(console::Console& console, bool silenceFanfare);
+void titleScreen(console::Console& console, bool silenceFanfare, bool pauses = true);
 // The exit screen; returns once the user pressed Enter or clicked its button, or at once
 // when the program was told to end (a signal): nobody is there to press Enter.
 void exitScreen(console::Console& console, bool mouse);

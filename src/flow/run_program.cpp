@@ -123,7 +123,7 @@ RunResult runProgram(Session& s, const Sections& sections, const RunOptions& opt
     Next next = Next::MainMenu;
     try {
         StartUpState state;
-        if (!startUp(s, fanfareSilenced(options.commandLine), state)) {
+        if (!startUp(s, fanfareSilenced(options.commandLine), state, options.titlePauses)) {
             next = Next::Abort;
         } else {
             next = selectWeek(s, state);

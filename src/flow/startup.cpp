@@ -223,13 +223,13 @@ void showSystemDate(Session& s) {
 
 }  // namespace
 
-bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
+bool startUp(Session& s, bool silenceFanfare, StartUpState& state, bool titlePauses) {
     Console& con = s.console;
     league::LeagueModel& model = s.model;
 
     s.driveSpec = std::string(1, static_cast<char>(con.currentDrive())) + ":";
     const bool writable = con.driveWritable(s.driveSpec);
-    titleScreen(con, silenceFanfare);
+    titleScreen(con, silenceFanfare, titlePauses);
     if (!writable) {
         showWriteProtected(s);
         return false;

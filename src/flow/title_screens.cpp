@@ -63,7 +63,7 @@ std::string centred(std::string_view text, int width) {
 
 }  // namespace
 
-void titleScreen(Console& con, bool silenceFanfare) {
+void titleScreen(Console& con, bool silenceFanfare, bool pauses) {
     con.setColor(attr::kMenuBackground);
     con.clearScreen();
 
@@ -77,7 +77,7 @@ void titleScreen(Console& con, bool silenceFanfare) {
             con.tone(n.hz, n.ticks);
         }
     }
-    con.waitTicks(kTitlePause);
+    con.waitTicks(pauses ? kTitlePause : 0);
 
     // The last championship game.
     console::Window(kChampionshipBox, attr::kNameStrip, console::frame::kDouble)
@@ -89,12 +89,12 @@ void titleScreen(Console& con, bool silenceFanfare) {
     con.writeAt(first + 1, kChampionshipBox.left, kChampionshipDivider);
     con.writeAt(first + 2, kChampionshipBox.left + 3, kLoser);
     con.writeAt(first + 3, kChampionshipBox.left + 3, kWinner);
-    con.waitTicks(kBoxPause);
+    con.waitTicks(pauses ? kBoxPause : 0);
 
     con.setColor(attr::kMenuBackground);
     con.writeAt(kLoadingRow, kLoadingCol, kLoading);
     con.setColor(attr::kNormal);
-    con.waitTicks(kTitlePause);
+    con.waitTicks(pauses ? kTitlePause : 0);
     // Keys pressed while the title showed must not reach the next screen.
     con.flushKeys();
 }

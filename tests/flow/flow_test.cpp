@@ -291,6 +291,15 @@ TEST(FlowStart, TitleEndsWithLoadingDataAfterItsPauses) {
     EXPECT_EQ(r.attr(20, 50), 23);
 }
 
+// Without its pauses (LINESMITH_TITLE_PAUSES=off, for the tmux tests) the title takes no
+// tick.
+TEST(FlowStart, TitleWithoutItsPausesTakesNoTime) {
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    titleScreen(r.console, true, false);
+    EXPECT_EQ(r.terminal.clock().ticks(), 0u);
+}
+
 TEST(FlowStart, FanfareToneLengths) {
     SeasonFolder season;
     ProgramRun r(season.dir());

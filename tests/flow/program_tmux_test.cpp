@@ -58,7 +58,10 @@ TEST(ProgramOptions, HelpVersionAndUnknownOptions) {
 // terminal can be compared with the screen from before.
 class ProgramPane {
   public:
-    ProgramPane(const std::string& name, const std::vector<std::string>& options)
+    // `titlePauses` false leaves them out (LINESMITH_TITLE_PAUSES=off), for the tests that
+    // are not about the title.
+    ProgramPane(const std::string& name, const std::vector<std::string>& options,
+                bool titlePauses = false)
         : socket_("linesmith-flow-" + std::to_string(getpid()) + "-" + name), season_(name) {
         // The inner shell notes the program's process id before it becomes the program.
         const std::string script =
@@ -70,6 +73,9 @@ class ProgramPane {
         std::vector<std::string> args = {"-f", "/dev/null", "new-session", "-d", "-s", "run"};
         args.insert(args.end(), {"-x", "80", "-y", "25", "-c", season_.path().string()});
         args.insert(args.end(), {"env", "LANG=C.UTF-8", "LINESMITH_SOUND=off"});
+        if (!titlePauses) {
+            args.emplace_back("LINESMITH_TITLE_PAUSES=off");
+        }
         args.insert(args.end(), {"sh", "-c", script, kProgram.string()});
         args.insert(args.end(), options.begin(), options.end());
         started_ = tmux(args).exitStatus == 0 && shows("press Enter to start");
@@ -176,7 +182,7 @@ void toMainMenu(ProgramPane& pane) {
 
 TEST(ProgramInTmux, FromTheTitleToTheMainMenuAndOutThroughTheExitScreen) {
     LINESMITH_REQUIRE_TMUX();
-    ProgramPane pane("week1", {"--date", "1991-09-01", "/S"});
+    ProgramPane pane("week1", {"--date", "1991-09-01", "/S"}, true);
     ASSERT_TRUE(pane.started()) << pane.screen();
     pane.run();
     toMainMenu(pane);

@@ -59,8 +59,10 @@ class Surroundings {
         args.insert(args.end(), {"-n", window, "-c", (dir.empty() ? season_ : dir).string(), "env",
                                  "-u", "LINESMITH_PRINT_FILE"});
         // env takes its unsets before its settings; a default gives way to the test's own.
+        // The title's pauses are left out: the title has tests of its own.
         std::vector<std::string> settings;
-        std::vector<std::string> defaults = {"LANG=C.UTF-8", "LINESMITH_SOUND=off"};
+        std::vector<std::string> defaults = {"LANG=C.UTF-8", "LINESMITH_SOUND=off",
+                                             "LINESMITH_TITLE_PAUSES=off"};
         for (const std::string& e : how.env) {
             const bool unset = e.rfind("-u ", 0) == 0;
             const std::string name = unset ? e.substr(3) : e.substr(0, e.find('='));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -258,62 +259,73 @@ TEST(SeasonChanges, EveryFailingCallTriedAgainOrGivenUpLeavesTheTwoFilesAgreeing
 
 // The same through the platform layer on a season folder: each call that reaches the disk
 // (open, stat, read, write, truncate, sync, chmod, close, rename) fails in turn with EIO
-// and with ENOSPC.
-TEST(SeasonChanges, EveryFailingCallOnDiskTriedAgainOrGivenUpLeavesTheTwoFilesAgreeing) {
+// and with ENOSPC. Every file call syncs, so the four pairs of an error and an answer are
+// parts run side by side.
+struct DiskFault {
+    int error;
+    Answer answer;
+};
+const std::array<DiskFault, 4> kDiskFaults = {{
+    {EIO, Answer::TryAgain},
+    {EIO, Answer::GiveUp},
+    {ENOSPC, Answer::TryAgain},
+    {ENOSPC, Answer::GiveUp},
+}};
+
+class SeasonChangesOnDisk : public ::testing::TestWithParam<int> {};
+
+TEST_P(SeasonChangesOnDisk, EveryFailingCallTriedAgainOrGivenUpLeavesTheTwoFilesAgreeing) {
     namespace fs = std::filesystem;
+    const DiskFault fault = kDiskFaults[static_cast<std::size_t>(GetParam())];
     const fs::path dir =
-        fs::temp_directory_path() / ("linesmith-season-changes-" + std::to_string(::getpid()));
+        fs::temp_directory_path() / ("linesmith-season-changes-" + std::to_string(::getpid()) +
+                                     "-" + std::to_string(GetParam()));
     const std::vector<std::uint8_t> fresh = freshLeague();
     int failures = 0;
     for (std::size_t s = 0; s < kSteps.size(); ++s) {
-        for (const int error : {EIO, ENOSPC}) {
-            for (const Answer answer : {Answer::TryAgain, Answer::GiveUp}) {
-                for (int n = 1;; ++n) {
-                    const std::string what =
-                        "step " + std::to_string(s + 1) + ", call " + std::to_string(n) +
-                        " fails with " + std::strerror(error) +
-                        (answer == Answer::TryAgain ? ", tried again" : ", given up");
-                    fs::remove_all(dir);
-                    fs::create_directories(dir);
-                    std::ofstream(dir / "FOOTBALL.DAT", std::ios::binary)
-                        .write(reinterpret_cast<const char*>(fresh.data()),
-                               static_cast<std::streamsize>(fresh.size()));
-                    platform::FolderSeasonFiles files(dir);
-                    for (std::size_t before = 0; before < s; ++before) {
-                        ASSERT_TRUE(asTheScreenDoes(files, kSteps[before], Answer::GiveUp));
-                    }
-                    int calls = 0;
-                    bool fired = false;
-                    platform::setFileFault([&](platform::FileCall) {
-                        if (++calls == n) {
-                            fired = true;
-                            return error;
-                        }
-                        return 0;
-                    });
-                    const bool took = asTheScreenDoes(files, kSteps[s], answer);
-                    platform::setFileFault(nullptr);
-                    if (!fired) {
-                        break;
-                    }
-                    ++failures;
-                    expectAgreement(files, what);
-                    platform::FolderSeasonFiles restarted(dir);
-                    expectAgreement(restarted, what + ", restarted");
-                    if (!took) {
-                        ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[s], Answer::GiveUp)) << what;
-                    }
-                    for (std::size_t after = s + 1; after < kSteps.size(); ++after) {
-                        ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[after], Answer::GiveUp))
-                            << what;
-                        expectAgreement(restarted,
-                                        what + ", then step " + std::to_string(after + 1));
-                    }
-                    if (::testing::Test::HasFailure()) {
-                        fs::remove_all(dir);
-                        return;
-                    }
+        const int error = fault.error;
+        const Answer answer = fault.answer;
+        for (int n = 1;; ++n) {
+            const std::string what = "step " + std::to_string(s + 1) + ", call " +
+                                     std::to_string(n) + " fails with " + std::strerror(error) +
+                                     (answer == Answer::TryAgain ? ", tried again" : ", given up");
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+            std::ofstream(dir / "FOOTBALL.DAT", std::ios::binary)
+                .write(reinterpret_cast<const char*>(fresh.data()),
+                       static_cast<std::streamsize>(fresh.size()));
+            platform::FolderSeasonFiles files(dir);
+            for (std::size_t before = 0; before < s; ++before) {
+                ASSERT_TRUE(asTheScreenDoes(files, kSteps[before], Answer::GiveUp));
+            }
+            int calls = 0;
+            bool fired = false;
+            platform::setFileFault([&](platform::FileCall) {
+                if (++calls == n) {
+                    fired = true;
+                    return error;
                 }
+                return 0;
+            });
+            const bool took = asTheScreenDoes(files, kSteps[s], answer);
+            platform::setFileFault(nullptr);
+            if (!fired) {
+                break;
+            }
+            ++failures;
+            expectAgreement(files, what);
+            platform::FolderSeasonFiles restarted(dir);
+            expectAgreement(restarted, what + ", restarted");
+            if (!took) {
+                ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[s], Answer::GiveUp)) << what;
+            }
+            for (std::size_t after = s + 1; after < kSteps.size(); ++after) {
+                ASSERT_TRUE(asTheScreenDoes(restarted, kSteps[after], Answer::GiveUp)) << what;
+                expectAgreement(restarted, what + ", then step " + std::to_string(after + 1));
+            }
+            if (::testing::Test::HasFailure()) {
+                fs::remove_all(dir);
+                return;
             }
         }
     }
@@ -321,6 +333,9 @@ TEST(SeasonChanges, EveryFailingCallOnDiskTriedAgainOrGivenUpLeavesTheTwoFilesAg
     ::testing::Test::RecordProperty("failing_calls", failures);
     EXPECT_GT(failures, 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, SeasonChangesOnDisk,
+                         ::testing::Range(0, static_cast<int>(kDiskFaults.size())));
 
 // A last row saved without its line end (a hand edit) is kept by the next change, in a
 // ledger of today's and in one from before the change column, and the change's rows start
