@@ -20,6 +20,7 @@
 #include "flow/flow.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
+#include "league/memory_season_files.h"
 #include "league/schedule_file.h"
 #include "league/season_changes.h"
 #include "league/season_files.h"
@@ -63,13 +64,13 @@ class SeasonFolder {
     fs::path dir_;
 };
 
-// The folder's services, noting which files the program looked for.
-class CheckedFolder : public platform::FolderSystem {
+// The season's files in the folder, noting which files the program looked for.
+class CheckedFolder : public platform::FolderSeasonFiles {
   public:
-    using FolderSystem::FolderSystem;
-    bool fileExists(std::string_view name) override {
+    using FolderSeasonFiles::FolderSeasonFiles;
+    league::SeasonFileEntry describe(std::string_view name) override {
         looked.emplace_back(name);
-        return FolderSystem::fileExists(name);
+        return FolderSeasonFiles::describe(name);
     }
     std::vector<std::string> looked;
 };
@@ -96,7 +97,8 @@ class ScriptTerminal : public platform::HeadlessTerminal {
 struct ProgramRun {
     explicit ProgramRun(const fs::path& dir)
         : system(dir),
-          session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {}
+          files(std::make_shared<CheckedFolder>(dir)),
+          session(console, model, files) {}
 
     void setDate(int year, int month, int day) { system.setTime({year, month, day, 12, 0, 0}); }
 
@@ -125,9 +127,10 @@ struct ProgramRun {
     ScriptTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
-    CheckedFolder system;
+    platform::FolderSystem system;
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
+    std::shared_ptr<CheckedFolder> files;
     Session session;
     Sections sections;
 };
@@ -380,7 +383,7 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
         // No later check ran: no further file searched for, the mouse reset only after the
         // files were found, the schedule's week dates never read.
-        EXPECT_EQ(r.system.looked, c.looked);
+        EXPECT_EQ(r.files->looked, c.looked);
         EXPECT_EQ(r.session.mouse, c.looked == both && c.schedule);
         EXPECT_EQ(r.model.weekDates[1], 0);
     }
@@ -419,6 +422,87 @@ TEST(FlowStart, DataFilesCutShortEndTheStartWithTheirName) {
         EXPECT_EQ(result->message, c.message);
         EXPECT_EQ(r.text(22, 51, 13), " Is Cut Short") << r.dump();
         EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), size);  // nothing written
+    }
+}
+
+// Something other than a regular file under a data file's name ends the start naming what
+// it is, before the title's mouse or any file is read, as for the ledger: a folder or a FIFO
+// is no missing file, and a link is refused for what it is, not by a raw error on opening.
+TEST(FlowStart, ANonFileUnderADataFileNameIsNamedForWhatItIs) {
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> replace;
+        std::string row22;
+    };
+    const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const auto link = [](const fs::path& p) {
+        fs::copy_file(p.string() + ".kept", p.parent_path() / "ELSEWHERE.DAT");
+        fs::create_symlink("ELSEWHERE.DAT", p);
+    };
+    const auto dangling = [](const fs::path& p) { fs::create_symlink("NOWHERE.DAT", p); };
+    const Case cases[] = {
+        {"FOOTBALL.DAT", folder, " Is A Folder"},
+        {"FOOTBALL.DAT", fifo, " Is A FIFO"},
+        {"FOOTBALL.DAT", link, " Is A Symbolic Link"},
+        {"FOOTBALL.DAT", dangling, " Is A Symbolic Link"},
+        {"SCHEDULE.91", folder, " Is A Folder"},
+        {"SCHEDULE.91", link, " Is A Symbolic Link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.row22);
+        SeasonFolder season;
+        const fs::path path = season.dir() / c.file;
+        fs::rename(path, path.string() + ".kept");
+        c.replace(path);
+        ProgramRun r(season.dir());
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, "ERROR: File \"" + std::string(c.file) + "\"" + c.row22);
+        EXPECT_EQ(r.text(20, 45, 21), "ERROR: File \"" + std::string(c.file).substr(0, 8))
+            << r.dump();
+        EXPECT_EQ(r.text(22, 51, static_cast<int>(c.row22.size())), c.row22) << r.dump();
+        EXPECT_FALSE(r.session.mouse);
+        EXPECT_EQ(r.model.weekDates[1], 0);
+    }
+}
+
+// Start-up learns what stands under each name from the season's files alone: a season in
+// memory starts with no folder behind it, and says what stands in a file's place there too.
+TEST(FlowStart, ASeasonInMemoryStartsWithoutADisk) {
+    SeasonFolder season;
+    const auto bytesOf = [&](std::string_view name) {
+        std::ifstream in(season.dir() / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool folderInPlace : {false, true}) {
+        SCOPED_TRACE(folderInPlace ? "a folder named FOOTBALL.DAT" : "the season's files");
+        auto files = std::make_shared<league::MemorySeasonFiles>(bytesOf("FOOTBALL.DAT"));
+        files->schedule = bytesOf("SCHEDULE.91");
+        if (folderInPlace) {
+            files->entries.emplace("FOOTBALL.DAT", league::SeasonFileEntry::Kind::Folder);
+        }
+        ScriptTerminal terminal;
+        platform::HeadlessSpeaker speaker{terminal.clock()};
+        platform::HeadlessPrinter printer{terminal.clock()};
+        platform::HeadlessSystem system;  // holds no file
+        console::Console console{terminal, speaker, printer, system};
+        league::LeagueModel model;
+        Session session(console, model, files);
+        Sections sections;
+        std::optional<RunResult> result;
+        try {
+            result = runProgram(session, sections, RunOptions{"/S"});
+        } catch (const platform::ScriptExhausted&) {
+        }
+        if (folderInPlace) {
+            ASSERT_TRUE(result) << terminal.dump();
+            EXPECT_EQ(result->message, "ERROR: File \"FOOTBALL.DAT\" Is A Folder");
+        } else {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(terminal.text(9, 36, 8), "09/01/91") << terminal.dump();
+        }
     }
 }
 
