@@ -92,14 +92,8 @@ void showWriteProtected(Session& s) {
 // A data file missing, or something else under its name: named for what it is, as the
 // ledger is, since a folder, a FIFO or a link under the name is no season file.
 void showMissingFile(Session& s, std::string_view name, league::SeasonFileEntry::Kind kind) {
-    using Kind = league::SeasonFileEntry::Kind;
-    const std::string_view second = kind == Kind::Missing  ? kNotFound
-                                    : kind == Kind::Link   ? " Is A Symbolic Link"
-                                    : kind == Kind::Folder ? " Is A Folder"
-                                    : kind == Kind::Fifo   ? " Is A FIFO"
-                                                           : " Is Not A Regular File";
-    showStartUpError(
-        s, {"", " File \"" + std::string(name) + "\"", 51, std::string(second), true, false});
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, std::string(notAFile(kind)),
+                         true, false});
 }
 
 // A data file shorter than its records: read on, its missing records would be taken as
@@ -230,6 +224,15 @@ void showSystemDate(Session& s) {
 }
 
 }  // namespace
+
+std::string_view notAFile(league::SeasonFileEntry::Kind kind) {
+    using Kind = league::SeasonFileEntry::Kind;
+    return kind == Kind::Missing  ? kNotFound
+           : kind == Kind::Link   ? " Is A Symbolic Link"
+           : kind == Kind::Folder ? " Is A Folder"
+           : kind == Kind::Fifo   ? " Is A FIFO"
+                                  : " Is Not A Regular File";
+}
 
 bool startUp(Session& s, bool silenceFanfare, StartUpState& state) {
     Console& con = s.console;

@@ -1042,6 +1042,32 @@ TEST(FlowWeek, PreviousSeasonMissingOrCutShort) {
     }
 }
 
+// A folder or a link under the previous season's name is named for what it is, as at
+// start-up, not taken for a missing file nor ended by a raw error on opening.
+TEST(FlowWeek, APreviousSeasonThatIsNoFileIsNamedForWhatItIs) {
+    for (const bool link : {false, true}) {
+        SeasonFolder season;
+        const fs::path path = season.dir() / "1990FOOT.DAT";
+        if (link) {
+            fs::rename(path, season.dir() / "ELSEWHERE.DAT");
+            fs::create_symlink("ELSEWHERE.DAT", path);
+        } else {
+            fs::remove(path);
+            fs::create_directory(path);
+        }
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.key(kEnter);
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        const std::string message = std::string("ERROR: File \"1990FOOT.DAT\"") +
+                                    (link ? " Is A Symbolic Link" : " Is A Folder");
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, message);
+        EXPECT_EQ(r.text(16, 20, static_cast<int>(message.size())), message) << r.dump();
+    }
+}
+
 TEST(FlowWeek, StoredWeekTallyAndReviewStates) {
     SeasonFolder season;
     storeWeekToReview(season, 5, 0);
