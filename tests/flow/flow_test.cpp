@@ -166,15 +166,17 @@ TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
     EXPECT_EQ(r.text(14, 31, 25), "   Run This Weeks Games  ");
     EXPECT_EQ(r.text(19, 31, 25), "   The Week In Review    ");
     EXPECT_EQ(r.text(4, 20, 5), " F1  ");
-    EXPECT_EQ(r.attr(4, 34), 23);
-    EXPECT_EQ(r.attr(9, 34), 23);
+    EXPECT_EQ(r.attr(4, 34), attributeOf(console::attr::kMenuBackground));
+    EXPECT_EQ(r.attr(9, 34), attributeOf(console::attr::kMenuBackground));
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24) << "row 14 column " << c;
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem))
+            << "row 14 column " << c;
     }
     for (int c = 34; c <= 51; ++c) {
-        EXPECT_EQ(r.attr(19, c), 24) << "row 19 column " << c;
+        EXPECT_EQ(r.attr(19, c), attributeOf(console::attr::kDisabledItem))
+            << "row 19 column " << c;
     }
-    EXPECT_EQ(r.attr(19, 52), 23);
+    EXPECT_EQ(r.attr(19, 52), attributeOf(console::attr::kMenuBackground));
     const league::WeekContext& ctx = r.model.context;
     EXPECT_EQ(ctx.week, 1);
     EXPECT_EQ(ctx.defaultWeek, 1);
@@ -238,7 +240,7 @@ TEST(FlowStart, DateScreenShowsTheProposalAndTheWeekTable) {
     EXPECT_EQ(r.text(11, 63, 17), "║  7 │ 10/13/91 ║");
     EXPECT_EQ(r.text(15, 63, 17), "║  9 │ 10/27/91 ║");
     EXPECT_EQ(r.text(16, 63, 17), "╚════╧══════════╝");
-    EXPECT_EQ(r.attr(9, 70), 71);
+    EXPECT_EQ(r.attr(9, 70), attributeOf(console::attr::kPanel));
     EXPECT_EQ(r.console.screen().cursorRow(), 9);
     EXPECT_EQ(r.console.screen().cursorColumn(), 36);
     EXPECT_TRUE(r.console.screen().cursorVisible());
@@ -275,12 +277,12 @@ TEST(FlowStart, TitleScreenAndItsFanfareUnlessSilenced) {
             EXPECT_TRUE(tones.empty()) << c.commandLine;
         }
         EXPECT_EQ(r.text(3, 26, 31), "        Linesmith 1991         ");
-        EXPECT_EQ(r.attr(3, 30), 71);
+        EXPECT_EQ(r.attr(3, 30), attributeOf(console::attr::kPanel));
         EXPECT_EQ(r.text(19, 19, 14), "SUPER BOWL XXV");
         EXPECT_EQ(r.text(20, 12, 28), "╟──────────────────────────╢");
         EXPECT_EQ(r.text(21, 15, 22), "Buffalo Bills       19");
         EXPECT_EQ(r.text(22, 15, 22), "New York Giants     20");
-        EXPECT_EQ(r.attr(21, 15), 112);
+        EXPECT_EQ(r.attr(21, 15), attributeOf(console::attr::kNameStrip));
     }
 }
 
@@ -291,7 +293,7 @@ TEST(FlowStart, TitleEndsWithLoadingDataAfterItsPauses) {
     titleScreen(r.console, true);
     EXPECT_EQ(r.terminal.clock().ticks(), 45u);
     EXPECT_EQ(r.text(20, 50, 15), "Loading Data...");
-    EXPECT_EQ(r.attr(20, 50), 23);
+    EXPECT_EQ(r.attr(20, 50), attributeOf(console::attr::kMenuBackground));
 }
 
 TEST(FlowStart, FanfareToneLengths) {
@@ -376,8 +378,9 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         EXPECT_EQ(r.text(20, 45, static_cast<int>(c.row20.size())), c.row20) << r.dump();
         const int col22 = c.row22 == "System Date" ? 53 : (c.writable ? 51 : 55);
         EXPECT_EQ(r.text(22, col22, static_cast<int>(c.row22.size())), c.row22) << r.dump();
-        EXPECT_EQ(r.attr(20, c.writable ? 45 : 46), 159);  // blinking bright white on blue
-        EXPECT_EQ(r.text(3, 34, 14), "Linesmith 1991");    // over the title screen
+        EXPECT_EQ(r.attr(20, c.writable ? 45 : 46),
+                  attributeOf(console::attr::kErrorOnBlue));  // blinking bright white on blue
+        EXPECT_EQ(r.text(3, 34, 14), "Linesmith 1991");       // over the title screen
         EXPECT_FALSE(onExitScreen(r));
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
@@ -828,7 +831,7 @@ TEST(FlowWeek, ClickOnTheWeekTableTakesThatWeek) {
     EXPECT_EQ(r.text(9, 36, 8), "09/15/91");
     EXPECT_EQ(r.text(12, 42, 3), " 3 ") << r.dump();
     EXPECT_EQ(r.text(16, 23, 34), "Are 09/15/91 & Week # 3  Correct ?");
-    EXPECT_EQ(r.attr(13, 72), 71);  // the flash is over
+    EXPECT_EQ(r.attr(13, 72), attributeOf(console::attr::kPanel));  // the flash is over
 }
 
 TEST(FlowWeek, WeekEntry) {
@@ -867,8 +870,8 @@ TEST(FlowWeek, ConfirmationAfterATypedWeekIsReadable) {
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.text(15, 19, 42), "The Correct Date & Week Are VERY Important") << r.dump();
     EXPECT_EQ(r.text(16, 23, 34), "Are 09/01/91 & Week # 5  Correct ?");
-    EXPECT_EQ(r.attr(15, 19), 7);
-    EXPECT_EQ(r.attr(16, 23), 7);
+    EXPECT_EQ(r.attr(15, 19), attributeOf(console::attr::kNormal));
+    EXPECT_EQ(r.attr(16, 23), attributeOf(console::attr::kNormal));
     EXPECT_FALSE(r.console.screen().cursorVisible());
 }
 
@@ -906,7 +909,8 @@ TEST(FlowWeek, AlreadyRunWeekEndsTheRunAndStoresNothing) {
     EXPECT_EQ(result->status, kExitFatal);
     EXPECT_EQ(result->message, "ERROR: You Have Already Run Week # 4 !");
     EXPECT_EQ(r.text(16, 20, 38), "ERROR: You Have Already Run Week # 4 !") << r.dump();
-    EXPECT_EQ(r.attr(16, 20), 143);  // blinking bright white on black
+    EXPECT_EQ(r.attr(16, 20),
+              attributeOf(console::attr::kErrorLabel));  // blinking bright white on black
     EXPECT_EQ(r.text(15, 19, 41), blanks(41));
     EXPECT_FALSE(onExitScreen(r));
     EXPECT_TRUE(bytes() == before) << "the refused date is not stored";
@@ -955,7 +959,7 @@ TEST(FlowWeek, StoredVigTurnsTheVigScreenToTen) {
         ASSERT_FALSE(r.go());
         EXPECT_EQ(r.text(10, 43, 2), "10") << r.dump();
         EXPECT_EQ(r.text(24, 24, 29), "Use (Esc) To Change  0% / 10%");
-        EXPECT_EQ(r.attr(24, 24), 2);
+        EXPECT_EQ(r.attr(24, 24), attributeOf(console::attr::kHelpText));
         EXPECT_EQ(r.beeps(), 0);
     }
     {
@@ -997,7 +1001,7 @@ TEST(FlowWeek, VigClicks) {
     r.terminal.click(10, 44);
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.text(10, 43, 2), "10");
-    EXPECT_EQ(r.attr(10, 44), 7);
+    EXPECT_EQ(r.attr(10, 44), attributeOf(console::attr::kNormal));
 }
 
 TEST(FlowWeek, WeekOneWithAVigStoresTheVigFraction) {
@@ -1037,7 +1041,7 @@ TEST(FlowWeek, PreviousSeasonMissingOrCutShort) {
         EXPECT_EQ(result->status, kExitFatal);
         EXPECT_EQ(result->message, message);
         EXPECT_EQ(r.text(16, 20, 39), message) << r.dump();
-        EXPECT_EQ(r.attr(16, 20), 143);
+        EXPECT_EQ(r.attr(16, 20), attributeOf(console::attr::kErrorLabel));
         EXPECT_EQ(r.text(8, 36, 7), blanks(7));  // the screen was cleared
     }
 }
@@ -1097,8 +1101,9 @@ TEST(FlowWeek, StoredWeekTallyAndReviewStates) {
     EXPECT_EQ(r.model.reviewMarks[2], 'Y');
     EXPECT_EQ(ctx.gamesBeforeWeek, 56);
     EXPECT_EQ(ctx.gamesThisWeek, 12);
-    EXPECT_EQ(r.attr(14, 34), 23);  // Run This Weeks Games is offered
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(14, 34),
+              attributeOf(console::attr::kMenuBackground));  // Run This Weeks Games is offered
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
 }
 
 TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
@@ -1129,9 +1134,9 @@ TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
     ASSERT_TRUE(onMainMenu(r)) << r.dump();
     EXPECT_EQ(r.model.context.reviewState, league::kWeekFullyReviewed);
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24);
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem));
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(reruns, 0);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(r.beeps(), 1);
@@ -1158,10 +1163,10 @@ TEST(FlowMenu, WeekTwentyTwoOffersOnlyTheWeekInReview) {
     EXPECT_EQ(r.model.context.teamsThisWeek, 0);
     for (auto [row, c1, c2] : {std::tuple{4, 34, 51}, {9, 32, 53}, {14, 34, 53}}) {
         for (int c = c1; c <= c2; ++c) {
-            EXPECT_EQ(r.attr(row, c), 24) << row << "," << c;
+            EXPECT_EQ(r.attr(row, c), attributeOf(console::attr::kDisabledItem)) << row << "," << c;
         }
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(r.beeps(), 3);
     EXPECT_EQ(reviews, 0);
 
@@ -1222,9 +1227,9 @@ TEST(FlowExit, F10ReachesTheExitScreenFromEveryWaitingScreen) {
             ASSERT_FALSE(r.go());
             ASSERT_TRUE(onExitScreen(r)) << r.dump();
             EXPECT_EQ(r.text(15, 57, 10), "Thank You.");
-            EXPECT_EQ(r.attr(23, 12), 0x71);  // blue on white
-            EXPECT_EQ(r.attr(23, 17), 0x17);
-            EXPECT_EQ(r.attr(3, 12), 71);
+            EXPECT_EQ(r.attr(23, 12), attributeOf(console::attr::kButtonGlyph));  // blue on white
+            EXPECT_EQ(r.attr(23, 17), attributeOf(console::attr::kMenuBackground));
+            EXPECT_EQ(r.attr(3, 12), attributeOf(console::attr::kPanel));
             EXPECT_EQ(r.beeps(), 4);
         }
         ProgramRun r(season.dir());
@@ -1238,7 +1243,7 @@ TEST(FlowExit, F10ReachesTheExitScreenFromEveryWaitingScreen) {
         EXPECT_EQ(result->status, kExitNormal);
         EXPECT_EQ(result->message, "");
         EXPECT_TRUE(onExitScreen(r));
-        EXPECT_EQ(r.attr(23, 12), 112);
+        EXPECT_EQ(r.attr(23, 12), attributeOf(console::attr::kNameStrip));
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
     }
@@ -1290,9 +1295,9 @@ TEST(FlowMenu, StoredGamesOfAnotherWeekAreNotRunAgain) {
     EXPECT_EQ(r.model.context.week, 8);
     EXPECT_EQ(r.model.context.reviewState, league::kUnreviewedGames);
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24) << c;
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem)) << c;
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(reruns, 0);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(r.beeps(), 1);
@@ -1303,13 +1308,13 @@ TEST(FlowMenu, DataSectionScreen) {
     MenuRun r(season.dir(), {kF1});
     ASSERT_FALSE(r.go());
     ASSERT_TRUE(onDataSection(r)) << r.dump();
-    EXPECT_EQ(r.attr(3, 28), 48);
+    EXPECT_EQ(r.attr(3, 28), attributeOf(console::attr::kSectionTitleFrame));
     EXPECT_EQ(r.text(9, 31, 25), "       Data Entry        ");
     EXPECT_EQ(r.text(14, 31, 25), "  Teams vs. The Spread   ");
     EXPECT_EQ(r.text(19, 31, 25), "     Team Schedules      ");
     EXPECT_EQ(r.text(19, 20, 5), " F3  ");
-    EXPECT_EQ(r.attr(8, 17), 71);
-    EXPECT_EQ(r.attr(23, 18), 0);
+    EXPECT_EQ(r.attr(8, 17), attributeOf(console::attr::kPanel));
+    EXPECT_EQ(r.attr(23, 18), attributeOf(console::attr::kShadow));
 }
 
 TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
@@ -1485,7 +1490,7 @@ TEST(FlowMenu, MainMenuClickActsAsItsFunctionKey) {
     r.terminal.click(4, 22);
     ASSERT_FALSE(r.go());
     EXPECT_TRUE(onDataSection(r)) << r.dump();
-    EXPECT_EQ(r.attr(4, 22), 23);  // the flash is over
+    EXPECT_EQ(r.attr(4, 22), attributeOf(console::attr::kMenuKeyFrame));  // the flash is over
 }
 
 TEST(FlowMenu, ChartLeavesTheNamesInUpperCase) {
