@@ -7,6 +7,7 @@
 #include <string>
 
 #include "league/league_file.h"
+#include "league/season_files.h"
 #include "session/session.h"
 
 namespace linesmith::flow {
@@ -50,6 +51,10 @@ struct StartUpState {
 // The start-up checks and the reading of the stored week. Returns false after a fatal
 // error, which is drawn over the title screen and named in session.fatalMessage.
 bool startUp(Session& session, bool silenceFanfare, StartUpState& state, bool titlePauses = true);
+
+// What stands under a data file's name instead of the file, as its error says after the
+// name: " Is Not Found", " Is A Folder", " Is A FIFO", " Is A Symbolic Link".
+std::string_view notAFile(league::SeasonFileEntry::Kind kind);
 
 // The date screen, the week entry and its confirmation, the vig and the previous-season
 // question. Returns Next::MainMenu, Next::Quit (F10) or Next::Abort (a week already run,

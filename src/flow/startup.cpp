@@ -89,9 +89,11 @@ void showWriteProtected(Session& s) {
         s, {" ", std::string(kWriteProtected), 55, std::string(kPleaseCorrect), false, true});
 }
 
-void showMissingFile(Session& s, std::string_view name) {
-    showStartUpError(
-        s, {"", " File \"" + std::string(name) + "\"", 51, std::string(kNotFound), true, false});
+// A data file missing, or something else under its name: named for what it is, as the
+// ledger is, since a folder, a FIFO or a link under the name is no season file.
+void showMissingFile(Session& s, std::string_view name, league::SeasonFileEntry::Kind kind) {
+    showStartUpError(s, {"", " File \"" + std::string(name) + "\"", 51, std::string(notAFile(kind)),
+                         true, false});
 }
 
 // A data file shorter than its records: read on, its missing records would be taken as
@@ -223,6 +225,15 @@ void showSystemDate(Session& s) {
 
 }  // namespace
 
+std::string_view notAFile(league::SeasonFileEntry::Kind kind) {
+    using Kind = league::SeasonFileEntry::Kind;
+    return kind == Kind::Missing  ? kNotFound
+           : kind == Kind::Link   ? " Is A Symbolic Link"
+           : kind == Kind::Folder ? " Is A Folder"
+           : kind == Kind::Fifo   ? " Is A FIFO"
+                                  : " Is Not A Regular File";
+}
+
 bool startUp(Session& s, bool silenceFanfare, StartUpState& state, bool titlePauses) {
     Console& con = s.console;
     league::LeagueModel& model = s.model;
@@ -235,8 +246,9 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state, bool titlePau
         return false;
     }
     for (std::string_view name : {league::kLeagueFileName, league::kScheduleFileName}) {
-        if (!con.fileExists(name)) {
-            showMissingFile(s, name);
+        const league::SeasonFileEntry entry = s.files().describe(name);
+        if (entry.kind != league::SeasonFileEntry::Kind::RegularFile) {
+            showMissingFile(s, name, entry.kind);
             return false;
         }
     }

@@ -45,8 +45,8 @@ inline constexpr std::string_view kImportant = "The Correct Date & Week Are VERY
 inline constexpr std::string_view kVigPrompt = " Enter Vig % :     0";
 inline constexpr std::string_view kVigChange = "Use (Esc) To Change  0% / 10%";
 inline constexpr std::string_view kAlreadyRun = " You Have Already Run Week #";
-inline constexpr std::string_view kPriorSeasonMissing = " File \"1990FOOT.DAT\" Is Not Found";
-inline constexpr std::string_view kPriorSeasonCutShort = " File \"1990FOOT.DAT\" Is Cut Short";
+inline constexpr std::string_view kPriorSeasonFile = " File \"1990FOOT.DAT\"";
+inline constexpr std::string_view kCutShort = " Is Cut Short";
 
 // The date screen: the prompt, the date field in its box (row 9, columns 36 to 43;
 // characters 2 and 5 are the slashes), the week field in its box below it with its label,
@@ -495,13 +495,14 @@ class WeekSelection {
         }
         ctx_.includePriorSeason = true;
         ctx_.priorSeasonGames = 30;
-        std::string_view fault = kPriorSeasonMissing;
-        if (con_.fileExists(league::kPriorSeasonFileName)) {
+        const league::SeasonFileEntry entry = s_.files().describe(league::kPriorSeasonFileName);
+        std::string fault = std::string(kPriorSeasonFile) + std::string(notAFile(entry.kind));
+        if (entry.kind == league::SeasonFileEntry::Kind::RegularFile) {
             // Short totals would be added as zeros to every analysis of the run.
             if (s_.files().openPriorSeason().isComplete()) {
                 return Next::MainMenu;
             }
-            fault = kPriorSeasonCutShort;
+            fault = std::string(kPriorSeasonFile) + std::string(kCutShort);
         }
         con_.setColor(attr::kNormal);
         con_.clearScreen();

@@ -57,6 +57,20 @@ PriorSeasonFile MemorySeasonFiles::openPriorSeason() {
         std::make_unique<MemoryRecordDevice>(std::string(kPriorSeasonFileName), priorSeason));
 }
 
+SeasonFileEntry MemorySeasonFiles::describe(std::string_view name) {
+    if (const auto listed = entries.find(name); listed != entries.end()) {
+        return {listed->second, 0};
+    }
+    const std::vector<std::uint8_t>* bytes = name == kLeagueFileName        ? &league
+                                             : name == kScheduleFileName    ? &schedule
+                                             : name == kPriorSeasonFileName ? &priorSeason
+                                                                            : nullptr;
+    if (bytes == nullptr) {
+        return {};
+    }
+    return {SeasonFileEntry::Kind::RegularFile, bytes->size()};
+}
+
 std::vector<std::uint8_t> MemorySeasonFiles::loadLeague() {
     if (const auto f = faultAt(Call::LoadLeague)) {
         throw LeagueFileError("Cannot read \"" + std::string(kLeagueFileName) + "\": " + f->reason);

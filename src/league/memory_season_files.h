@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class MemorySeasonFiles : public SeasonFiles {
     LeagueFile openLeague() override;
     ScheduleFile openSchedule() override;
     PriorSeasonFile openPriorSeason() override;
+    SeasonFileEntry describe(std::string_view name) override;
     std::vector<std::uint8_t> loadLeague() override;
     void replaceLeague(std::span<const std::uint8_t> bytes) override;
     void flushLeague() override;
@@ -55,8 +57,11 @@ class MemorySeasonFiles : public SeasonFiles {
     std::vector<std::uint8_t> schedule;
     std::vector<std::uint8_t> priorSeason;
     std::optional<std::string> ledgerText;  // nothing: no LEDGER.CSV
-    std::optional<std::string> draftText;   // nothing: no DRAFT.DAT
-    MemoryLedgerStorage historyFile;        // CHANGES.DAT
+    // What stands under a name instead of its bytes (missing, a folder, ...); a name not
+    // listed is a regular file of those bytes, and any other name is missing.
+    std::map<std::string, SeasonFileEntry::Kind, std::less<>> entries;
+    std::optional<std::string> draftText;  // nothing: no DRAFT.DAT
+    MemoryLedgerStorage historyFile;       // CHANGES.DAT
     bool keepsHistory = true;
     std::int64_t clock = 0;  // the seconds now() gives, one more at each call
     // Asked before every call: a fault makes the call fail with that reason.

@@ -18,6 +18,13 @@
 
 namespace linesmith::league {
 
+// What stands under one of the season's file names.
+struct SeasonFileEntry {
+    enum class Kind { Missing, RegularFile, Link, Folder, Fifo, Other };
+    Kind kind = Kind::Missing;
+    std::uint64_t size = 0;  // a regular file's bytes
+};
+
 class SeasonFiles {
   public:
     virtual ~SeasonFiles() = default;
@@ -27,6 +34,9 @@ class SeasonFiles {
     virtual LeagueFile openLeague() = 0;
     virtual ScheduleFile openSchedule() = 0;
     virtual PriorSeasonFile openPriorSeason() = 0;
+    // What stands under `name` (FOOTBALL.DAT, SCHEDULE.91, 1990FOOT.DAT), not following a
+    // symbolic link.
+    virtual SeasonFileEntry describe(std::string_view name) = 0;
 
     // FOOTBALL.DAT's bytes, to be changed in memory and handed back whole. Throws
     // LeagueFileError when it cannot be read (or could not take a change).

@@ -1,5 +1,7 @@
 #include "platform/season_folder.h"
 
+#include <sys/stat.h>
+
 #include <chrono>
 
 #include "league/season_history.h"
@@ -24,6 +26,23 @@ league::ScheduleFile FolderSeasonFiles::openSchedule() {
 
 league::PriorSeasonFile FolderSeasonFiles::openPriorSeason() {
     return openPriorSeasonFile(folder_);
+}
+
+league::SeasonFileEntry FolderSeasonFiles::describe(std::string_view name) {
+    using Kind = league::SeasonFileEntry::Kind;
+    struct stat info {};
+    if (name.empty() || name.find('\0') != std::string_view::npos ||
+        name.find('/') != std::string_view::npos || ::lstat((folder_ / name).c_str(), &info) != 0) {
+        return {};
+    }
+    if (S_ISREG(info.st_mode)) {
+        return {Kind::RegularFile, static_cast<std::uint64_t>(info.st_size)};
+    }
+    return {S_ISLNK(info.st_mode)    ? Kind::Link
+            : S_ISDIR(info.st_mode)  ? Kind::Folder
+            : S_ISFIFO(info.st_mode) ? Kind::Fifo
+                                     : Kind::Other,
+            0};
 }
 
 std::vector<std::uint8_t> FolderSeasonFiles::loadLeague() {

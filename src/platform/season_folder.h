@@ -15,6 +15,7 @@ class FolderSeasonFiles : public league::SeasonFiles {
     league::LeagueFile openLeague() override;
     league::ScheduleFile openSchedule() override;
     league::PriorSeasonFile openPriorSeason() override;
+    league::SeasonFileEntry describe(std::string_view name) override;
     // The file is opened for writing, so that one that could not take a change is reported
     // before anything is done.
     std::vector<std::uint8_t> loadLeague() override;

@@ -328,7 +328,7 @@ TEST_F(InputLoopTest, ClickBecomesKeyWithFeedbackOnce) {
     EXPECT_GE(h.terminal.tickCount() - before, 4u);
     EXPECT_EQ(h.terminal.attrAt(25, 13), attributeOf(attr::kMenuFlash))
         << "the flash was presented";
-    EXPECT_EQ(h.console.screen().readAttr(25, 13), 23);
+    EXPECT_EQ(h.console.screen().readAttr(25, 13), attributeOf(attr::kMenuBackground));
     // The click is not seen again: the next key is the typed one.
     EXPECT_EQ(h.console.waitKey(range, mouse).key, "x");
     EXPECT_THROW(h.console.waitKey(range, mouse), platform::ScriptExhausted);

@@ -241,7 +241,7 @@ class ConsoleClockTest : public ::testing::Test {
 TEST_F(ConsoleClockTest, StartShowsTheSystemTime) {
     startAt(11, 59, 59);
     EXPECT_EQ(clockCells(), "11:59:59 am");
-    EXPECT_EQ(h.console.screen().readAttr(23, 68), 15);
+    EXPECT_EQ(h.console.screen().readAttr(23, 68), attributeOf(attr::kClock));
 }
 
 TEST_F(ConsoleClockTest, FollowsTheTimeOfDayWithinATick) {

@@ -92,7 +92,7 @@ TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
     EXPECT_EQ(h.console.readChar(20, 76), 217);
     EXPECT_EQ(h.console.readChar(21, 71), 207);
     EXPECT_EQ(text(14, 68, 11), std::string(" 4 ") + char(179) + " 5 " + char(179) + " 6 ");
-    EXPECT_EQ(h.console.screen().readAttr(16, 70), 79);
+    EXPECT_EQ(h.console.screen().readAttr(16, 70), attributeOf(attr::kBrightPanel));
     EXPECT_TRUE(h.console.input().pointerVisible());
 
     h.terminal.click(14, 73);
@@ -102,7 +102,7 @@ TEST_F(WidgetTest, KeypadClicksTypeWithFlash) {
     h.terminal.click(20, 77);  // Enter
     int maxLen = 4;
     EXPECT_EQ(entry(maxLen, false), "1");
-    EXPECT_EQ(h.console.screen().readAttr(14, 73), 79);
+    EXPECT_EQ(h.console.screen().readAttr(14, 73), attributeOf(attr::kBrightPanel));
     h.console.restoreRect(kKeypadTop, kKeypadLeft, kKeypadBottom, kKeypadRight, kKeypadRegion);
     EXPECT_EQ(h.console.readChar(11, 67), ' ');
 }
@@ -127,12 +127,12 @@ TEST_F(WidgetTest, YesNoAnswers) {
 
     h.terminal.keys({kDown, kEnter});
     EXPECT_EQ(yesNo(h.console, mouse), 'N');
-    EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
-    EXPECT_EQ(h.console.screen().readAttr(19, 37), 7);
+    EXPECT_EQ(h.console.screen().readAttr(21, 37), attributeOf(attr::kChoice));
+    EXPECT_EQ(h.console.screen().readAttr(19, 37), attributeOf(attr::kNormal));
 
     h.terminal.keys({kDown, kUp, "q", kEnter});
     EXPECT_EQ(yesNo(h.console, mouse), 'Y');
-    EXPECT_EQ(h.console.screen().readAttr(19, 37), 112);
+    EXPECT_EQ(h.console.screen().readAttr(19, 37), attributeOf(attr::kChoice));
     EXPECT_EQ(beeps(), 1);
 
     h.terminal.key(kF10);
@@ -144,8 +144,8 @@ TEST_F(WidgetTest, YesNoClickOnNoAnswersAtOnce) {
     h.console.loadHotspots(HotspotTableId::Main, KeypadHotspots);
     h.terminal.click(21, 40);
     EXPECT_EQ(yesNo(h.console, mouse), 'N');
-    EXPECT_EQ(h.console.screen().readAttr(21, 37), 112);
-    EXPECT_EQ(h.console.screen().readAttr(19, 42), 7);
+    EXPECT_EQ(h.console.screen().readAttr(21, 37), attributeOf(attr::kChoice));
+    EXPECT_EQ(h.console.screen().readAttr(19, 42), attributeOf(attr::kNormal));
     // The caller's main table is intact.
     EXPECT_EQ(h.console.input().table(HotspotTableId::Main).size(), 14);
 }
@@ -198,18 +198,18 @@ TEST_F(SectionIntroTest, LayoutAndEnterFlash) {
     h.terminal.key(kEnter);
     EXPECT_EQ(run(), kEnter);
     EXPECT_EQ(text(7, 23, 32), "         THE DATA SECTION       ");
-    EXPECT_EQ(h.console.screen().readAttr(7, 23), 23);
+    EXPECT_EQ(h.console.screen().readAttr(7, 23), attributeOf(attr::kMenuBackground));
     EXPECT_EQ(h.console.readChar(6, 22), 201);
-    EXPECT_EQ(h.console.screen().readAttr(6, 22), 23);
+    EXPECT_EQ(h.console.screen().readAttr(6, 22), attributeOf(attr::kIntroTitleFrame));
     EXPECT_EQ(h.console.readChar(4, 16), 218);
     EXPECT_EQ(text(13, 17, 8), "line two");
-    EXPECT_EQ(h.console.screen().readAttr(13, 17), 71);
-    EXPECT_EQ(h.console.screen().readAttr(9, 24), 0);   // title shadow
-    EXPECT_EQ(h.console.screen().readAttr(18, 63), 0);  // panel shadow
-    EXPECT_EQ(h.console.screen().readAttr(1, 1), 23);   // all blue
+    EXPECT_EQ(h.console.screen().readAttr(13, 17), attributeOf(attr::kPanel));
+    EXPECT_EQ(h.console.screen().readAttr(9, 24), attributeOf(attr::kShadow));   // title shadow
+    EXPECT_EQ(h.console.screen().readAttr(18, 63), attributeOf(attr::kShadow));  // panel shadow
+    EXPECT_EQ(h.console.screen().readAttr(1, 1), attributeOf(attr::kMenuBackground));  // all blue
     EXPECT_EQ(text(21, 49, 12), std::string(" Press  ") + char(17) + char(196) + char(217) + " ");
-    EXPECT_EQ(h.console.screen().readAttr(21, 50), 71);
-    EXPECT_EQ(h.terminal.attrAt(21, 50), 112);  // the flash was shown
+    EXPECT_EQ(h.console.screen().readAttr(21, 50), attributeOf(attr::kPanel));
+    EXPECT_EQ(h.terminal.attrAt(21, 50), attributeOf(attr::kNameStrip));  // the flash was shown
 }
 
 TEST_F(SectionIntroTest, EscRightClickOtherKeysAndF10) {
@@ -245,10 +245,10 @@ TEST_F(WidgetTest, TeamGridMatchupBoxesAndWorkArea) {
     drawTeamGrid(h.console, row, colors, names);
     EXPECT_EQ(row, 18);
     EXPECT_EQ(text(6, 6, 12), " A  49ERS   ");
-    EXPECT_EQ(h.console.screen().readAttr(6, 7), 112);
-    EXPECT_EQ(h.console.screen().readAttr(6, 10), 3);
-    EXPECT_EQ(h.console.screen().readAttr(6, 26), 112);
-    EXPECT_EQ(h.console.screen().readAttr(6, 28), 0);
+    EXPECT_EQ(h.console.screen().readAttr(6, 7), attributeOf(attr::kNameStrip));
+    EXPECT_EQ(h.console.screen().readAttr(6, 10), attributeOf(attr::kTeamSelectable));
+    EXPECT_EQ(h.console.screen().readAttr(6, 26), attributeOf(attr::kNameStrip));
+    EXPECT_EQ(h.console.screen().readAttr(6, 28), attributeOf(attr::kTeamTaken));
     EXPECT_EQ(text(18, 60, 3), " 2 ");
     EXPECT_EQ(text(18, 42, 3), " 1 ");
     // Each label lies where its hotspot is.
@@ -260,14 +260,14 @@ TEST_F(WidgetTest, TeamGridMatchupBoxesAndWorkArea) {
 
     drawMatchupBoxes(h.console);
     EXPECT_EQ(h.console.readChar(21, 18), 218);
-    EXPECT_EQ(h.console.screen().readAttr(21, 61), 6);
-    EXPECT_EQ(h.console.screen().readAttr(22, 55), 112);
+    EXPECT_EQ(h.console.screen().readAttr(21, 61), attributeOf(attr::kBannerFrame));
+    EXPECT_EQ(h.console.screen().readAttr(22, 55), attributeOf(attr::kNameStrip));
     EXPECT_EQ(text(23, 37, 6), "- AT -");
-    EXPECT_EQ(h.console.screen().readAttr(23, 37), 3);
+    EXPECT_EQ(h.console.screen().readAttr(23, 37), attributeOf(attr::kKeyMeaning));
 
     clearWorkArea(h.console);
     EXPECT_EQ(h.console.readChar(6, 7), ' ');
-    EXPECT_EQ(h.console.screen().readAttr(20, 70), 0);
+    EXPECT_EQ(h.console.screen().readAttr(20, 70), attributeOf(attr::kBlank));
     EXPECT_EQ(h.console.readChar(23, 37), '-');  // outside the work area
     EXPECT_EQ(h.console.readChar(22, 40), ' ');
     EXPECT_EQ(h.console.readChar(21, 18), 218);

@@ -66,10 +66,10 @@ TEST_F(DataEntryTest, BannerAboveThePickerAndF10Quits) {
     setWeek(3, 28);
     EXPECT_THROW(runDataEntry(*session_), platform::ScriptExhausted);
     EXPECT_EQ(text(2, 19, 39), std::string(kDataEntryBanner));
-    EXPECT_EQ(attrAt(2, 19), 112);
+    EXPECT_EQ(attrAt(2, 19), attributeOf(console::attr::kNameStrip));
     EXPECT_EQ(charAt(1, 17), 218);
     EXPECT_EQ(charAt(3, 59), 217);
-    EXPECT_EQ(attrAt(1, 17), 6);
+    EXPECT_EQ(attrAt(1, 17), attributeOf(console::attr::kBannerFrame));
     EXPECT_EQ(text(6, 6, 12), " A  49ERS   ");
 
     const std::vector<std::uint8_t> before = leagueBytes();

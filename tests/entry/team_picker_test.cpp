@@ -57,21 +57,22 @@ TEST_F(TeamPickerTest, DataEntryFormDrawsGridFromRowSixWithPromptAndClock) {
     EXPECT_EQ(text(6, 60, 12), " D  BRONCOS ");
     EXPECT_EQ(text(18, 42, 12), " 1  SAINTS  ");
     EXPECT_EQ(text(18, 60, 12), " 2  CHIEFS  ");
-    EXPECT_EQ(attrAt(6, 6), 112);
-    EXPECT_EQ(attrAt(6, 10), 3);        // a selectable name is cyan
-    EXPECT_EQ(attrAt(10, 28), 0);       // JETS: black on black ...
+    EXPECT_EQ(attrAt(6, 6), attributeOf(console::attr::kNameStrip));
+    EXPECT_EQ(attrAt(6, 10),
+              attributeOf(console::attr::kTeamSelectable));             // a selectable name is cyan
+    EXPECT_EQ(attrAt(10, 28), attributeOf(console::attr::kTeamTaken));  // JETS: black on black ...
     EXPECT_EQ(text(10, 24, 3), " J ");  // ... behind a label that stays
     EXPECT_EQ(text(20, 6, 12), "F10 Exit LSM");
-    EXPECT_EQ(attrAt(20, 6), 240);
-    EXPECT_EQ(attrAt(20, 10), 3);
+    EXPECT_EQ(attrAt(20, 6), attributeOf(console::attr::kBlinkingKey));
+    EXPECT_EQ(attrAt(20, 10), attributeOf(console::attr::kKeyMeaning));
     EXPECT_EQ(text(23, 17, 44), "Press The Corresponding Key To Choose A Team");
-    EXPECT_EQ(attrAt(23, 17), 15);
+    EXPECT_EQ(attrAt(23, 17), attributeOf(console::attr::kBrightText));
     EXPECT_EQ(charAt(22, 15), 218);
     EXPECT_EQ(charAt(24, 62), 217);
     EXPECT_EQ(charAt(22, 66), 218);
     EXPECT_EQ(charAt(24, 80), 217);
     EXPECT_EQ(text(23, 68, 11), "12:00:00 pm");
-    EXPECT_EQ(attrAt(23, 68), 15);
+    EXPECT_EQ(attrAt(23, 68), attributeOf(console::attr::kClock));
 }
 
 TEST_F(TeamPickerTest, ClockRunsWhileTheUserPicks) {
@@ -95,10 +96,11 @@ TEST_F(TeamPickerTest, ChosenTeamIsInvisibleAndCannotBeChosenAgain) {
     EXPECT_EQ(pick(PickStep::DataEntry), 1);
     EXPECT_EQ(tonesHeard(), perBeep);
     for (int col = 64; col <= 71; ++col) {
-        EXPECT_EQ(attrAt(18, col), 0) << "column " << col;
+        EXPECT_EQ(attrAt(18, col), attributeOf(console::attr::kTeamTaken)) << "column " << col;
     }
     EXPECT_EQ(text(18, 60, 3), " 2 ");
-    EXPECT_EQ(attrAt(6, 10), 15);  // the clicked name shows bright white
+    EXPECT_EQ(attrAt(6, 10),
+              attributeOf(console::attr::kPickedTeam));  // the clicked name shows bright white
     EXPECT_EQ(h_.console.input().table(HotspotTableId::List).record(1).code, 0);
     EXPECT_EQ(h_.console.input().table(HotspotTableId::List).record(28).code, 0);
 }
@@ -129,11 +131,12 @@ TEST_F(TeamPickerTest, GameSelectionFormsDrawFromRowFour) {
     h_.console.clearScreen();
     h_.terminal.keys({"b", "C"});
     EXPECT_EQ(pick(PickStep::Home), 3);
-    EXPECT_EQ(attrAt(4, 28), 0);                       // BEARS taken
+    EXPECT_EQ(attrAt(4, 28), attributeOf(console::attr::kTeamTaken));  // BEARS taken
     EXPECT_EQ(text(18, 6, 12), std::string(12, ' '));  // no F10 line for the home pick
 
     drawPickerGrid(*session_, kGameSelectionGridRow);
-    EXPECT_EQ(attrAt(4, 46), 0);  // both chosen teams show as taken
+    EXPECT_EQ(attrAt(4, 46),
+              attributeOf(console::attr::kTeamTaken));  // both chosen teams show as taken
 
     releaseTeam(*session_, 2);
     h_.terminal.click(4, 25);
@@ -171,8 +174,9 @@ TEST_F(TeamPickerTest, PlayoffTurnoverLeavesOnlyTheEnteredTeamsSelectable) {
     h_.terminal.click(10, 43);  // where RAMS were in the data entry: OILERS, inert
     h_.terminal.click(8, 43);   // RAMS, now on row 8 of the game selection grid
     EXPECT_EQ(pick(PickStep::Visitor), 11);
-    EXPECT_EQ(attrAt(4, 10), 0);  // 49ERS invisible in the game selection
-    EXPECT_EQ(attrAt(6, 10), 3);  // EAGLES selectable
+    EXPECT_EQ(attrAt(4, 10),
+              attributeOf(console::attr::kTeamTaken));  // 49ERS invisible in the game selection
+    EXPECT_EQ(attrAt(6, 10), attributeOf(console::attr::kTeamSelectable));  // EAGLES selectable
 }
 
 TEST_F(TeamPickerTest, PlayoffTurnoverWithoutMouseChangesOnlyTheStates) {

@@ -57,11 +57,11 @@ TEST_F(TotalsEntryTest, TitleIsCentredFromTheFirstBlankOfTheName) {
     useMouse(false);
     EXPECT_THROW(enter(10), platform::ScriptExhausted);  // JETS
     EXPECT_EQ(text(2, 36, 10), "   JETS   ");
-    EXPECT_EQ(attrAt(2, 36), 112);
-    EXPECT_EQ(attrAt(2, 45), 112);
+    EXPECT_EQ(attrAt(2, 36), attributeOf(console::attr::kNameStrip));
+    EXPECT_EQ(attrAt(2, 45), attributeOf(console::attr::kNameStrip));
     EXPECT_EQ(charAt(1, 34), 218);
     EXPECT_EQ(charAt(3, 47), 217);
-    EXPECT_EQ(attrAt(1, 34), 6);
+    EXPECT_EQ(attrAt(1, 34), attributeOf(console::attr::kBannerFrame));
 }
 
 TEST_F(TotalsEntryTest, LinesShowTheStoredTotalsWithMarkerAndClock) {
@@ -69,7 +69,7 @@ TEST_F(TotalsEntryTest, LinesShowTheStoredTotalsWithMarkerAndClock) {
     EXPECT_THROW(enter(kRams), platform::ScriptExhausted);
     EXPECT_EQ(text(6, 7, 35), "1) Yards Rushing Offense [ 1011 ]? ");
     EXPECT_EQ(charAt(6, 46), 17);
-    EXPECT_EQ(attrAt(6, 7), 3);
+    EXPECT_EQ(attrAt(6, 7), attributeOf(console::attr::kLineMarker));
     EXPECT_EQ(text(7, 7, 1), " ");  // the next line is not shown before this one is done
     EXPECT_EQ(h_.terminal.frame().cursorRow, 6);
     EXPECT_EQ(h_.terminal.frame().cursorCol, 42);
@@ -94,7 +94,7 @@ TEST_F(TotalsEntryTest, EnterOnEveryLineWritesTheTotalsBackUnchanged) {
         const int entryCol = model_.entryColumns[static_cast<std::size_t>(line)];
         EXPECT_EQ(text(5 + line, entryCol - 1, 6).substr(0, std::string(shown[line - 1]).size()),
                   shown[line - 1]);
-        EXPECT_EQ(attrAt(5 + line, entryCol), 7);
+        EXPECT_EQ(attrAt(5 + line, entryCol), attributeOf(console::attr::kNormal));
         EXPECT_EQ(charAt(5 + line, 46), ' ');
     }
     EXPECT_EQ(model_.entryColumns[1], 42);
@@ -137,22 +137,22 @@ TEST_F(TotalsEntryTest, NoticeShowsForTheFirstTeamUntilItsFirstLineIsDone) {
     EXPECT_THROW(enter(kRams, 1), platform::ScriptExhausted);
     EXPECT_EQ(charAt(10, 27), 213);
     EXPECT_EQ(charAt(17, 54), 190);
-    EXPECT_EQ(attrAt(10, 27), 31);
+    EXPECT_EQ(attrAt(10, 27), attributeOf(console::attr::kNotice));
     EXPECT_EQ(text(11, 36, 9), "IMPORTANT");
     EXPECT_EQ(text(12, 36, 9), "─────────");
     EXPECT_EQ(text(13, 29, 24), "The Data Entered In This");
     EXPECT_EQ(text(14, 30, 22), "Section Should Be YEAR");
     EXPECT_EQ(text(15, 30, 22), "TO DATE Totals And NOT");
     EXPECT_EQ(text(16, 31, 21), "Individual Week Data.");
-    EXPECT_EQ(attrAt(16, 31), 31);
-    EXPECT_EQ(attrAt(16, 28), 23);
+    EXPECT_EQ(attrAt(16, 31), attributeOf(console::attr::kNotice));
+    EXPECT_EQ(attrAt(16, 28), attributeOf(console::attr::kNoticeInside));
 
     h_.terminal.key(kEnter);
     EXPECT_THROW(enter(kRams, 1), platform::ScriptExhausted);
     EXPECT_EQ(text(7, 7, 10), "2) Yards P");
     for (int row = 10; row <= 17; ++row) {
         EXPECT_EQ(text(row, 27, 28), std::string(28, ' ')) << "row " << row;
-        EXPECT_EQ(attrAt(row, 40), 0) << "row " << row;
+        EXPECT_EQ(attrAt(row, 40), attributeOf(console::attr::kBlank)) << "row " << row;
     }
 }
 
@@ -170,11 +170,11 @@ TEST_F(TotalsEntryTest, CorrectionDialogAsksForALineAgainUntilItIsOneToSix) {
     EXPECT_EQ(tonesHeard(), 2 * perBeep);
     EXPECT_EQ(charAt(14, 15), 201);
     EXPECT_EQ(charAt(22, 48), 188);
-    EXPECT_EQ(attrAt(15, 30), 31);
+    EXPECT_EQ(attrAt(15, 30), attributeOf(console::attr::kDialog));
     EXPECT_EQ(text(16, 18, 25), "Change Which Line (1-6)? ");
     EXPECT_EQ(text(18, 22, 17), "Points Scored For");
     EXPECT_EQ(text(20, 21, 18), "Enter NEW Amount: ");
-    EXPECT_EQ(attrAt(20, 21), 23);
+    EXPECT_EQ(attrAt(20, 21), attributeOf(console::attr::kDialogText));
     EXPECT_EQ(charAt(10, 46), 17);                      // line 5's marker is back
     EXPECT_EQ(text(24, 24, 29), std::string(29, ' '));  // the Yes/No help is gone
     EXPECT_EQ(leagueBytes(), before);                   // nothing written before the confirmation
@@ -199,7 +199,7 @@ TEST_F(TotalsEntryTest, CorrectionStoresTheNewAmountEvenZero) {
     EXPECT_EQ(fieldBytes(kRams, 1), (std::vector<std::uint8_t>(4, 0)));
     const int entryCol = model_.entryColumns[1];
     EXPECT_EQ(text(6, entryCol - 1, 10), " 0        ");
-    EXPECT_EQ(attrAt(6, entryCol), 7);
+    EXPECT_EQ(attrAt(6, entryCol), attributeOf(console::attr::kNormal));
     EXPECT_EQ(text(16, 15, 34), std::string(34, ' '));  // the dialog is cleared
     EXPECT_EQ(text(15, 15, 35), "Is All Of The Above Data Correct ? ");
 }

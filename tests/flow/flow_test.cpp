@@ -20,6 +20,7 @@
 #include "flow/flow.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
+#include "league/memory_season_files.h"
 #include "league/schedule_file.h"
 #include "league/season_changes.h"
 #include "league/season_files.h"
@@ -63,13 +64,13 @@ class SeasonFolder {
     fs::path dir_;
 };
 
-// The folder's services, noting which files the program looked for.
-class CheckedFolder : public platform::FolderSystem {
+// The season's files in the folder, noting which files the program looked for.
+class CheckedFolder : public platform::FolderSeasonFiles {
   public:
-    using FolderSystem::FolderSystem;
-    bool fileExists(std::string_view name) override {
+    using FolderSeasonFiles::FolderSeasonFiles;
+    league::SeasonFileEntry describe(std::string_view name) override {
         looked.emplace_back(name);
-        return FolderSystem::fileExists(name);
+        return FolderSeasonFiles::describe(name);
     }
     std::vector<std::string> looked;
 };
@@ -96,7 +97,8 @@ class ScriptTerminal : public platform::HeadlessTerminal {
 struct ProgramRun {
     explicit ProgramRun(const fs::path& dir)
         : system(dir),
-          session(console, model, std::make_shared<platform::FolderSeasonFiles>(dir)) {}
+          files(std::make_shared<CheckedFolder>(dir)),
+          session(console, model, files) {}
 
     void setDate(int year, int month, int day) { system.setTime({year, month, day, 12, 0, 0}); }
 
@@ -125,9 +127,10 @@ struct ProgramRun {
     ScriptTerminal terminal;
     platform::HeadlessSpeaker speaker{terminal.clock()};
     platform::HeadlessPrinter printer{terminal.clock()};
-    CheckedFolder system;
+    platform::FolderSystem system;
     console::Console console{terminal, speaker, printer, system};
     league::LeagueModel model;
+    std::shared_ptr<CheckedFolder> files;
     Session session;
     Sections sections;
 };
@@ -163,15 +166,17 @@ TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
     EXPECT_EQ(r.text(14, 31, 25), "   Run This Weeks Games  ");
     EXPECT_EQ(r.text(19, 31, 25), "   The Week In Review    ");
     EXPECT_EQ(r.text(4, 20, 5), " F1  ");
-    EXPECT_EQ(r.attr(4, 34), 23);
-    EXPECT_EQ(r.attr(9, 34), 23);
+    EXPECT_EQ(r.attr(4, 34), attributeOf(console::attr::kMenuBackground));
+    EXPECT_EQ(r.attr(9, 34), attributeOf(console::attr::kMenuBackground));
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24) << "row 14 column " << c;
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem))
+            << "row 14 column " << c;
     }
     for (int c = 34; c <= 51; ++c) {
-        EXPECT_EQ(r.attr(19, c), 24) << "row 19 column " << c;
+        EXPECT_EQ(r.attr(19, c), attributeOf(console::attr::kDisabledItem))
+            << "row 19 column " << c;
     }
-    EXPECT_EQ(r.attr(19, 52), 23);
+    EXPECT_EQ(r.attr(19, 52), attributeOf(console::attr::kMenuBackground));
     const league::WeekContext& ctx = r.model.context;
     EXPECT_EQ(ctx.week, 1);
     EXPECT_EQ(ctx.defaultWeek, 1);
@@ -235,7 +240,7 @@ TEST(FlowStart, DateScreenShowsTheProposalAndTheWeekTable) {
     EXPECT_EQ(r.text(11, 63, 17), "║  7 │ 10/13/91 ║");
     EXPECT_EQ(r.text(15, 63, 17), "║  9 │ 10/27/91 ║");
     EXPECT_EQ(r.text(16, 63, 17), "╚════╧══════════╝");
-    EXPECT_EQ(r.attr(9, 70), 71);
+    EXPECT_EQ(r.attr(9, 70), attributeOf(console::attr::kPanel));
     EXPECT_EQ(r.console.screen().cursorRow(), 9);
     EXPECT_EQ(r.console.screen().cursorColumn(), 36);
     EXPECT_TRUE(r.console.screen().cursorVisible());
@@ -272,12 +277,12 @@ TEST(FlowStart, TitleScreenAndItsFanfareUnlessSilenced) {
             EXPECT_TRUE(tones.empty()) << c.commandLine;
         }
         EXPECT_EQ(r.text(3, 26, 31), "        Linesmith 1991         ");
-        EXPECT_EQ(r.attr(3, 30), 71);
+        EXPECT_EQ(r.attr(3, 30), attributeOf(console::attr::kPanel));
         EXPECT_EQ(r.text(19, 19, 14), "SUPER BOWL XXV");
         EXPECT_EQ(r.text(20, 12, 28), "╟──────────────────────────╢");
         EXPECT_EQ(r.text(21, 15, 22), "Buffalo Bills       19");
         EXPECT_EQ(r.text(22, 15, 22), "New York Giants     20");
-        EXPECT_EQ(r.attr(21, 15), 112);
+        EXPECT_EQ(r.attr(21, 15), attributeOf(console::attr::kNameStrip));
     }
 }
 
@@ -288,7 +293,7 @@ TEST(FlowStart, TitleEndsWithLoadingDataAfterItsPauses) {
     titleScreen(r.console, true);
     EXPECT_EQ(r.terminal.clock().ticks(), 45u);
     EXPECT_EQ(r.text(20, 50, 15), "Loading Data...");
-    EXPECT_EQ(r.attr(20, 50), 23);
+    EXPECT_EQ(r.attr(20, 50), attributeOf(console::attr::kMenuBackground));
 }
 
 // Without its pauses (LINESMITH_TITLE_PAUSES=off, for the tmux tests) the title takes no
@@ -382,14 +387,15 @@ TEST(FlowStart, StartUpErrorsInTheirOrder) {
         EXPECT_EQ(r.text(20, 45, static_cast<int>(c.row20.size())), c.row20) << r.dump();
         const int col22 = c.row22 == "System Date" ? 53 : (c.writable ? 51 : 55);
         EXPECT_EQ(r.text(22, col22, static_cast<int>(c.row22.size())), c.row22) << r.dump();
-        EXPECT_EQ(r.attr(20, c.writable ? 45 : 46), 159);  // blinking bright white on blue
-        EXPECT_EQ(r.text(3, 34, 14), "Linesmith 1991");    // over the title screen
+        EXPECT_EQ(r.attr(20, c.writable ? 45 : 46),
+                  attributeOf(console::attr::kErrorOnBlue));  // blinking bright white on blue
+        EXPECT_EQ(r.text(3, 34, 14), "Linesmith 1991");       // over the title screen
         EXPECT_FALSE(onExitScreen(r));
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
         // No later check ran: no further file searched for, the mouse reset only after the
         // files were found, the schedule's week dates never read.
-        EXPECT_EQ(r.system.looked, c.looked);
+        EXPECT_EQ(r.files->looked, c.looked);
         EXPECT_EQ(r.session.mouse, c.looked == both && c.schedule);
         EXPECT_EQ(r.model.weekDates[1], 0);
     }
@@ -428,6 +434,87 @@ TEST(FlowStart, DataFilesCutShortEndTheStartWithTheirName) {
         EXPECT_EQ(result->message, c.message);
         EXPECT_EQ(r.text(22, 51, 13), " Is Cut Short") << r.dump();
         EXPECT_EQ(fs::file_size(season.dir() / "FOOTBALL.DAT"), size);  // nothing written
+    }
+}
+
+// Something other than a regular file under a data file's name ends the start naming what
+// it is, before the title's mouse or any file is read, as for the ledger: a folder or a FIFO
+// is no missing file, and a link is refused for what it is, not by a raw error on opening.
+TEST(FlowStart, ANonFileUnderADataFileNameIsNamedForWhatItIs) {
+    struct Case {
+        const char* file;
+        std::function<void(const fs::path&)> replace;
+        std::string row22;
+    };
+    const auto folder = [](const fs::path& p) { fs::create_directory(p); };
+    const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+    const auto link = [](const fs::path& p) {
+        fs::copy_file(p.string() + ".kept", p.parent_path() / "ELSEWHERE.DAT");
+        fs::create_symlink("ELSEWHERE.DAT", p);
+    };
+    const auto dangling = [](const fs::path& p) { fs::create_symlink("NOWHERE.DAT", p); };
+    const Case cases[] = {
+        {"FOOTBALL.DAT", folder, " Is A Folder"},
+        {"FOOTBALL.DAT", fifo, " Is A FIFO"},
+        {"FOOTBALL.DAT", link, " Is A Symbolic Link"},
+        {"FOOTBALL.DAT", dangling, " Is A Symbolic Link"},
+        {"SCHEDULE.91", folder, " Is A Folder"},
+        {"SCHEDULE.91", link, " Is A Symbolic Link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + c.row22);
+        SeasonFolder season;
+        const fs::path path = season.dir() / c.file;
+        fs::rename(path, path.string() + ".kept");
+        c.replace(path);
+        ProgramRun r(season.dir());
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, "ERROR: File \"" + std::string(c.file) + "\"" + c.row22);
+        EXPECT_EQ(r.text(20, 45, 21), "ERROR: File \"" + std::string(c.file).substr(0, 8))
+            << r.dump();
+        EXPECT_EQ(r.text(22, 51, static_cast<int>(c.row22.size())), c.row22) << r.dump();
+        EXPECT_FALSE(r.session.mouse);
+        EXPECT_EQ(r.model.weekDates[1], 0);
+    }
+}
+
+// Start-up learns what stands under each name from the season's files alone: a season in
+// memory starts with no folder behind it, and says what stands in a file's place there too.
+TEST(FlowStart, ASeasonInMemoryStartsWithoutADisk) {
+    SeasonFolder season;
+    const auto bytesOf = [&](std::string_view name) {
+        std::ifstream in(season.dir() / name, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const bool folderInPlace : {false, true}) {
+        SCOPED_TRACE(folderInPlace ? "a folder named FOOTBALL.DAT" : "the season's files");
+        auto files = std::make_shared<league::MemorySeasonFiles>(bytesOf("FOOTBALL.DAT"));
+        files->schedule = bytesOf("SCHEDULE.91");
+        if (folderInPlace) {
+            files->entries.emplace("FOOTBALL.DAT", league::SeasonFileEntry::Kind::Folder);
+        }
+        ScriptTerminal terminal;
+        platform::HeadlessSpeaker speaker{terminal.clock()};
+        platform::HeadlessPrinter printer{terminal.clock()};
+        platform::HeadlessSystem system;  // holds no file
+        console::Console console{terminal, speaker, printer, system};
+        league::LeagueModel model;
+        Session session(console, model, files);
+        Sections sections;
+        std::optional<RunResult> result;
+        try {
+            result = runProgram(session, sections, RunOptions{"/S"});
+        } catch (const platform::ScriptExhausted&) {
+        }
+        if (folderInPlace) {
+            ASSERT_TRUE(result) << terminal.dump();
+            EXPECT_EQ(result->message, "ERROR: File \"FOOTBALL.DAT\" Is A Folder");
+        } else {
+            ASSERT_FALSE(result);
+            EXPECT_EQ(terminal.text(9, 36, 8), "09/01/91") << terminal.dump();
+        }
     }
 }
 
@@ -753,7 +840,7 @@ TEST(FlowWeek, ClickOnTheWeekTableTakesThatWeek) {
     EXPECT_EQ(r.text(9, 36, 8), "09/15/91");
     EXPECT_EQ(r.text(12, 42, 3), " 3 ") << r.dump();
     EXPECT_EQ(r.text(16, 23, 34), "Are 09/15/91 & Week # 3  Correct ?");
-    EXPECT_EQ(r.attr(13, 72), 71);  // the flash is over
+    EXPECT_EQ(r.attr(13, 72), attributeOf(console::attr::kPanel));  // the flash is over
 }
 
 TEST(FlowWeek, WeekEntry) {
@@ -792,8 +879,8 @@ TEST(FlowWeek, ConfirmationAfterATypedWeekIsReadable) {
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.text(15, 19, 42), "The Correct Date & Week Are VERY Important") << r.dump();
     EXPECT_EQ(r.text(16, 23, 34), "Are 09/01/91 & Week # 5  Correct ?");
-    EXPECT_EQ(r.attr(15, 19), 7);
-    EXPECT_EQ(r.attr(16, 23), 7);
+    EXPECT_EQ(r.attr(15, 19), attributeOf(console::attr::kNormal));
+    EXPECT_EQ(r.attr(16, 23), attributeOf(console::attr::kNormal));
     EXPECT_FALSE(r.console.screen().cursorVisible());
 }
 
@@ -831,7 +918,8 @@ TEST(FlowWeek, AlreadyRunWeekEndsTheRunAndStoresNothing) {
     EXPECT_EQ(result->status, kExitFatal);
     EXPECT_EQ(result->message, "ERROR: You Have Already Run Week # 4 !");
     EXPECT_EQ(r.text(16, 20, 38), "ERROR: You Have Already Run Week # 4 !") << r.dump();
-    EXPECT_EQ(r.attr(16, 20), 143);  // blinking bright white on black
+    EXPECT_EQ(r.attr(16, 20),
+              attributeOf(console::attr::kErrorLabel));  // blinking bright white on black
     EXPECT_EQ(r.text(15, 19, 41), blanks(41));
     EXPECT_FALSE(onExitScreen(r));
     EXPECT_TRUE(bytes() == before) << "the refused date is not stored";
@@ -880,7 +968,7 @@ TEST(FlowWeek, StoredVigTurnsTheVigScreenToTen) {
         ASSERT_FALSE(r.go());
         EXPECT_EQ(r.text(10, 43, 2), "10") << r.dump();
         EXPECT_EQ(r.text(24, 24, 29), "Use (Esc) To Change  0% / 10%");
-        EXPECT_EQ(r.attr(24, 24), 2);
+        EXPECT_EQ(r.attr(24, 24), attributeOf(console::attr::kHelpText));
         EXPECT_EQ(r.beeps(), 0);
     }
     {
@@ -922,7 +1010,7 @@ TEST(FlowWeek, VigClicks) {
     r.terminal.click(10, 44);
     ASSERT_FALSE(r.go());
     EXPECT_EQ(r.text(10, 43, 2), "10");
-    EXPECT_EQ(r.attr(10, 44), 7);
+    EXPECT_EQ(r.attr(10, 44), attributeOf(console::attr::kNormal));
 }
 
 TEST(FlowWeek, WeekOneWithAVigStoresTheVigFraction) {
@@ -962,8 +1050,34 @@ TEST(FlowWeek, PreviousSeasonMissingOrCutShort) {
         EXPECT_EQ(result->status, kExitFatal);
         EXPECT_EQ(result->message, message);
         EXPECT_EQ(r.text(16, 20, 39), message) << r.dump();
-        EXPECT_EQ(r.attr(16, 20), 143);
+        EXPECT_EQ(r.attr(16, 20), attributeOf(console::attr::kErrorLabel));
         EXPECT_EQ(r.text(8, 36, 7), blanks(7));  // the screen was cleared
+    }
+}
+
+// A folder or a link under the previous season's name is named for what it is, as at
+// start-up, not taken for a missing file nor ended by a raw error on opening.
+TEST(FlowWeek, APreviousSeasonThatIsNoFileIsNamedForWhatItIs) {
+    for (const bool link : {false, true}) {
+        SeasonFolder season;
+        const fs::path path = season.dir() / "1990FOOT.DAT";
+        if (link) {
+            fs::rename(path, season.dir() / "ELSEWHERE.DAT");
+            fs::create_symlink("ELSEWHERE.DAT", path);
+        } else {
+            fs::remove(path);
+            fs::create_directory(path);
+        }
+        ProgramRun r(season.dir());
+        r.acceptDateWeekAndVig();
+        r.terminal.key(kEnter);
+        auto result = r.go();
+        ASSERT_TRUE(result) << r.dump();
+        const std::string message = std::string("ERROR: File \"1990FOOT.DAT\"") +
+                                    (link ? " Is A Symbolic Link" : " Is A Folder");
+        EXPECT_EQ(result->status, kExitFatal);
+        EXPECT_EQ(result->message, message);
+        EXPECT_EQ(r.text(16, 20, static_cast<int>(message.size())), message) << r.dump();
     }
 }
 
@@ -996,8 +1110,9 @@ TEST(FlowWeek, StoredWeekTallyAndReviewStates) {
     EXPECT_EQ(r.model.reviewMarks[2], 'Y');
     EXPECT_EQ(ctx.gamesBeforeWeek, 56);
     EXPECT_EQ(ctx.gamesThisWeek, 12);
-    EXPECT_EQ(r.attr(14, 34), 23);  // Run This Weeks Games is offered
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(14, 34),
+              attributeOf(console::attr::kMenuBackground));  // Run This Weeks Games is offered
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
 }
 
 TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
@@ -1028,9 +1143,9 @@ TEST(FlowWeek, SelectingTheReviewedStoredWeekAgainGivesStateTwo) {
     ASSERT_TRUE(onMainMenu(r)) << r.dump();
     EXPECT_EQ(r.model.context.reviewState, league::kWeekFullyReviewed);
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24);
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem));
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(reruns, 0);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(r.beeps(), 1);
@@ -1057,10 +1172,10 @@ TEST(FlowMenu, WeekTwentyTwoOffersOnlyTheWeekInReview) {
     EXPECT_EQ(r.model.context.teamsThisWeek, 0);
     for (auto [row, c1, c2] : {std::tuple{4, 34, 51}, {9, 32, 53}, {14, 34, 53}}) {
         for (int c = c1; c <= c2; ++c) {
-            EXPECT_EQ(r.attr(row, c), 24) << row << "," << c;
+            EXPECT_EQ(r.attr(row, c), attributeOf(console::attr::kDisabledItem)) << row << "," << c;
         }
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(r.beeps(), 3);
     EXPECT_EQ(reviews, 0);
 
@@ -1121,9 +1236,9 @@ TEST(FlowExit, F10ReachesTheExitScreenFromEveryWaitingScreen) {
             ASSERT_FALSE(r.go());
             ASSERT_TRUE(onExitScreen(r)) << r.dump();
             EXPECT_EQ(r.text(15, 57, 10), "Thank You.");
-            EXPECT_EQ(r.attr(23, 12), 0x71);  // blue on white
-            EXPECT_EQ(r.attr(23, 17), 0x17);
-            EXPECT_EQ(r.attr(3, 12), 71);
+            EXPECT_EQ(r.attr(23, 12), attributeOf(console::attr::kButtonGlyph));  // blue on white
+            EXPECT_EQ(r.attr(23, 17), attributeOf(console::attr::kMenuBackground));
+            EXPECT_EQ(r.attr(3, 12), attributeOf(console::attr::kPanel));
             EXPECT_EQ(r.beeps(), 4);
         }
         ProgramRun r(season.dir());
@@ -1137,7 +1252,7 @@ TEST(FlowExit, F10ReachesTheExitScreenFromEveryWaitingScreen) {
         EXPECT_EQ(result->status, kExitNormal);
         EXPECT_EQ(result->message, "");
         EXPECT_TRUE(onExitScreen(r));
-        EXPECT_EQ(r.attr(23, 12), 112);
+        EXPECT_EQ(r.attr(23, 12), attributeOf(console::attr::kNameStrip));
         EXPECT_EQ(r.console.screen().cursorRow(), 24);
         EXPECT_EQ(r.console.screen().cursorColumn(), 1);
     }
@@ -1189,9 +1304,9 @@ TEST(FlowMenu, StoredGamesOfAnotherWeekAreNotRunAgain) {
     EXPECT_EQ(r.model.context.week, 8);
     EXPECT_EQ(r.model.context.reviewState, league::kUnreviewedGames);
     for (int c = 34; c <= 53; ++c) {
-        EXPECT_EQ(r.attr(14, c), 24) << c;
+        EXPECT_EQ(r.attr(14, c), attributeOf(console::attr::kDisabledItem)) << c;
     }
-    EXPECT_EQ(r.attr(19, 34), 23);
+    EXPECT_EQ(r.attr(19, 34), attributeOf(console::attr::kMenuBackground));
     EXPECT_EQ(reruns, 0);
     EXPECT_EQ(reviews, 1);
     EXPECT_EQ(r.beeps(), 1);
@@ -1202,13 +1317,13 @@ TEST(FlowMenu, DataSectionScreen) {
     MenuRun r(season.dir(), {kF1});
     ASSERT_FALSE(r.go());
     ASSERT_TRUE(onDataSection(r)) << r.dump();
-    EXPECT_EQ(r.attr(3, 28), 48);
+    EXPECT_EQ(r.attr(3, 28), attributeOf(console::attr::kSectionTitleFrame));
     EXPECT_EQ(r.text(9, 31, 25), "       Data Entry        ");
     EXPECT_EQ(r.text(14, 31, 25), "  Teams vs. The Spread   ");
     EXPECT_EQ(r.text(19, 31, 25), "     Team Schedules      ");
     EXPECT_EQ(r.text(19, 20, 5), " F3  ");
-    EXPECT_EQ(r.attr(8, 17), 71);
-    EXPECT_EQ(r.attr(23, 18), 0);
+    EXPECT_EQ(r.attr(8, 17), attributeOf(console::attr::kPanel));
+    EXPECT_EQ(r.attr(23, 18), attributeOf(console::attr::kShadow));
 }
 
 TEST(FlowMenu, IntroBoxesAndSectionsGoWhereTheyShould) {
@@ -1384,7 +1499,7 @@ TEST(FlowMenu, MainMenuClickActsAsItsFunctionKey) {
     r.terminal.click(4, 22);
     ASSERT_FALSE(r.go());
     EXPECT_TRUE(onDataSection(r)) << r.dump();
-    EXPECT_EQ(r.attr(4, 22), 23);  // the flash is over
+    EXPECT_EQ(r.attr(4, 22), attributeOf(console::attr::kMenuKeyFrame));  // the flash is over
 }
 
 TEST(FlowMenu, ChartLeavesTheNamesInUpperCase) {

@@ -39,9 +39,9 @@ TEST(GameHeader, BannerIsAlways39ColumnsWithTheGameNumberInside) {
             shown += static_cast<char>(h.console.screen().readChar(2, c));
         }
         EXPECT_EQ(shown, banner) << "game " << game;
-        EXPECT_EQ(h.console.screen().readAttr(2, 19), 112);
+        EXPECT_EQ(h.console.screen().readAttr(2, 19), attributeOf(console::attr::kNameStrip));
         EXPECT_EQ(h.console.screen().readChar(1, 17), 0xDA) << "single frame in brown";
-        EXPECT_EQ(h.console.screen().readAttr(1, 17), 6);
+        EXPECT_EQ(h.console.screen().readAttr(1, 17), attributeOf(console::attr::kBannerFrame));
     }
 }
 
@@ -70,10 +70,10 @@ TEST_F(GameListTest, LayoutOfWeeksWithEleventoFourteenGames) {
         select();
         const std::string label = std::string(" ") + c.lastLetter + " ";
         EXPECT_EQ(text(c.lastRow, c.lastCol, 3), label) << "week " << c.week << "\n" << dump();
-        EXPECT_EQ(attr(c.lastRow, c.lastCol), 112);
+        EXPECT_EQ(attr(c.lastRow, c.lastCol), attributeOf(console::attr::kNameStrip));
         EXPECT_EQ(text(c.f10Row, c.f10Col, 12), "F10 Exit LSM") << "week " << c.week;
-        EXPECT_EQ(attr(c.f10Row, c.f10Col), 240);
-        EXPECT_EQ(attr(c.f10Row, c.f10Col + 3), 3);
+        EXPECT_EQ(attr(c.f10Row, c.f10Col), attributeOf(console::attr::kBlinkingKey));
+        EXPECT_EQ(attr(c.f10Row, c.f10Col + 3), attributeOf(console::attr::kKeyMeaning));
         // Nothing is listed after the last game.
         const int next = c.lastCol == 6 ? 42 : 6;
         const int nextRow = c.lastCol == 6 ? c.lastRow : c.lastRow + 2;
@@ -88,7 +88,7 @@ TEST_F(GameListTest, EntriesShowTheVisitorInTitleCaseAndTheHomeTeamInCapitals) {
     EXPECT_EQ(text(4, 6, 27), " A  Vikings   AT   BEARS   ");
     EXPECT_EQ(text(4, 42, 27), " B  Patriots  AT   COLTS   ");
     EXPECT_EQ(text(16, 42, 27), " N  49ers     AT   GIANTS  ");
-    EXPECT_EQ(attr(4, 10), 3);
+    EXPECT_EQ(attr(4, 10), attributeOf(console::attr::kTeamSelectable));
     // The team table keeps the visitors in title case.
     EXPECT_EQ(model_.names.teamName(kVikings), "Vikings ");
     EXPECT_EQ(model_.names.teamName(kBears), "BEARS   ");
@@ -128,7 +128,8 @@ TEST_F(GameListTest, NoPutsTheGameBackAndATakenGameCannotBeChosenAgain) {
     ASSERT_TRUE(second) << dump();
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(second->home, 3);
-    EXPECT_EQ(attr(4, 10), 0) << "a taken game is drawn black on black";
+    EXPECT_EQ(attr(4, 10), attributeOf(console::attr::kTeamTaken))
+        << "a taken game is drawn black on black";
     EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ");
 }
 
@@ -201,7 +202,7 @@ TEST_F(GameTest, RefusedSpreadsBeepAndAreAskedAgain) {
     EXPECT_EQ(text(8, 52, 9), "7.       ");
     EXPECT_EQ(text(14, 28, 24), "Verify The Spread, Is It");
     EXPECT_EQ(text(16, 33, 14), " BEARS    + 7 ");
-    EXPECT_EQ(attr(16, 33), 112);
+    EXPECT_EQ(attr(16, 33), attributeOf(console::attr::kNameStrip));
 }
 
 TEST_F(GameTest, VerificationOfAFavouriteAndOfAPickEmGame) {
@@ -312,18 +313,18 @@ TEST_F(GameTest, AnalysisOfTheWorkedExampleForItsThreeSpreads) {
             EXPECT_EQ(row(r), expected[static_cast<std::size_t>(r - 1)])
                 << c.spread << " row " << r;
         }
-        EXPECT_EQ(attr(1, 1), 3);
-        EXPECT_EQ(attr(7, 12), 7);
-        EXPECT_EQ(attr(16, 55), 7);
+        EXPECT_EQ(attr(1, 1), attributeOf(console::attr::kAnalysisHeader));
+        EXPECT_EQ(attr(7, 12), attributeOf(console::attr::kNormal));
+        EXPECT_EQ(attr(16, 55), attributeOf(console::attr::kPickFrame));
         EXPECT_EQ(row(22), rowOf({{6, "Please Enter Your Choice...  N "}}));
-        EXPECT_EQ(attr(22, 34), 240);
+        EXPECT_EQ(attr(22, 34), attributeOf(console::attr::kBlinkingKey));
         EXPECT_EQ(row(25), rowOf({{13, " B  Bet "},
                                   {23, " N  Next Game "},
                                   {39, " P  Print "},
                                   {51, " R  Run Again "},
                                   {67, "F10 Quit "}}));
-        EXPECT_EQ(attr(25, 23), 112);
-        EXPECT_EQ(attr(25, 26), 3);
+        EXPECT_EQ(attr(25, 23), attributeOf(console::attr::kNameStrip));
+        EXPECT_EQ(attr(25, 26), attributeOf(console::attr::kKeyMeaning));
 
         EXPECT_EQ(slot().gameCode, c.code) << c.spread;
         EXPECT_EQ(slot().spread, c.storedSpread) << c.spread;
@@ -346,7 +347,7 @@ TEST_F(GameTest, PreviousSeasonAddsItsTotalsOnceAndKeepsThisSeasonsGamesCounts) 
     spreadAndHomeField("-3", "3");
     play(setup());
     EXPECT_EQ(row(10).substr(7, 39), "[ Previous Season Statistics Included ]") << dump();
-    EXPECT_EQ(attr(10, 8), 15);
+    EXPECT_EQ(attr(10, 8), attributeOf(console::attr::kBrightText));
     EXPECT_EQ(text(7, 68, 4), " 10 ");
     const float rushing = kExampleVisitor.RYF + prior.RYF;
     const std::string shown = console::screenNumber(rushing);
@@ -377,7 +378,7 @@ TEST_F(GameTest, BetOnTheVisitorOfAHomePlay) {
     EXPECT_EQ(text(17, 6, 30), "\xBA  Bet On:   1) BEARS        \xBA");
     EXPECT_EQ(text(18, 6, 30), "\xBA            2) Vikings      \xBA");
     EXPECT_EQ(text(19, 7, 28), std::string(28, ' '));
-    EXPECT_EQ(attr(19, 7), 23);
+    EXPECT_EQ(attr(19, 7), attributeOf(console::attr::kBetWindow));
     EXPECT_EQ(text(22, 35, 1), "b");
 
     spreadAndHomeField("-1.5", "3");
@@ -515,7 +516,7 @@ class RerunGameTest : public GameTest {
 TEST_F(RerunGameTest, StoredSpreadIsShownAndTheStoredHomeFieldIsTheDefault) {
     play(stored(3, 3, 0, 7));
     EXPECT_EQ(text(8, 62, 5), "{-3 }") << dump();
-    EXPECT_EQ(attr(8, 62), 112);
+    EXPECT_EQ(attr(8, 62), attributeOf(console::attr::kNameStrip));
     play(stored(-2.5, 3, 0, 4));
     EXPECT_EQ(text(8, 62, 7), "{-2.5 }") << dump();
 
@@ -687,8 +688,8 @@ TEST_F(PlaysTest, ScreenWithoutPlays) {
     EXPECT_EQ(row(7), rowOf({{56, "GOOD LUCK!!"}}));
     EXPECT_EQ(row(8), rowOf({{10, stars}}));
     EXPECT_EQ(row(23), rowOf({{10, "Please enter your choice  P "}}));
-    EXPECT_EQ(attr(23, 35), 240);
-    EXPECT_EQ(attr(23, 10), 3);
+    EXPECT_EQ(attr(23, 35), attributeOf(console::attr::kBlinkingKey));
+    EXPECT_EQ(attr(23, 10), attributeOf(console::attr::kKeyMeaning));
     EXPECT_EQ(row(25), rowOf({{34, " P  Print Plays "}, {52, " C  Continue "}, {67, "F10 Quit "}}));
 }
 
@@ -715,13 +716,13 @@ TEST_F(PlaysTest, PrintStepEchoesChangesTheDefaultAndCallsTheSummary) {
     EXPECT_EQ(beeps(), 1);
     EXPECT_EQ(printed, 1);
     EXPECT_EQ(text(23, 35, 3), " C ") << dump();
-    EXPECT_EQ(attr(23, 35), 240);
+    EXPECT_EQ(attr(23, 35), attributeOf(console::attr::kBlinkingKey));
     EXPECT_EQ(h_.console.screen().cursorColumn(), 36);
 
     keys({"p", "P", "c"});
     EXPECT_EQ(run(showPlays), std::optional<Next>(Next::Quit));
     EXPECT_EQ(printed, 3);
-    EXPECT_EQ(attr(25, 52), 112);
+    EXPECT_EQ(attr(25, 52), attributeOf(console::attr::kNameStrip));
 }
 
 TEST_F(PlaysTest, ContinueAndF10EndTheProgram) {

@@ -690,7 +690,7 @@ TEST_F(WeekTest, OneGameWithTheMouse) {
     EXPECT_EQ(slot.gameCode, 4 + 2);
     EXPECT_EQ(slot.spread, -2.0f);
     EXPECT_EQ(text(2, 19, 39), " * * * *       GAME # 2        * * * * ");
-    EXPECT_EQ(attr(4, 10), 0) << "game A is taken";
+    EXPECT_EQ(attr(4, 10), attributeOf(console::attr::kTeamTaken)) << "game A is taken";
 }
 
 // ---------------------------------------------------------------- the season over several runs
@@ -974,7 +974,8 @@ TEST_F(SeasonTest, GameSelectionOverAPartlyReviewedWeekAsksAndFoldsTheSettledGam
         EXPECT_EQ(ask.text(8, 25, 32), "Week 1 Has 11 Games Not Reviewed") << ask.dump();
         EXPECT_EQ(ask.text(11, 34, 14), "Replace Them ?");
         EXPECT_EQ(ask.text(21, 37, 6), "  NO  ");
-        EXPECT_EQ(ask.console.screen().readAttr(21, 37), 112) << "NO is the default";
+        EXPECT_EQ(ask.console.screen().readAttr(21, 37), attributeOf(console::attr::kChoice))
+            << "NO is the default";
     }
     for (int rec = 1; rec <= league::kLeagueRecordCount; ++rec) {
         if (rec != league::kDateRecord) {

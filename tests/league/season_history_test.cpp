@@ -20,6 +20,7 @@ class MemorySeason : public SeasonFiles {
     LeagueFile openLeague() override { throw LeagueFileError("not in memory"); }
     ScheduleFile openSchedule() override { throw LeagueFileError("not in memory"); }
     PriorSeasonFile openPriorSeason() override { throw LeagueFileError("not in memory"); }
+    SeasonFileEntry describe(std::string_view /*name*/) override { return {}; }
     std::vector<std::uint8_t> loadLeague() override { return league; }
     void replaceLeague(std::span<const std::uint8_t> bytes) override {
         if (failReplaces > 0) {

@@ -25,6 +25,17 @@ namespace {
 namespace fs = std::filesystem;
 using linesmith::testing::readWhole;
 
+// The seed of a run's random moments, printed: LINESMITH_KILL_SEED repeats a run's choices
+// of moments (its timing differs).
+std::uint32_t killSeed() {
+    const char* seedText = std::getenv("LINESMITH_KILL_SEED");
+    const auto seed = seedText != nullptr && *seedText != '\0'
+                          ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
+                          : std::random_device{}();
+    std::cout << "seed " << seed << std::endl;
+    return seed;
+}
+
 TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     if (!fs::exists(linesmith::testing::kSeasonTool)) {
         GTEST_SKIP() << "linesmith-data is not built";
@@ -57,12 +68,7 @@ TEST(Kills, RandomKillsOfAnImportLeaveTheSeasonAsBeforeOrFullyImported) {
     const std::string after = readWhole(season / "FOOTBALL.DAT");
     ASSERT_NE(before, after);
 
-    // LINESMITH_KILL_SEED repeats a run's choices of moments (its timing differs).
-    const char* seedText = std::getenv("LINESMITH_KILL_SEED");
-    const auto seed = seedText != nullptr && *seedText != '\0'
-                          ? static_cast<std::uint32_t>(std::strtoul(seedText, nullptr, 10))
-                          : std::random_device{}();
-    std::cout << "seed " << seed << std::endl;
+    const std::uint32_t seed = killSeed();
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::mt19937 random(seed);
     const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(took) * 3 / 2;
@@ -100,9 +106,10 @@ TEST(Kills, RandomKillsOfAnUndoLeaveBothFilesBeforeOrAfterIt) {
     if (!fs::exists(linesmith::testing::kSeasonTool)) {
         GTEST_SKIP() << "linesmith-data is not built";
     }
-    const fs::path base = fs::temp_directory_path() / ("kill-undo-" + std::to_string(::getpid()));
-    fs::remove_all(base);
-    fs::create_directories(base);
+    const linesmith::testing::TemporarySeason folder(
+        linesmith::testing::testFolder("kill-undo"),
+        linesmith::testing::TemporarySeason::Contents::empty);
+    const fs::path& base = folder.path();
     const fs::path season = base / "season";
     const fs::path out = base / "out.txt";
     const fs::path err = base / "err.txt";
@@ -149,7 +156,9 @@ TEST(Kills, RandomKillsOfAnUndoLeaveBothFilesBeforeOrAfterIt) {
     ASSERT_EQ(readWhole(season / "FOOTBALL.DAT"), fresh);
     ASSERT_EQ(readWhole(season / "LEDGER.CSV"), "");
 
-    std::mt19937 random(std::random_device{}());
+    const std::uint32_t seed = killSeed();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
     const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(took) * 3 / 2;
     std::uniform_int_distribution<long> delay(0, std::max<long>(1, longest.count()));
     int killed = 0;
@@ -179,8 +188,7 @@ TEST(Kills, RandomKillsOfAnUndoLeaveBothFilesBeforeOrAfterIt) {
         EXPECT_EQ(readWhole(season / "LEDGER.CSV"), before ? "" : ledger);
     }
     std::cout << "killed " << killed << " of 60 undos: " << asBefore << " as before, " << undone
-              << " undone (" << finished << " finished by the next run)\n";
-    fs::remove_all(base);
+              << " undone (" << finished << " finished by the next run), seed " << seed << "\n";
 }
 
 }  // namespace

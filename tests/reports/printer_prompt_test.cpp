@@ -73,7 +73,7 @@ TEST_F(PrinterPromptTest, ReadyPrinterPrintsWithoutDrawingAnything) {
     EXPECT_EQ(printerPrompt(console_, 0), PrintAnswer::Print);
     expectRestored();
     EXPECT_TRUE(speaker_.frequencies().empty());
-    EXPECT_EQ(console_.screen().currentAttribute(), 7);
+    EXPECT_EQ(console_.screen().currentAttribute(), attributeOf(console::attr::kNormal));
 }
 
 TEST_F(PrinterPromptTest, PrinterSwitchedOnWithinEightSecondsPrintsWithoutAKey) {

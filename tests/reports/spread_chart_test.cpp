@@ -59,7 +59,7 @@ TEST_F(ChartTest, OpensOnTheNfcPageAndEnterSwitchesConferences) {
     EXPECT_EQ(row(7), "49ers      9-7-0   12-3-1    7-8-1    0-0-0  ");
     EXPECT_EQ(row(14), "Vikings    9-7-0    8-8-0    6-9-1    0-0-0  ");
     EXPECT_EQ(text(25, 22, 13), " \x11\xC4\xD9  For AFC");
-    EXPECT_EQ(attr(25, 22), 240);
+    EXPECT_EQ(attr(25, 22), attributeOf(console::attr::kBlinkingKey));
     EXPECT_EQ(text(25, 37, 16), " P  Print Chart ");
     EXPECT_EQ(text(25, 54, 17), " C  Continue LSM ");
     EXPECT_EQ(text(25, 72, 8), "F10 Quit");
@@ -132,7 +132,7 @@ TEST_F(ChartTest, PrintOnlyFlashesAndPrintsThePageShown) {
     printer_.setReady(true);
     runUntilScriptEnds({console::kEnter, "p"});
     EXPECT_EQ(conference(), "AFC");
-    EXPECT_EQ(attr(25, 37), 112);
+    EXPECT_EQ(attr(25, 37), attributeOf(console::attr::kNameStrip));
     const std::string& page = printer_.printed();
     EXPECT_EQ(page.rfind("Teams vs. The Spread\n\n", 0), 0u) << page;
     EXPECT_NE(page.find("\n                   AFC\n"), std::string::npos) << page;

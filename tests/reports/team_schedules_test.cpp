@@ -55,11 +55,11 @@ TEST_F(SchedulesTest, BearsWeekByWeekWithTheByeAndTheMondayGames) {
 
     // The menu bar, the default key blinking.
     EXPECT_EQ(text(25, 10, 23), " N  Next Team Schedule ");
-    EXPECT_EQ(attr(25, 10), 240);
+    EXPECT_EQ(attr(25, 10), attributeOf(console::attr::kBlinkingKey));
     EXPECT_EQ(text(25, 34, 19), " P  Print Schedule ");
     EXPECT_EQ(text(25, 54, 17), " C  Continue LSM ");
     EXPECT_EQ(text(25, 72, 8), "F10 Quit");
-    EXPECT_EQ(attr(25, 72), 112);
+    EXPECT_EQ(attr(25, 72), attributeOf(console::attr::kNameStrip));
     // The shared names stay in capitals.
     EXPECT_EQ(model_.names.teamName(22), "VIKINGS ");
 }
@@ -100,7 +100,9 @@ TEST_F(SchedulesTest, PrintOnlyAddsAPrintoutAndKeepsTheSchedule) {
     EXPECT_EQ(title(), "BEARS   ");
     EXPECT_EQ(text(weekRow(7), 24, 30), "10/13/91     **  Open Week  **");
     EXPECT_EQ(text(25, 10, 3), " N ");
-    EXPECT_EQ(attr(25, 34), 112);  // the flash is over: the bar was drawn again
+    EXPECT_EQ(
+        attr(25, 34),
+        attributeOf(console::attr::kNameStrip));  // the flash is over: the bar was drawn again
     const std::string& page = printer_.printed();
     EXPECT_EQ(page.rfind("BEARS    1991 Team Schedule\n\n", 0), 0u) << page;
     EXPECT_NE(page.find("\n  Date    Visitor       Home Team\n"), std::string::npos) << page;
@@ -195,7 +197,7 @@ TEST_F(SchedulesTest, GridClickKeepsItsHighlight) {
     terminal_.keys({console::kEnter});
     EXPECT_THROW(runTeamSchedules(*session_), ScriptExhausted);
     // Back on a freshly drawn grid: no highlight left.
-    EXPECT_EQ(attr(8, 42), 112);
+    EXPECT_EQ(attr(8, 42), attributeOf(console::attr::kNameStrip));
     const auto& shown = terminal_.shown();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const auto& s) {
         return s.frame.at(8, 42).attr == 23 && s.frame.at(8, 44).attr == 23;

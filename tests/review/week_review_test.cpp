@@ -397,7 +397,7 @@ TEST_F(WeekReviewTest, SkippingTheOnlyUnreviewedGameOffersMainMenu) {
     ASSERT_EQ(run(), std::nullopt);
     EXPECT_EQ(text(25, 21, 52), " P  Print   Tab  % Statistics   M  Main Menu  F10 Qu") << dump();
     EXPECT_EQ(text(23, 16, 28), "Please enter your choice  P ");
-    EXPECT_EQ(term().attrAt(23, 42), 240);
+    EXPECT_EQ(term().attrAt(23, 42), attributeOf(console::attr::kBlinkingKey));
     EXPECT_EQ(text(14, 23, 11), std::string(11, ' '));  // the confirmation window is gone
 }
 
@@ -693,8 +693,9 @@ TEST_F(WeekReviewTest, WarningForAStoredWeekThatIsNotThisWeekOrTheOneBefore) {
         EXPECT_EQ(text(11, 30, static_cast<int>(weekLine.size())), weekLine);
         EXPECT_EQ(text(13, 23, 33),
                   "\xe2\x97\x84\xe2\x94\x80\xe2\x94\x98 = Continue   Esc = Main Menu ");
-        EXPECT_EQ(term().attrAt(9, 21), 159);  // blinking bright white on blue
-        EXPECT_EQ(term().attrAt(8, 19), 31);
+        EXPECT_EQ(term().attrAt(9, 21),
+                  attributeOf(console::attr::kWarningLabel));  // blinking bright white on blue
+        EXPECT_EQ(term().attrAt(8, 19), attributeOf(console::attr::kBlueWindowFrame));
         // Effect 3 and effect 1, then the error beep for "x".
         const std::vector<int> tones = headless_->speaker.frequencies();
         ASSERT_GE(tones.size(), 2u);
@@ -858,9 +859,9 @@ TEST_F(WeekReviewTest, ConfirmationAnswers) {
     scores(24, 21, "x");
     ASSERT_EQ(run(), std::nullopt);
     EXPECT_EQ(text(14, 25, 31), "Scores Correct ?  (Yes/No/Skip)") << dump();
-    EXPECT_EQ(term().attrAt(14, 44), 79);
-    EXPECT_EQ(term().attrAt(14, 45), 71);
-    EXPECT_EQ(term().attrAt(16, 30), 8);
+    EXPECT_EQ(term().attrAt(14, 44), attributeOf(console::attr::kBrightPanel));
+    EXPECT_EQ(term().attrAt(14, 45), attributeOf(console::attr::kPanel));
+    EXPECT_EQ(term().attrAt(16, 30), attributeOf(console::attr::kDarkened));
 
     // "n" goes back to the scores; Esc too; then the new scores are the ones settled.
     startRun(9);
