@@ -239,8 +239,10 @@ bool startUp(Session& s, bool silenceFanfare, StartUpState& state, bool titlePau
     league::LeagueModel& model = s.model;
 
     s.driveSpec = std::string(1, static_cast<char>(con.currentDrive())) + ":";
-    const bool writable = con.driveWritable(s.driveSpec);
+    // The title comes first: the folder's write test touches the disk, and its answer is
+    // only shown once the title has been seen.
     titleScreen(con, silenceFanfare, titlePauses);
+    const bool writable = con.driveWritable(s.driveSpec);
     if (!writable) {
         showWriteProtected(s);
         return false;
