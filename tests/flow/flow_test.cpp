@@ -308,7 +308,8 @@ TEST(FlowStart, FanfareToneLengths) {
 // DOS screen, while the terminal line says how to start the program.
 TEST(FlowStart, StartUpErrorsInTheirOrder) {
     const std::string kAdvice =
-        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
+        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD\n"
+        "(a day from 1991-06-18 to 1999-12-31)";
     struct Case {
         const char* what;
         bool writable;
