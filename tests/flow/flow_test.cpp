@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,7 @@
 #include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/season_history.h"
+#include "platform/file_calls.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
@@ -142,6 +144,23 @@ bool onMainMenu(const ProgramRun& r) {
 bool onExitScreen(const ProgramRun& r) {
     return r.text(3, 16, 35) == "We Hope You Enjoyed Linesmith 1991." &&
            r.text(23, 17, 14) == " End Linesmith";
+}
+
+// The Sunday already confirmed, confirmed again, changes nothing and so writes nothing: a
+// season whose history cannot take a record (a full disk) still opens for its review.
+TEST(FlowStart, TheSameDateAgainWritesNothing) {
+    SeasonFolder season;
+    season.league().writeDate("09/08/91");
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 8);
+    r.acceptDateWeekAndVig();
+    platform::setFileFault(
+        [](platform::FileCall call) { return call == platform::FileCall::Write ? ENOSPC : 0; });
+    const std::optional<RunResult> result = r.go();
+    platform::setFileFault(nullptr);
+    ASSERT_FALSE(result) << result->message << r.dump();
+    EXPECT_EQ(r.text(8, 36, 7), "Include") << r.dump();
+    EXPECT_EQ(season.league().readDate(), "09/08/91");
 }
 
 TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
