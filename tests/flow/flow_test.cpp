@@ -1500,6 +1500,30 @@ TEST(FlowMenu, FileErrorInASectionEndsTheRunWithItsMessage) {
     }
 }
 
+// A store given up ends the run with a line that says what was not stored, then why; a
+// store kept after a later step failed goes on.
+TEST(FlowMenu, AStoreGivenUpEndsTheRunSayingWhatWasNotStored) {
+    struct Refused : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.sections.gameSelection = [](Session& s) -> Next {
+        console::storeOrGiveUp<Refused>(s.console, "The Week's Games Were Not Stored", [] {
+            throw Refused("Cannot write \"LEDGER.CSV\": No space left on device");
+        });
+        return Next::MainMenu;
+    };
+    toMainMenu(r);
+    r.terminal.keys({kF2, kEnter, kEsc});  // the section, Try Again, Give Up
+    const std::optional<RunResult> result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message,
+              "ERROR: The Week's Games Were Not Stored. Cannot write \"LEDGER.CSV\": No space "
+              "left on device");
+}
+
 TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {
     SeasonFolder season;
     ProgramRun r(season.dir());
