@@ -128,6 +128,10 @@ class Console final : public Timing {
     // The program was told to end (a signal, the terminal gone): from then on
     // every key read is F10, and the exit screen should not wait.
     bool terminateRequested() const { return input_.terminateRequested(); }
+    // The store the user gave up on ("The Week's Games Were Not Stored"), so that the line
+    // the run ends with says what was not stored as well as why.
+    void noteGivenUp(std::string_view title) { givenUp_ = title; }
+    const std::string& givenUp() const { return givenUp_; }
     // Resets the mouse; true when one is present.
     bool mouseReset() { return input_.mouseReset(terminal_.mouseAvailable()); }
     void mouseHide() { input_.mouseHide(); }
@@ -195,6 +199,7 @@ class Console final : public Timing {
     Sound sound_;
     Services services_;
     std::uint64_t lastTick_ = 0;
+    std::string givenUp_;
 };
 
 }  // namespace linesmith::console

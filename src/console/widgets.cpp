@@ -262,11 +262,25 @@ std::optional<bool> offerRetry(Console& con, std::string_view title, std::string
     con.saveRect(kTop, kLeft, kBottom, kRight);
     con.fillRect(kTop, kLeft, kBottom, kRight, attr::kPanel);
     con.drawFrame(kTop, kLeft, kBottom, kRight, frame::kDouble, attr::kPanel);
-    // The reason's start, and its end (what went wrong) when it is longer than two lines.
-    const std::string_view first = reason.substr(0, kWidth);
-    std::string_view second = reason.substr(first.size());
+    // The reason's start, and its end (what went wrong) when it is longer than two lines,
+    // broken between words (or path parts) so that no word is split across the two.
+    std::string_view first = reason;
+    std::string_view second;
+    if (reason.size() > kWidth) {
+        std::size_t cut = reason.rfind(' ', kWidth);
+        if (cut == std::string_view::npos || cut == 0) {
+            cut = kWidth;
+        }
+        first = reason.substr(0, cut);
+        second = reason.substr(cut);
+        second.remove_prefix(std::min(second.find_first_not_of(' '), second.size()));
+    }
     if (second.size() > kWidth) {
         second = second.substr(second.size() - kWidth);
+        const std::size_t start = second.find_first_of(" /");
+        if (start != std::string_view::npos && start + 1 < second.size()) {
+            second = second.substr(start + 1);
+        }
     }
     con.locate(kTop + 1, kLeft + 2);
     con.setColor(attr::kErrorOnPanel);

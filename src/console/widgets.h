@@ -107,6 +107,7 @@ void storeOrGiveUp(Console& con, std::string_view title, Store&& store) {
             return;
         } catch (const Failure& failure) {
             if (!offerRetry(con, title, failure.what()).value_or(false)) {
+                con.noteGivenUp(title);
                 throw;
             }
         }
@@ -129,6 +130,7 @@ void storeOrGiveUp(Console& con, std::string_view title, std::string_view keptTi
                 if (done) {
                     return;
                 }
+                con.noteGivenUp(title);
                 throw;
             }
         }

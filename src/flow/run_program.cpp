@@ -134,7 +134,9 @@ RunResult runProgram(Session& s, const Sections& sections, const RunOptions& opt
     } catch (const std::exception& e) {
         // A data file that cannot be read or written, or any other error, ends the run through
         // the same clean-up; nothing is taken as done.
-        s.fatalMessage = e.what();
+        const std::string& givenUp = s.console.givenUp();
+        s.fatalMessage =
+            givenUp.empty() ? std::string(e.what()) : "ERROR: " + givenUp + ". " + e.what();
         next = Next::Abort;
     }
     switch (next) {

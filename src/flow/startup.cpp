@@ -32,6 +32,9 @@ inline constexpr std::string_view kCorrectDos = "  Please Correct DOS";
 inline constexpr std::string_view kSystemDate = "System Date";
 inline constexpr std::string_view kSystemDateAdvice =
     "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
+// The days start-up takes for today: from the season's first data entry to the last day its
+// two-digit years can hold.
+inline constexpr std::string_view kSeasonDays = "(a day from 1991-06-18 to 1999-12-31)";
 
 // Where the pointer starts: row 11, column 70.
 inline constexpr int kPointerStartX = 552;
@@ -220,7 +223,8 @@ bool ledgerAgrees(Session& s, league::LeagueFile& file, int storedWeek) {
 // clock of today is right and only the season is 1991's.
 void showSystemDate(Session& s) {
     showStartUpError(s, {"", std::string(kCorrectDos), 53, std::string(kSystemDate), true, true});
-    s.fatalMessage = std::string(kSystemDateAdvice);
+    s.fatalMessage =
+        wrapped(std::string(kSystemDateAdvice) + " " + std::string(kSeasonDays), kMessageWidth);
 }
 
 }  // namespace

@@ -186,6 +186,37 @@ TEST_F(WidgetTest, StoreOrGiveUpTriesAgainUntilGivenUp) {
     }
 }
 
+// A reason longer than a line is broken between words, its end (what went wrong) kept.
+TEST_F(WidgetTest, OfferRetryBreaksTheReasonBetweenWords) {
+    struct Case {
+        std::string reason;
+        std::string first;
+        std::string second;
+    };
+    const Case cases[] = {
+        {"CHANGES.DAT: Cannot write (./CHANGES.DAT): File too large",
+         "CHANGES.DAT: Cannot write (./CHANGES.DAT):", "File too large"},
+        {"Cannot write \"FOOTBALL.DAT\": disk full", "Cannot write \"FOOTBALL.DAT\": disk full",
+         ""},
+        {std::string(50, 'x'), std::string(46, 'x'), "xxxx"},
+        {"LEDGER.CSV: Cannot write (/a/rather/long/folder/name/of/the/season/1991/LEDGER.CSV): "
+         "No space left on device",
+         "LEDGER.CSV: Cannot write", "1991/LEDGER.CSV): No space left on device"},
+    };
+    const auto row = [this](int r) {
+        std::string t = text(r, 18, 46);
+        while (!t.empty() && t.back() == ' ') {
+            t.pop_back();
+        }
+        return t;
+    };
+    for (const Case& c : cases) {
+        EXPECT_THROW((void)offerRetry(h.console, "Not Stored", c.reason), ScriptExhausted);
+        EXPECT_EQ(row(12), c.first) << c.reason;
+        EXPECT_EQ(row(13), c.second) << c.reason;
+    }
+}
+
 class SectionIntroTest : public WidgetTest {
   protected:
     std::optional<std::string> run() {

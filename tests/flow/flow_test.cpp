@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -25,6 +26,7 @@
 #include "league/season_changes.h"
 #include "league/season_files.h"
 #include "league/season_history.h"
+#include "platform/file_calls.h"
 #include "platform/headless.h"
 #include "platform/posix_file.h"
 #include "platform/season_folder.h"
@@ -145,6 +147,23 @@ bool onMainMenu(const ProgramRun& r) {
 bool onExitScreen(const ProgramRun& r) {
     return r.text(3, 16, 35) == "We Hope You Enjoyed Linesmith 1991." &&
            r.text(23, 17, 14) == " End Linesmith";
+}
+
+// The Sunday already confirmed, confirmed again, changes nothing and so writes nothing: a
+// season whose history cannot take a record (a full disk) still opens for its review.
+TEST(FlowStart, TheSameDateAgainWritesNothing) {
+    SeasonFolder season;
+    season.league().writeDate("09/08/91");
+    ProgramRun r(season.dir());
+    r.setDate(1991, 9, 8);
+    r.acceptDateWeekAndVig();
+    platform::setFileFault(
+        [](platform::FileCall call) { return call == platform::FileCall::Write ? ENOSPC : 0; });
+    const std::optional<RunResult> result = r.go();
+    platform::setFileFault(nullptr);
+    ASSERT_FALSE(result) << result->message << r.dump();
+    EXPECT_EQ(r.text(8, 36, 7), "Include") << r.dump();
+    EXPECT_EQ(season.league().readDate(), "09/08/91");
 }
 
 TEST(FlowStart, FreshSeasonReachesTheMainMenuWithItemsThreeAndFourDimmed) {
@@ -322,7 +341,8 @@ TEST(FlowStart, FanfareToneLengths) {
 // DOS screen, while the terminal line says how to start the program.
 TEST(FlowStart, StartUpErrorsInTheirOrder) {
     const std::string kAdvice =
-        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD";
+        "ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD\n"
+        "(a day from 1991-06-18 to 1999-12-31)";
     struct Case {
         const char* what;
         bool writable;
@@ -1602,6 +1622,30 @@ TEST(FlowMenu, FileErrorInASectionEndsTheRunWithItsMessage) {
         EXPECT_EQ(result->status, kExitFatal);
         EXPECT_EQ(result->message, "FOOTBALL.DAT: write failed: No space left on device");
     }
+}
+
+// A store given up ends the run with a line that says what was not stored, then why; a
+// store kept after a later step failed goes on.
+TEST(FlowMenu, AStoreGivenUpEndsTheRunSayingWhatWasNotStored) {
+    struct Refused : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    SeasonFolder season;
+    ProgramRun r(season.dir());
+    r.sections.gameSelection = [](Session& s) -> Next {
+        console::storeOrGiveUp<Refused>(s.console, "The Week's Games Were Not Stored", [] {
+            throw Refused("Cannot write \"LEDGER.CSV\": No space left on device");
+        });
+        return Next::MainMenu;
+    };
+    toMainMenu(r);
+    r.terminal.keys({kF2, kEnter, kEsc});  // the section, Try Again, Give Up
+    const std::optional<RunResult> result = r.go();
+    ASSERT_TRUE(result) << r.dump();
+    EXPECT_EQ(result->status, kExitFatal);
+    EXPECT_EQ(result->message,
+              "ERROR: The Week's Games Were Not Stored. Cannot write \"LEDGER.CSV\": No space "
+              "left on device");
 }
 
 TEST(FlowStart, NoMouseLeavesEveryScreenToTheKeyboard) {

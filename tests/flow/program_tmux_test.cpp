@@ -260,7 +260,8 @@ TEST(ProgramInTmux, FatalStartUpErrorsStayInView) {
         {"today",
          {"/S"},
          nullptr,
-         "linesmith: ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD"},
+         "linesmith: ERROR: Linesmith plays the 1991 season: start with --date YYYY-MM-DD\n"
+         "(a day from 1991-06-18 to 1999-12-31)"},
         {"noschedule",
          {"--date", "1991-09-01", "/S"},
          "SCHEDULE.91",

@@ -1129,7 +1129,7 @@ TEST_F(WeekTest, TheDateAndTheTotalsReplaceTheFileAndAFailureIsOfferedAgain) {
     // A team's totals refused: the window says so and names the reason.
     ProgramRun refused(dir_);
     auto failing = std::make_shared<FailingStep>(dir_);
-    failing->refuseReplace = 2;  // after the date's
+    failing->refuseReplace = 1;  // the date, confirmed already, writes nothing
     refused.session.seasonFiles = failing;
     toMainMenu(refused.terminal, false);
     refused.terminal.keys({kF1, kF1, kEnter});

@@ -148,7 +148,9 @@ TEST_F(SeasonData, DumpShowsStoredGamesDecoded) {
         file.writeDate("09/01/91");
     }
     const std::string text = dump();
-    EXPECT_NE(text.find("    1  VIKINGS    BEARS           3.5     3       100     8  home     "
+    // Code 8 keeps the visitor's spread: the listing shows the home team's, as the ledger does.
+    EXPECT_NE(text.find(" slot  visitor    home    home spread   HFA"), std::string::npos);
+    EXPECT_NE(text.find("    1  VIKINGS    BEARS          -3.5     3       100     8  home     "
                         "visitor  N not reviewed"),
               std::string::npos)
         << text;

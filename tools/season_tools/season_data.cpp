@@ -527,14 +527,19 @@ void dumpLeague(league::LeagueFile& file, std::ostream& out) {
         << header.pickPushes << ", prior correct bets " << header.priorCorrectBets << "\n";
 
     out << "\nStored games of week " << header.week << "\n";
-    out << " slot  visitor    home         spread   HFA       bet  code  bet on   play on  "
+    // The record keeps the spread of the side the program played; the listing shows the home
+    // team's, as the ledger and the screens do.
+    out << " slot  visitor    home    home spread   HFA       bet  code  bet on   play on  "
            "mark\n";
     for (int slot = 1; slot <= league::kGameSlots; ++slot) {
         const league::GameRecord game = file.readGame(slot);
         const league::DecodedGameCode sides = league::decodeGameCode(game.gameCode);
         const bool validCode = league::isGameCode(game.gameCode);
         out << rightAligned(std::to_string(slot), 5) << "  " << padded(teamLabel(game.visitor), 11)
-            << padded(teamLabel(game.home), 11) << rightAligned(number(game.spread), 8)
+            << padded(teamLabel(game.home), 11)
+            << rightAligned(
+                   number(validCode ? league::homeSpread(game.spread, game.gameCode) : game.spread),
+                   8)
             << rightAligned(number(game.homeAdvantage), 6) << rightAligned(number(game.bet), 10)
             << rightAligned(std::to_string(game.gameCode), 6) << "  "
             << padded(validCode ? sideLabel(sides.bet) : "?", 9)
