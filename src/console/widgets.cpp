@@ -250,7 +250,8 @@ std::optional<char> yesNo(Console& con, bool mouse, char start) {
     }
 }
 
-std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason) {
+std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason,
+                               std::string_view escMeaning) {
     // The window fills the whole save buffer: nothing else is saved while a store runs.
     constexpr int kTop = 10;
     constexpr int kLeft = 16;
@@ -300,7 +301,7 @@ std::optional<bool> offerRetry(Console& con, std::string_view title, std::string
         con.writeText(meaning);
     };
     key(kLeft + 6, " Enter ", " Try Again");
-    key(kLeft + 30, " Esc ", " Give Up");
+    key(kLeft + 30, " Esc ", escMeaning);
     con.setColor(attr::kNormal);
     std::optional<bool> again;
     for (;;) {

@@ -92,9 +92,13 @@ std::optional<std::string> sectionIntro(Console& con, bool mouse, std::string_vi
                                         const std::array<std::string_view, 3>& lines);
 
 // A store that failed, over rows 10-15: the title, the reason (cut to two lines) and the
-// choice of trying again (Enter) or giving up (Esc). True to try again, false to give up,
-// nothing after F10. The screen under it is put back.
-std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason);
+// choice of trying again (Enter) or giving up (Esc, whose meaning is shown beside its key).
+// True to try again, false to give up, nothing after F10. The screen under it is put back.
+inline constexpr std::string_view kGiveUp = " Give Up";
+// Esc after a failure that came once the change was kept: the run goes on with it.
+inline constexpr std::string_view kGoOn = " Go On";
+std::optional<bool> offerRetry(Console& con, std::string_view title, std::string_view reason,
+                               std::string_view escMeaning = kGiveUp);
 
 // Runs `store` until it succeeds or the user gives up on it: a Failure it throws is shown
 // with offerRetry, and giving up (Esc or F10) lets the failure go on to the caller. Nothing
@@ -126,7 +130,8 @@ void storeOrGiveUp(Console& con, std::string_view title, std::string_view keptTi
             return;
         } catch (const Failure& failure) {
             const bool done = kept(failure);
-            if (!offerRetry(con, done ? keptTitle : title, failure.what()).value_or(false)) {
+            if (!offerRetry(con, done ? keptTitle : title, failure.what(), done ? kGoOn : kGiveUp)
+                     .value_or(false)) {
                 if (done) {
                     return;
                 }

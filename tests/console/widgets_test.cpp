@@ -184,6 +184,19 @@ TEST_F(WidgetTest, StoreOrGiveUpTriesAgainUntilGivenUp) {
         const std::optional<bool> again = offerRetry(h.console, "Not Stored", "full");
         EXPECT_EQ(again, giveUp == kF10 ? std::nullopt : std::optional<bool>(false));
     }
+
+    // A failure after the change was kept: Esc goes on with it, and the key says so.
+    failures = 1;
+    h.terminal.keys({kEsc});
+    h.terminal.beforeStep = [this](const Frame&) {
+        h.console.present();
+        EXPECT_NE(h.terminal.text(14, 17, 48).find(" Esc  Go On "), std::string::npos)
+            << h.terminal.text(14, 1, 80);
+    };
+    storeOrGiveUp<Refused>(h.console, "Not Stored", "Stored", failing(failures),
+                           [](const Refused&) { return true; });
+    h.terminal.beforeStep = nullptr;
+    EXPECT_EQ(failures, 0);
 }
 
 // A reason longer than a line is broken between words, its end (what went wrong) kept.
