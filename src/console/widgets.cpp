@@ -192,6 +192,11 @@ void showChoice(Console& con, bool yes) {
 
 }  // namespace
 
+void writeCentred(Console& con, int row, std::string_view text) {
+    con.locate(row, place::kCentreCol - static_cast<int>(text.size()) / 2);
+    con.writeText(text);
+}
+
 std::optional<char> yesNo(Console& con, bool mouse, char start) {
     const HandBack handBack(con);
     if (mouse) {

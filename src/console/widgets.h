@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "console/console.h"
 #include "console/hotspots.h"
@@ -78,6 +79,9 @@ inline constexpr std::array<ClickBox, 2> kYesNoAnswers{
      {{kYesNoBox.bottom - 1, kYesNoBox.left + 1, kYesNoBox.bottom - 1, kYesNoBox.right - 1}, 'N'}}};
 inline constexpr std::array<Hotspot, 2> YesNoHotspots = hotspotsOf(kYesNoAnswers);
 
+// `text` centred on place::kCentreCol of `row`, in the colours in force.
+void writeCentred(Console& con, int row, std::string_view text);
+
 // The Yes/No selector: 'Y' or 'N', starting at `start`; nothing after F10.
 std::optional<char> yesNo(Console& con, bool mouse, char start = 'Y');
 
@@ -140,6 +144,24 @@ void storeOrGiveUp(Console& con, std::string_view title, std::string_view keptTi
             }
         }
     }
+}
+
+// storeOrGiveUp for a change made once and then run until it is done: `prepare` makes it at
+// the first try (a failure there is offered again too), and each try runs what is left of
+// it (`run()`). A failure that says it `stored()` came after the change took effect.
+template <class Failure, class Prepare>
+void runChangeOrGiveUp(Console& con, std::string_view title, std::string_view keptTitle,
+                       Prepare&& prepare) {
+    std::optional<std::invoke_result_t<Prepare&>> change;
+    storeOrGiveUp<Failure>(
+        con, title, keptTitle,
+        [&] {
+            if (!change) {
+                change.emplace(prepare());
+            }
+            change->run();
+        },
+        [](const Failure& failure) { return failure.stored(); });
 }
 
 // The team grid's layout from its first row: team t's label (" A ") in columns 6-8, 24-26,

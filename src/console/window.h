@@ -129,6 +129,10 @@ inline constexpr Box kVisitorNameBox{21, 18, 23, 31};
 inline constexpr Box kHomeNameBox{21, 48, 23, 61};
 // The row of the key bars.
 inline constexpr int kBarRow = 25;
+// The column a centred line is centred on, and the row of a question asked on a cleared
+// screen before the Yes/No box.
+inline constexpr int kCentreCol = 41;
+inline constexpr int kQuestionRow = 11;
 }  // namespace place
 
 }  // namespace linesmith::console

@@ -167,18 +167,13 @@ class TotalsScreen {
 
         // Through a copy that replaces the file whole: a failure is offered again, and a
         // run stopped at any moment leaves the team's totals as they were or as entered.
-        std::optional<league::SeasonChange> change;
-        console::storeOrGiveUp<league::ChangeFailed>(
-            con_, "The Team's Totals Were Not Stored", "The Team's Totals Were Stored",
-            [&] {
-                if (!change) {
-                    change.emplace(league::prepareLeagueChange(
-                        session_.files(), totalsDescription(),
-                        [this](league::LeagueFile& f) { f.writeTeamTotals(team_, working_); }));
-                }
-                change->run();
-            },
-            [](const league::ChangeFailed& failure) { return failure.stored(); });
+        console::runChangeOrGiveUp<league::ChangeFailed>(
+            con_, "The Team's Totals Were Not Stored", "The Team's Totals Were Stored", [this] {
+                return league::prepareLeagueChange(
+                    session_.files(),
+                    league::describedTeam(session_.model.names, team_) + " totals entered",
+                    [this](league::LeagueFile& f) { f.writeTeamTotals(team_, working_); });
+            });
         con_.showClock(console::place::kClockRow, console::place::kClockCol, attr::kClock,
                        kClockStop);
         con_.locate(std::nullopt, std::nullopt, 0);
@@ -187,14 +182,6 @@ class TotalsScreen {
 
   private:
     bool firstTeam() const { return position_ == 1; }
-
-    std::string totalsDescription() const {
-        std::string name = league::upperCase(session_.model.names.teamName(team_));
-        while (!name.empty() && name.back() == ' ') {
-            name.pop_back();
-        }
-        return name + " totals entered";
-    }
 
     bool mouseInUse() const { return session_.mouse; }
 

@@ -41,10 +41,9 @@ inline constexpr int kMainPanelTop = 2;
 inline constexpr int kMainFirstItemRow = 3;
 inline constexpr int kDataPanelTop = 7;
 inline constexpr int kDataFirstItemRow = 8;
-// The notices before game selection: up to three lines centred on column 41, the key
+// The notices before game selection: up to three lines centred on the screen, the key
 // below them.
-inline constexpr std::array<int, 3> kNoticeRows{8, 11, 13};
-inline constexpr int kNoticeCentreCol = 41;
+inline constexpr std::array<int, 3> kNoticeRows{8, console::place::kQuestionRow, 13};
 inline constexpr int kNoticeKeyRow = 17;
 inline constexpr int kNoticeKeyCol = 32;
 enum MainItem { kDataSectionItem, kGameSelectionItem, kRerunItem, kReviewItem };
@@ -181,19 +180,16 @@ std::optional<Next> guardStoredWeek(Session& s) {
     if (!begun && !replaces) {
         return std::nullopt;
     }
-    const auto centred = [&con](int row, const std::string& text) {
-        con.locate(row, kNoticeCentreCol - static_cast<int>(text.size()) / 2);
-        con.writeText(text);
-    };
     const std::string week = std::to_string(ctx.storedWeek);
     con.mouseHide();
     con.setColor(attr::kNormal);
     con.clearScreen();
     if (replaces) {
         // The settled games of that week go into the season when the new week is stored.
-        centred(kNoticeRows[0], "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
-                                    (notReviewed == 1 ? "" : "s") + " Not Reviewed");
-        centred(kNoticeRows[1], "Replace Them ?");
+        console::writeCentred(con, kNoticeRows[0],
+                              "Week " + week + " Has " + std::to_string(notReviewed) + " Game" +
+                                  (notReviewed == 1 ? "" : "s") + " Not Reviewed");
+        console::writeCentred(con, kNoticeRows[1], "Replace Them ?");
         const std::optional<char> answer = console::yesNo(con, s.mouse, 'N');
         if (!answer) {
             return Next::Quit;
@@ -205,12 +201,12 @@ std::optional<Next> guardStoredWeek(Session& s) {
     }
     // Selecting the games again would store the settled ones as new.
     if (notReviewed > 0) {
-        centred(kNoticeRows[0], "The Review Of Week # " + week + " Has Begun.");
-        centred(kNoticeRows[1], "Run This Weeks Games Changes");
-        centred(kNoticeRows[2], "The Games Not Yet Reviewed.");
+        console::writeCentred(con, kNoticeRows[0], "The Review Of Week # " + week + " Has Begun.");
+        console::writeCentred(con, kNoticeRows[1], "Run This Weeks Games Changes");
+        console::writeCentred(con, kNoticeRows[2], "The Games Not Yet Reviewed.");
     } else {
-        centred(kNoticeRows[0], "Week # " + week + " Has Been Reviewed.");
-        centred(kNoticeRows[1], "Its Games Stay As They Were Stored.");
+        console::writeCentred(con, kNoticeRows[0], "Week # " + week + " Has Been Reviewed.");
+        console::writeCentred(con, kNoticeRows[1], "Its Games Stay As They Were Stored.");
     }
     con.locate(kNoticeKeyRow, kNoticeKeyCol);
     con.writeText(std::string(glyph::kEnterKey) + " = Main Menu");

@@ -173,10 +173,7 @@ void showLedgerError(Session& s, const league::LedgerError& e) {
                  " (in a text editor, or a spreadsheet saving it as CSV), or " +
                  std::string(kNewLedger);
     } else if (e.entry() != Entry::RegularFile) {
-        second = e.entry() == Entry::Link     ? " Is A Symbolic Link"
-                 : e.entry() == Entry::Folder ? " Is A Folder"
-                 : e.entry() == Entry::Fifo   ? " Is A FIFO"
-                                              : " Is Not A Regular File";
+        second = notAFile(e.entry());
         advice =
             "Put the season's own LEDGER.CSV there as a regular file, or remove what "
             "stands under its name: Linesmith then starts a new ledger.";

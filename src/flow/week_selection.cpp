@@ -376,25 +376,12 @@ class WeekSelection {
         // Through a copy that replaces the file whole, with the offer to try again. The Sunday
         // already confirmed changes nothing, so nothing is written (and nothing can fail).
         state_.leagueFile.reset();
-        const auto eight = [](std::string_view text) {
-            std::string out(text.substr(0, 8));
-            out.resize(8, ' ');
-            return out;
-        };
-        if (eight(dateText_) != eight(state_.lastConfirmedDate)) {
-            std::optional<league::SeasonChange> change;
-            console::storeOrGiveUp<league::ChangeFailed>(
-                con_, "The Date Was Not Stored", "The Date Was Stored",
-                [&] {
-                    if (!change) {
-                        change.emplace(league::prepareLeagueChange(
-                            s_.files(), "date " + dateText_ + " confirmed",
-                            [this](league::LeagueFile& f) { f.writeDate(dateText_); }));
-                    }
-                    change->run();
-                },
-                [](const league::ChangeFailed& failure) { return failure.stored(); });
-        }
+        console::runChangeOrGiveUp<league::ChangeFailed>(
+            con_, "The Date Was Not Stored", "The Date Was Stored", [this] {
+                return league::prepareLeagueChange(
+                    s_.files(), "date " + dateText_ + " confirmed",
+                    [this](league::LeagueFile& f) { f.writeDate(dateText_); });
+            });
         ctx_.gamesBeforeWeek = league::gamesBeforeWeek(ctx_.week);
         ctx_.gamesThisWeek = league::gamesInWeek(ctx_.week);
         return true;

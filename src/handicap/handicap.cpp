@@ -79,16 +79,9 @@ void scheduledGamesCounts(league::ScheduleFile& schedule, int week, GameSetup& s
 void storeWeekOrGiveUp(Session& session, Mode mode) {
     const league::WeekStore kind =
         mode == Mode::Selection ? league::WeekStore::Selection : league::WeekStore::Rerun;
-    std::optional<league::SeasonChange> change;
-    console::storeOrGiveUp<league::ChangeFailed>(
+    console::runChangeOrGiveUp<league::ChangeFailed>(
         session.console, "The Week's Games Were Not Stored", "The Week's Games Were Stored",
-        [&] {
-            if (!change) {
-                change.emplace(league::prepareWeekStore(session.files(), session.model, kind));
-            }
-            change->run();
-        },
-        [](const league::ChangeFailed& failure) { return failure.stored(); });
+        [&] { return league::prepareWeekStore(session.files(), session.model, kind); });
 }
 
 league::DraftMode draftMode(Mode mode) {
@@ -127,8 +120,7 @@ class DraftKeeper {
         con.clearScreen();
         const std::string question =
             "Resume The " + std::to_string(kept->games.size()) + " Games Entered ?";
-        con.locate(11, 41 - static_cast<int>(question.size()) / 2);
-        con.writeText(question);
+        console::writeCentred(con, console::place::kQuestionRow, question);
         const std::optional<char> answer = console::yesNo(con, session_.mouse, 'Y');
         if (!answer) {
             return false;

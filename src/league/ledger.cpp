@@ -333,13 +333,11 @@ void append(LedgerStorage& storage, const Ledger& ledger, const std::vector<Ledg
 
 // "12" -> 12: a change number, 1 or more.
 std::optional<std::uint64_t> changeNumber(std::string_view text) {
-    std::uint64_t value = 0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc{} || ptr != end || value == 0) {
+    const std::optional<long> value = parseWholeNumber(text);
+    if (!value || *value < 1) {
         return std::nullopt;
     }
-    return value;
+    return static_cast<std::uint64_t>(*value);
 }
 
 }  // namespace

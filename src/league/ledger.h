@@ -55,6 +55,7 @@
 #include <string_view>
 #include <vector>
 
+#include "league/file_entry.h"
 #include "league/game_code.h"
 #include "league/league_file.h"
 #include "league/money.h"
@@ -132,7 +133,7 @@ bool sameStoredGame(const LedgerGame& row, const GameRecord& game);
 class LedgerError : public std::runtime_error {
   public:
     // What stands under the ledger's name when it is not a regular file.
-    enum class Entry { RegularFile, Link, Folder, Fifo, Other };
+    using Entry = SeasonFileEntry::Kind;
 
     LedgerError(std::string file, int line, const std::string& reason,
                 Entry entry = Entry::RegularFile);

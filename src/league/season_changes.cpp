@@ -20,16 +20,15 @@ LeagueFile leagueOfBytes(std::vector<std::uint8_t> bytes) {
         std::make_unique<MemoryRecordDevice>(std::string(kLeagueFileName), std::move(bytes)));
 }
 
-// A team's name as a description says it: capitals, without the blanks that pad it.
-std::string plainName(const TeamNames& names, int team) {
+}  // namespace
+
+std::string describedTeam(const TeamNames& names, int team) {
     std::string name = upperCase(names.teamName(team));
     while (!name.empty() && name.back() == ' ') {
         name.pop_back();
     }
     return name;
 }
-
-}  // namespace
 
 SeasonChange::SeasonChange(SeasonFiles& files, std::string description,
                            std::vector<LedgerGame> rows, std::vector<std::uint8_t> league)
@@ -72,7 +71,7 @@ void SeasonChange::run() {
     std::string notFlushed;
     if (!replaced_) {
         try {
-            replaceLeagueFor(files_, description_, league_);
+            files_.replaceLeague(league_);
         } catch (const LeagueFileNotFlushed& e) {
             notFlushed = e.what();
             flushOwed_ = true;
@@ -171,22 +170,24 @@ void SeasonChange::writeDone() {
     files_.ledger().writeFrom(doneOffset_, formatChangeDone(change_));
 }
 
-void replaceLeagueFor(SeasonFiles& files, std::string_view /*description*/,
-                      std::span<const std::uint8_t> bytes) {
-    files.replaceLeague(bytes);
-}
-
 SeasonChange prepareLeagueChange(SeasonFiles& files, std::string_view description,
                                  const std::function<void(LeagueFile&)>& change) {
+    std::vector<std::uint8_t> before;
     std::vector<std::uint8_t> bytes;
     try {
         LeagueCopy copy(files);
+        before = copy.bytes();
         change(copy.file());
         bytes = copy.bytes();
     } catch (const LeagueFileError& e) {
         throw ChangeFailed(ChangeStep::League, e.what());
     }
-    return SeasonChange(files, std::string(description), {}, std::move(bytes));
+    const bool unchanged = bytes == before;
+    SeasonChange prepared(files, std::string(description), {}, std::move(bytes));
+    if (unchanged) {
+        prepared.markNothingToDo();
+    }
+    return prepared;
 }
 
 void changeLeague(SeasonFiles& files, std::string_view description,
@@ -415,9 +416,9 @@ SeasonChange prepareReviewedGame(SeasonFiles& files, const LeagueCopy& review,
     std::string description = "week " + std::to_string(result.week) + " game " +
                               std::to_string(result.game) + " reviewed";
     if (result.result) {
-        description += ": " + plainName(names, result.visitor) + " " +
+        description += ": " + describedTeam(names, result.visitor) + " " +
                        std::to_string(result.result->visitorScore) + " " +
-                       plainName(names, result.home) + " " +
+                       describedTeam(names, result.home) + " " +
                        std::to_string(result.result->homeScore);
     }
     return SeasonChange(files, std::move(description), std::move(rows), review.bytes());

@@ -52,6 +52,8 @@ class SeasonChange {
     // ledger from where the change's rows began), and goes on.
     void run();
     bool complete() const { return complete_; }
+    // Nothing to write: running it does nothing.
+    void markNothingToDo() { complete_ = true; }
     const std::string& description() const { return description_; }
 
   private:
@@ -80,14 +82,11 @@ class SeasonChange {
     bool rewrite_ = false;  // the ledger is rewritten whole with the change column first
 };
 
-// The one path by which a change replaces FOOTBALL.DAT: the change's description says what
-// it is. Throws as SeasonFiles::replaceLeague does.
-void replaceLeagueFor(SeasonFiles& files, std::string_view description,
-                      std::span<const std::uint8_t> bytes);
-
 // A change without ledger rows: `change` works on a copy of FOOTBALL.DAT in memory, which
-// the change's run then puts in its place. Throws ChangeFailed (step League) when the file
-// cannot be read; nothing is written when `change` throws.
+// the change's run then puts in its place; a copy left as the file is needs nothing written
+// (the same Sunday confirmed again), so its run writes nothing and cannot fail. Throws
+// ChangeFailed (step League) when the file cannot be read; nothing is written when `change`
+// throws.
 SeasonChange prepareLeagueChange(SeasonFiles& files, std::string_view description,
                                  const std::function<void(LeagueFile&)>& change);
 
@@ -105,6 +104,10 @@ bool leagueHolds(LeagueFile& league, const std::vector<LedgerGame>& rows);
 // The ledger as FOOTBALL.DAT has it: a last change without its final row counts when
 // FOOTBALL.DAT holds it (not when FOOTBALL.DAT cannot be read). Throws LedgerError.
 Ledger readSeasonLedger(SeasonFiles& files);
+
+// A team's name as a change's description gives it: capitals, without the blanks that pad
+// it ("BEARS").
+std::string describedTeam(const TeamNames& names, int team);
 
 // --- Storing a week -----------------------------------------------------------------------
 

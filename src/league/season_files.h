@@ -11,19 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "league/file_entry.h"
 #include "league/league_file.h"
 #include "league/ledger.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
 
 namespace linesmith::league {
-
-// What stands under one of the season's file names.
-struct SeasonFileEntry {
-    enum class Kind { Missing, RegularFile, Link, Folder, Fifo, Other };
-    Kind kind = Kind::Missing;
-    std::uint64_t size = 0;  // a regular file's bytes
-};
 
 class SeasonFiles {
   public:

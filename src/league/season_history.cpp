@@ -123,13 +123,6 @@ std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
     return fnv1a(asText(bytes));
 }
 
-std::string describedName(std::string_view name) {
-    while (!name.empty() && name.back() == ' ') {
-        name.remove_suffix(1);
-    }
-    return std::string(name);
-}
-
 std::string formatRecord(const HistoryEntry& change) {
     std::string body;
     body += static_cast<char>(change.kind);
@@ -217,18 +210,24 @@ std::vector<const HistoryEntry*> madeChanges(const SeasonHistory& history,
     return made;
 }
 
-bool finishUndo(SeasonFiles& files) {
-    LedgerStorage* history = files.history();
-    if (history == nullptr) {
-        return false;
-    }
-    const SeasonHistory kept = parseHistory(history->load().value_or(""));
+namespace {
+
+// Finishes the history's last undo when it was stopped before both files were written.
+bool finishUndoOf(SeasonFiles& files, LedgerStorage& history, const SeasonHistory& kept) {
     if (kept.records.empty() || kept.records.back().kind != ChangeKind::Undo ||
         kept.records.back().finished) {
         return false;
     }
-    completeUndo(files, *history, kept.records.back(), kept.endOffset);
+    completeUndo(files, history, kept.records.back(), kept.endOffset);
     return true;
+}
+
+}  // namespace
+
+bool finishUndo(SeasonFiles& files) {
+    LedgerStorage* history = files.history();
+    return history != nullptr &&
+           finishUndoOf(files, *history, parseHistory(history->load().value_or("")));
 }
 
 void keepBeforeChange(SeasonFiles& files, const std::string& description, bool rewritesLedger) {
@@ -236,8 +235,10 @@ void keepBeforeChange(SeasonFiles& files, const std::string& description, bool r
     if (history == nullptr) {
         return;
     }
-    finishUndo(files);
-    const Season season = readSeason(files, *history);
+    Season season = readSeason(files, *history);
+    if (finishUndoOf(files, *history, season.history)) {
+        season = readSeason(files, *history);  // the undo changed all three files
+    }
     const auto [offset, number] = nextPlace(season.history, season.league);
     HistoryEntry change;
     change.kind = ChangeKind::Change;

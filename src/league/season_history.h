@@ -71,9 +71,6 @@ class HistoryError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A team's name as a change's description gives it: without the blanks that pad it to eight.
-std::string describedName(std::string_view name);
-
 // The changes that happened, oldest first: every undo, and every change whose FOOTBALL.DAT
 // differs from the one after it (the next record's, or `league` for the last).
 std::vector<const HistoryEntry*> madeChanges(const SeasonHistory& history,

@@ -35,24 +35,18 @@ class Descriptor {
 // Anything but a regular file under the ledger's name is refused, named for what it is: a
 // link would send the season's history elsewhere, a FIFO would block, a folder cannot be read.
 void refuseAnythingButAFile(const std::filesystem::path& path, const std::string& name) {
-    using Entry = league::LedgerError::Entry;
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode)) {
+    using Kind = league::SeasonFileEntry::Kind;
+    const Kind kind = describeEntry(path).kind;
+    if (kind == Kind::Missing || kind == Kind::RegularFile) {
         return;
     }
-    Entry entry = Entry::Other;
-    std::string what = "is not a regular file";
-    if (S_ISLNK(info.st_mode)) {
-        entry = Entry::Link;
-        what = "is a symbolic link: the season's files must be regular files in the folder";
-    } else if (S_ISDIR(info.st_mode)) {
-        entry = Entry::Folder;
-        what = "is a folder, not a regular file";
-    } else if (S_ISFIFO(info.st_mode)) {
-        entry = Entry::Fifo;
-        what = "is a FIFO (a named pipe), not a regular file";
-    }
-    throw league::LedgerError(name, 0, "\"" + path.string() + "\" " + what, entry);
+    const std::string what =
+        kind == Kind::Link
+            ? "is a symbolic link: the season's files must be regular files in the folder"
+        : kind == Kind::Folder ? "is a folder, not a regular file"
+        : kind == Kind::Fifo   ? "is a FIFO (a named pipe), not a regular file"
+                               : "is not a regular file";
+    throw league::LedgerError(name, 0, "\"" + path.string() + "\" " + what, kind);
 }
 
 }  // namespace

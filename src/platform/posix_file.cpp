@@ -285,4 +285,20 @@ league::PriorSeasonFile openPriorSeasonFile(const std::filesystem::path& dir) {
         PosixRecordFile::open(dir / league::kPriorSeasonFileName, FileAccess::ReadOnly));
 }
 
+league::SeasonFileEntry describeEntry(const std::filesystem::path& path) {
+    using Kind = league::SeasonFileEntry::Kind;
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+        return {};
+    }
+    if (S_ISREG(info.st_mode)) {
+        return {Kind::RegularFile, static_cast<std::uint64_t>(info.st_size)};
+    }
+    return {S_ISLNK(info.st_mode)    ? Kind::Link
+            : S_ISDIR(info.st_mode)  ? Kind::Folder
+            : S_ISFIFO(info.st_mode) ? Kind::Fifo
+                                     : Kind::Other,
+            0};
+}
+
 }  // namespace linesmith::platform

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "league/file_entry.h"
 #include "league/league_file.h"
 #include "league/record_device.h"
 #include "league/schedule_file.h"
@@ -70,6 +71,9 @@ int flushFolderOf(const std::filesystem::path& path);
 // flushFolderOf for a file replaced by replaceFileContents: throws
 // league::LeagueFileNotFlushed naming the file when the flush failed.
 void flushReplacedFile(const std::filesystem::path& path);
+
+// What stands at `path`, read without following a link (missing when it cannot be read).
+league::SeasonFileEntry describeEntry(const std::filesystem::path& path);
 
 // The three data files in a folder (the program uses the current directory).
 league::LeagueFile openLeagueFile(const std::filesystem::path& dir);

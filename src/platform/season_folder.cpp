@@ -1,7 +1,5 @@
 #include "platform/season_folder.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 
 #include "league/season_history.h"
@@ -29,20 +27,11 @@ league::PriorSeasonFile FolderSeasonFiles::openPriorSeason() {
 }
 
 league::SeasonFileEntry FolderSeasonFiles::describe(std::string_view name) {
-    using Kind = league::SeasonFileEntry::Kind;
-    struct stat info {};
     if (name.empty() || name.find('\0') != std::string_view::npos ||
-        name.find('/') != std::string_view::npos || ::lstat((folder_ / name).c_str(), &info) != 0) {
+        name.find('/') != std::string_view::npos) {
         return {};
     }
-    if (S_ISREG(info.st_mode)) {
-        return {Kind::RegularFile, static_cast<std::uint64_t>(info.st_size)};
-    }
-    return {S_ISLNK(info.st_mode)    ? Kind::Link
-            : S_ISDIR(info.st_mode)  ? Kind::Folder
-            : S_ISFIFO(info.st_mode) ? Kind::Fifo
-                                     : Kind::Other,
-            0};
+    return describeEntry(folder_ / name);
 }
 
 std::vector<std::uint8_t> FolderSeasonFiles::loadLeague() {

@@ -445,20 +445,14 @@ void WeekReview::settle(int slot, const league::GameRecord& game, int homeScore,
     const bool weekComplete = stats_.storeReviewTally(league_->file());
     // The game's result row and the copy as it stands are one change of the season: a run
     // stopped at any moment leaves the game either settled in both files or in neither.
-    std::optional<league::SeasonChange> change;
-    console::storeOrGiveUp<league::ChangeFailed>(
-        con_, "The Reviewed Game Was Not Stored", "The Reviewed Game Was Stored",
-        [&] {
-            if (!change) {
-                const LedgerSettlement reviewed = reviewedLedgerGame(
-                    readLedgerForReview(), context_.storedWeek, slot, weekDate(), game,
-                    league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
-                change.emplace(league::prepareReviewedGame(files_, *league_, reviewed.row,
-                                                           session_.model.names));
-            }
-            change->run();
-        },
-        [](const league::ChangeFailed& failure) { return failure.stored(); });
+    console::runChangeOrGiveUp<league::ChangeFailed>(
+        con_, "The Reviewed Game Was Not Stored", "The Reviewed Game Was Stored", [&] {
+            const LedgerSettlement reviewed = reviewedLedgerGame(
+                readLedgerForReview(), context_.storedWeek, slot, weekDate(), game,
+                league::ledgerVigPercent(context_.storedVig), homeScore, visitorScore);
+            return league::prepareReviewedGame(files_, *league_, reviewed.row,
+                                               session_.model.names);
+        });
 
     session_.model.reviewMarks[static_cast<std::size_t>(slot)] = result.reviewMark;
     if (weekComplete) {

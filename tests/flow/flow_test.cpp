@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "../script_terminal.h"
 #include "../temporary_season.h"
 #include "console/console.h"
 #include "console/widgets.h"
@@ -77,23 +78,7 @@ class CheckedFolder : public platform::FolderSeasonFiles {
     std::vector<std::string> looked;
 };
 
-// The scripted terminal; once `signalWhenIdle` is set, a wait for input the script does
-// not hold reports that the program was told to end, as SIGTERM or SIGHUP does.
-class ScriptTerminal : public platform::HeadlessTerminal {
-  public:
-    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
-                                                 console::WaitKind kind) override {
-        try {
-            return HeadlessTerminal::waitInput(untilTick, kind);
-        } catch (const platform::ScriptExhausted&) {
-            if (!signalWhenIdle) {
-                throw;
-            }
-            return console::InputEvent::ofTerminate();
-        }
-    }
-    bool signalWhenIdle = false;
-};
+using linesmith::testing::ScriptTerminal;
 
 // One run of the program on a season folder, with seams that record their calls.
 struct ProgramRun {

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "../week_one_plan.h"
 #include "console/console.h"
 #include "console/keys.h"
 #include "flow/flow.h"
@@ -307,19 +308,8 @@ void toMainMenu(platform::HeadlessTerminal& t) {
     t.keys({kEnter, kEnter, kEnter, kEsc, kEnter, kDown, kEnter});
 }
 
-// One game of the week as the user handles it.
-struct GamePlan {
-    std::string spread;
-    std::string homeField;
-    std::string betSide;  // "" none, "1" home, "2" visitor
-    std::string amount;
-};
-const std::vector<GamePlan> kWeekOne = {
-    {"-3", "3", "1", "100"}, {"3.5", "2", "2", "50"}, {"-7", "0", "", ""}, {"0", "3", "", ""},
-    {"1.5", "1", "2", "25"}, {"-10", "3", "", ""},    {"6", "2", "", ""},  {"-2.5", "3", "1", "10"},
-    {"4", "", "", ""},       {"-1", "3", "", ""},     {"2", "4", "", ""},  {"-6.5", "3", "", ""},
-    {"13", "2", "", ""},     {"-3", "10", "2", "5"},
-};
+using linesmith::testing::GamePlan;
+using linesmith::testing::kWeekOne;
 
 void scriptGame(platform::HeadlessTerminal& t, const GamePlan& g, bool last, bool keyByKey) {
     const auto line = [&](const std::string& text) {

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "../script_terminal.h"
+#include "../week_one_plan.h"
 #include "console/hotspots.h"
 #include "console/number_format.h"
 #include "entry/data_entry.h"
@@ -39,23 +41,7 @@ using console::kDown;
 using console::kF1;
 using console::kF3;
 
-// The scripted terminal; once `signalWhenIdle` is set, a wait for input the script does
-// not hold reports that the program was told to end, as SIGTERM or SIGHUP does.
-class ScriptTerminal : public platform::HeadlessTerminal {
-  public:
-    std::optional<console::InputEvent> waitInput(std::uint64_t untilTick,
-                                                 console::WaitKind kind) override {
-        try {
-            return HeadlessTerminal::waitInput(untilTick, kind);
-        } catch (const platform::ScriptExhausted&) {
-            if (!signalWhenIdle) {
-                throw;
-            }
-            return console::InputEvent::ofTerminate();
-        }
-    }
-    bool signalWhenIdle = false;
-};
+using linesmith::testing::ScriptTerminal;
 
 // One run of the whole program on the test's season folder, with the sections wired as
 // the program wires them.
@@ -98,21 +84,8 @@ struct ProgramRun {
     Sections sections;
 };
 
-// One game of the week as the user handles it.
-struct GamePlan {
-    std::string spread;  // the home team's spread as typed
-    std::string homeField;
-    std::string betSide;  // "" none, "1" home, "2" visitor
-    std::string amount;
-};
-
-// Week 1's games with spreads on both sides, a pick'em and bets on both sides.
-const std::vector<GamePlan> kWeekOne = {
-    {"-3", "3", "1", "100"}, {"3.5", "2", "2", "50"}, {"-7", "0", "", ""}, {"0", "3", "", ""},
-    {"1.5", "1", "2", "25"}, {"-10", "3", "", ""},    {"6", "2", "", ""},  {"-2.5", "3", "1", "10"},
-    {"4", "", "", ""},       {"-1", "3", "", ""},     {"2", "4", "", ""},  {"-6.5", "3", "", ""},
-    {"13", "2", "", ""},     {"-3", "10", "2", "5"},
-};
+using linesmith::testing::GamePlan;
+using linesmith::testing::kWeekOne;
 
 // The totals typed for team t: all different, every one at most four digits.
 league::TeamStats typedTotals(int t) {
